@@ -1,0 +1,107 @@
+#include "database.h"
+#include "devhttpserver.h"
+#include "router.h"
+#include "routes.h"
+#include "seed.h"
+#include "testcontrol.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <sodium.h>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "vorlane-devserver: %s\n", qPrintable(message));
+    return 1;
+}
+
+void printLine(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vorlane-devserver"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORLANE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Reference attendance server for Vorlane"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Address to listen on."),
+                                        QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one."),
+                                        QStringLiteral("N"), QStringLiteral("8080"));
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite file (default: in memory)."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption seedOption(QStringLiteral("seed-demo"), QStringLiteral("Add demo employees and data."));
+    const QCommandLineOption controlOption(QStringLiteral("test-control"),
+                                           QStringLiteral("Enable the /__control/ endpoints (loopback only)."));
+    const QCommandLineOption aiKeyOption(
+        QStringLiteral("ai-key"), QStringLiteral("Key expected by /v1/messages (default: $VORLANE_DEVSERVER_AI_KEY)."),
+        QStringLiteral("KEY"));
+    parser.addOptions({hostOption, portOption, dbOption, seedOption, controlOption, aiKeyOption});
+    parser.process(app);
+
+    const QString host = parser.value(hostOption);
+    const QHostAddress address = host == QLatin1String("localhost") ? QHostAddress(QHostAddress::LocalHost)
+                                                                      : QHostAddress(host);
+    if (address.isNull())
+        return fail(QStringLiteral("--host needs an IP address or localhost, not \"%1\"").arg(host));
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535)
+        return fail(QStringLiteral("--port needs a number from 0 to 65535"));
+    const bool testControl = parser.isSet(controlOption);
+    if (testControl && !address.isLoopback())
+        return fail(QStringLiteral("--test-control is only allowed on a loopback address"));
+    if (sodium_init() < 0)
+        return fail(QStringLiteral("libsodium could not be initialised"));
+
+    Database database;
+    QString error;
+    const QString dbPath = parser.value(dbOption);
+    if (!database.open(dbPath, &error))
+        return fail(QStringLiteral("cannot use database \"%1\": %2").arg(dbPath, error));
+    std::optional<QStringList> demoAccounts;
+    if (parser.isSet(seedOption)) {
+        demoAccounts = seedDemo(database, QDate::currentDate());
+        if (!demoAccounts)
+            return fail(QStringLiteral("could not write the demo data"));
+    }
+
+    Router router;
+    addSigninRoutes(router, database);
+    addAttendanceRoutes(router, database);
+    addCalendarRoutes(router, database);
+    addStatusRoute(router, database);
+    addLeaveRoutes(router, database);
+    addIpRoute(router);
+    addAiRoute(router, parser.isSet(aiKeyOption) ? parser.value(aiKeyOption)
+                                                 : qEnvironmentVariable("VORLANE_DEVSERVER_AI_KEY"));
+
+    TestControl control(database);
+    DevHttpServer server(router, testControl ? &control : nullptr);
+    const quint16 boundPort = server.listenOn(address, static_cast<quint16>(port), &error);
+    if (boundPort == 0)
+        return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(error));
+
+    const QString shownHost = address.protocol() == QAbstractSocket::IPv6Protocol
+                                  ? QStringLiteral("[%1]").arg(address.toString())
+                                  : address.toString();
+    printLine(QStringLiteral("listening on http://%1:%2").arg(shownHost).arg(boundPort));
+    if (demoAccounts) {
+        for (const QString &line : *demoAccounts)
+            printLine(line);
+    }
+    return QCoreApplication::exec();
+}

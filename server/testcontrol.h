@@ -1,0 +1,50 @@
+#pragma once
+
+#include "httpmessage.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QObject>
+
+class Database;
+
+// A scripted misbehaviour for the next requests to one path.
+struct Fault
+{
+    std::optional<HttpReply> reply; // empty: the endpoint's normal answer
+    int delayMs = 0;
+    bool hang = false;
+    bool drop = false;
+};
+
+// The /__control/ endpoints with which tests script faults and read what the server received.
+class TestControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestControl(Database &database, QObject *parent = nullptr);
+
+    static bool isControlPath(const QString &path);
+    HttpReply handle(const HttpRequest &request);
+    void logRequest(const HttpRequest &request);
+    // The fault for this request, counting it down.
+    std::optional<Fault> takeFault(const QString &path);
+
+signals:
+    void resetDone();
+
+private:
+    struct ArmedFault
+    {
+        Fault fault;
+        int remaining = 1; // -1: until reset
+    };
+
+    HttpReply addFault(const HttpRequest &request);
+    HttpReply seed(const HttpRequest &request);
+
+    Database &m_database;
+    QHash<QString, ArmedFault> m_faults;
+    QJsonArray m_requests;
+};

@@ -1,0 +1,121 @@
+#include "devserver.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+constexpr int startTimeoutMs = 10000;
+constexpr int controlTimeoutMs = 5000;
+
+} // namespace
+
+DevServer::DevServer() = default;
+
+DevServer::~DevServer()
+{
+    stop();
+}
+
+bool DevServer::start(const QStringList &extraArgs)
+{
+    stop();
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(QStringLiteral(VORLANE_DEVSERVER_PATH));
+    m_process->setArguments(QStringList{"--host", "127.0.0.1", "--port", "0", "--test-control", "--db",
+                                        databasePath()} +
+                            extraArgs);
+    m_process->start();
+    if (!m_process->waitForStarted(startTimeoutMs))
+        return false;
+
+    static const QRegularExpression listening(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)\\s*$"));
+    const QDeadlineTimer deadline(startTimeoutMs);
+    while (!m_process->canReadLine()) {
+        if (m_process->state() == QProcess::NotRunning || deadline.hasExpired())
+            return false;
+        m_process->waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_process->readLine()));
+    if (!match.hasMatch())
+        return false;
+    m_baseUrl = match.captured(1);
+    return true;
+}
+
+void DevServer::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(startTimeoutMs);
+    }
+    m_process.reset();
+    m_baseUrl.clear();
+}
+
+QString DevServer::databasePath() const
+{
+    return m_dir.filePath(QStringLiteral("devserver.sqlite"));
+}
+
+QString DevServer::output()
+{
+    if (!m_process)
+        return {};
+    return QString::fromUtf8(m_process->readAllStandardOutput() + m_process->readAllStandardError());
+}
+
+void DevServer::setFault(const QString &path, const QJsonObject &fault)
+{
+    QJsonObject body = fault;
+    body.insert(QStringLiteral("path"), path);
+    control("POST", QStringLiteral("/__control/fault"), QJsonDocument(body));
+}
+
+QJsonArray DevServer::requests()
+{
+    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/requests"), {})).array();
+}
+
+void DevServer::reset()
+{
+    control("POST", QStringLiteral("/__control/reset"), QJsonDocument(QJsonObject()));
+}
+
+bool DevServer::seedEmployees(const QJsonArray &employees)
+{
+    const QByteArray reply = control("POST", QStringLiteral("/__control/seed"),
+                                     QJsonDocument(QJsonObject{{"employees", employees}}));
+    return QJsonDocument::fromJson(reply).object().value(QStringLiteral("status")) == QLatin1String("ok");
+}
+
+QByteArray DevServer::control(const QByteArray &method, const QString &path, const QJsonDocument &body)
+{
+    if (m_baseUrl.isEmpty())
+        return {};
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(m_baseUrl + path));
+    request.setTransferTimeout(controlTimeoutMs);
+    QNetworkReply *reply = nullptr;
+    if (method == "GET") {
+        reply = manager.get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        reply = manager.post(request, body.toJson(QJsonDocument::Compact));
+    }
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray data = reply->readAll();
+    delete reply;
+    return data;
+}
