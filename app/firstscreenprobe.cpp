@@ -1,0 +1,36 @@
+#include "firstscreenprobe.h"
+
+#include "diagnostics.h"
+#include "shell/navigator.h"
+#include "splash/splashscreen.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+FirstScreenProbe::FirstScreenProbe(Navigator &navigator, QWidget &window, QString pngPath)
+    : QObject(&navigator), m_window(window), m_pngPath(std::move(pngPath))
+{
+    connect(&navigator, &Navigator::screenChanged, this, [this](QWidget *screen) {
+        if (!qobject_cast<SplashScreen *>(screen))
+            screen->installEventFilter(this);
+    });
+}
+
+bool FirstScreenProbe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        auto *screen = static_cast<QWidget *>(watched);
+        screen->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this, screen] { finish(screen); });
+    }
+    return false;
+}
+
+void FirstScreenProbe::finish(QWidget *screen)
+{
+    Diagnostics::print(u"first screen painted: " + screen->objectName());
+    if (!m_pngPath.isEmpty() && !m_window.grab().save(m_pngPath))
+        Diagnostics::print(u"could not save " + m_pngPath);
+    QApplication::quit();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class Navigator;
+
+// For benchmarks and smoke tests: once the first real screen has been painted, prints
+// "first screen painted: {name}", optionally saves the window as a PNG, and quits.
+class FirstScreenProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    FirstScreenProbe(Navigator &navigator, QWidget &window, QString pngPath);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void finish(QWidget *screen);
+
+    QWidget &m_window;
+    QString m_pngPath;
+};

@@ -1,0 +1,53 @@
+#include "appconfig.h"
+#include "appservices.h"
+#include "connectivityservice.h"
+#include "deviceidentity.h"
+#include "firstscreenprobe.h"
+#include "httpclient.h"
+#include "settingsstore.h"
+#include "shell/myapp.h"
+#include "startup.h"
+#include "theme/apptheme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLocale>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORLANE_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    QCommandLineParser parser;
+    const Startup::Options options = Startup::parseCommandLine(parser);
+
+    const DeviceIdentity device;
+    Startup::registerDeviceIdentity(device);
+    const QString dataDir = Startup::registerDataFolder(options.dataDir);
+    const auto settings = options.settingsFile.isEmpty()
+                              ? std::make_unique<SettingsStore>()
+                              : std::make_unique<SettingsStore>(options.settingsFile);
+    Startup::registerSettingsStore(*settings);
+
+    if (!Startup::checkSqliteDriver())
+        return 1;
+
+    const AppConfig config = Startup::loadConfiguration(options.configFile);
+    HttpClient http;
+    SystemConnectivityService connectivity;
+    AppServices services{*settings, config, http, connectivity, device, dataDir};
+
+    AppTheme::apply(application);
+    MyApp window(services);
+
+    const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
+    if (!probe.isEmpty())
+        new FirstScreenProbe(window.navigator(), window, probe == u"1" ? QString() : probe);
+
+    window.show();
+    return application.exec();
+}

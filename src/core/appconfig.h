@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// The outside addresses and the AI key. None has a built-in value: each comes from an INI
+// file (group [vorlane]) or a VORLANE_<KEY> environment variable, which wins over the file.
+class AppConfig
+{
+public:
+    static inline const QString serverBaseUrlKey = QStringLiteral("server_base_url");
+    static inline const QString taskBoardUrlKey = QStringLiteral("task_board_url");
+    static inline const QString ipEchoUrl1Key = QStringLiteral("ip_echo_url_1");
+    static inline const QString ipEchoUrl2Key = QStringLiteral("ip_echo_url_2");
+    static inline const QString ipEchoUrl3Key = QStringLiteral("ip_echo_url_3");
+    static inline const QString aiServiceUrlKey = QStringLiteral("ai_service_url");
+    static inline const QString aiServiceKeyKey = QStringLiteral("ai_service_key");
+    static const QStringList &allKeys();
+
+    struct Locations
+    {
+        QString explicitFile;  // --config
+        QString userConfigDir; // the per-user config folder
+        QString executableDir; // the folder of the program
+    };
+
+    // Finds the file (--config, else $VORLANE_CONFIG, else vorlane.conf in the user's config
+    // folder, else beside the executable) and reads it, then applies the environment.
+    static AppConfig load(const Locations &locations, const QProcessEnvironment &environment);
+
+    // The value, or empty when missing (see missingMessage()).
+    QString value(const QString &key) const { return m_values.value(key); }
+    bool has(const QString &key) const { return !m_values.value(key).isEmpty(); }
+
+    QString serverBaseUrl() const { return value(serverBaseUrlKey); }
+    QString taskBoardUrl() const { return value(taskBoardUrlKey); }
+    QStringList ipEchoUrls() const;
+    QString aiServiceUrl() const { return value(aiServiceUrlKey); }
+    QString aiServiceKey() const { return value(aiServiceKeyKey); }
+
+    // The file that was read, or empty when none was found.
+    QString filePath() const { return m_filePath; }
+    // A problem with the file itself (named by --config but unreadable), else empty.
+    QString fileProblem() const { return m_fileProblem; }
+    QStringList missingKeys() const;
+    // "server_base_url is not set (looked in ... and $VORLANE_SERVER_BASE_URL)"; never a value.
+    QString missingMessage(const QString &key) const;
+
+    static QString environmentName(const QString &key);
+
+private:
+    QHash<QString, QString> m_values;
+    QString m_filePath;
+    QString m_fileProblem;
+    QStringList m_searched;
+};

@@ -1,0 +1,31 @@
+#include "clock.h"
+
+namespace {
+const Clock *installedClock = nullptr;
+
+const Clock &systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+} // namespace
+
+const Clock &Clock::current()
+{
+    return installedClock ? *installedClock : systemClock();
+}
+
+void Clock::install(const Clock *clock)
+{
+    installedClock = clock;
+}
+
+ManualClock::ManualClock(const QDateTime &start) : m_now(start), m_previous(installedClock)
+{
+    install(this);
+}
+
+ManualClock::~ManualClock()
+{
+    install(m_previous);
+}

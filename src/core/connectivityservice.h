@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+enum class ConnectionKind { None, Wifi, Ethernet, Mobile, Bluetooth, Vpn, Other };
+
+QString connectionKindName(ConnectionKind kind);
+
+// What kind of connection the computer has now, and a signal when that changes.
+class ConnectivityService : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    virtual ConnectionKind currentKind() const = 0;
+
+signals:
+    void kindChanged(ConnectionKind kind);
+};
+
+// The operating system's view: QNetworkInformation when a backend loads, otherwise the
+// network interfaces (any up, running and not loopback), looked at again every few seconds.
+class SystemConnectivityService final : public ConnectivityService
+{
+    Q_OBJECT
+
+public:
+    explicit SystemConnectivityService(QObject *parent = nullptr);
+    ConnectionKind currentKind() const override { return m_kind; }
+
+private:
+    ConnectionKind readKind() const;
+    void refresh();
+
+    bool m_useNetworkInformation = false;
+    ConnectionKind m_kind = ConnectionKind::None;
+    QTimer *m_pollTimer = nullptr;
+};
+
+// A connection that tests switch by hand.
+class FakeConnectivityService final : public ConnectivityService
+{
+    Q_OBJECT
+
+public:
+    explicit FakeConnectivityService(ConnectionKind kind = ConnectionKind::Ethernet,
+                                     QObject *parent = nullptr)
+        : ConnectivityService(parent), m_kind(kind)
+    {}
+    ConnectionKind currentKind() const override { return m_kind; }
+    void setKind(ConnectionKind kind)
+    {
+        m_kind = kind;
+        emit kindChanged(kind);
+    }
+
+private:
+    ConnectionKind m_kind;
+};

@@ -1,0 +1,8 @@
+#include "deviceidentity.h"
+
+#include <QSysInfo>
+
+QString DeviceIdentity::computerName() const
+{
+    return QSysInfo::machineHostName();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+using HttpFields = QList<QPair<QString, QString>>;
+
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    // Covers the whole exchange, until the reply body has been read.
+    std::chrono::milliseconds timeLimit{10000};
+};
+
+struct HttpResponse
+{
+    enum class Failure { None, TimedOut, Network };
+
+    int statusCode = 0; // 0 when no reply arrived
+    QString body;       // decoded with the reply's charset, ISO-8859-1 when none is named
+    QByteArray contentType;
+    Failure failure = Failure::None;
+    QString errorText;
+
+    bool failed() const { return failure != Failure::None; }
+    // The name of the kind of failure, as it appears in diagnostics and log records.
+    QString errorKind() const;
+    // The body as a JSON object, or nothing when it is not one.
+    std::optional<QJsonObject> jsonObject() const;
+};
+
+// The one way the app speaks HTTP. Each request has a time limit on the whole exchange;
+// when it passes the request is aborted and answered as timed out. Never throws.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HttpClient(QObject *parent = nullptr);
+
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+    QCoro::Task<HttpResponse> get(const QUrl &url, std::chrono::milliseconds timeLimit);
+    QCoro::Task<HttpResponse> postJson(const QUrl &url, const QJsonObject &body,
+                                       std::chrono::milliseconds timeLimit);
+    // URL-encoded form, fields in the given order.
+    QCoro::Task<HttpResponse> postForm(const QUrl &url, const HttpFields &fields,
+                                       std::chrono::milliseconds timeLimit);
+
+    // Lets tests shorten every time limit at once instead of waiting out the real ones.
+    void setTimeLimitCap(std::optional<std::chrono::milliseconds> cap) { m_timeLimitCap = cap; }
+
+    // "{base}{path}?k=v&..." with every query value percent-encoded as a URL component, so
+    // a value holding '&', '=', '#' or '+' cannot change the query.
+    static QUrl buildUrl(const QString &base, const QString &path, const HttpFields &query = {});
+    static QByteArray formEncode(const HttpFields &fields);
+    static QString decodeBody(const QByteArray &bytes, const QByteArray &contentType);
+
+private:
+    QNetworkAccessManager m_manager;
+    std::optional<std::chrono::milliseconds> m_timeLimitCap;
+};

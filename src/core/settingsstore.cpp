@@ -1,0 +1,142 @@
+#include "settingsstore.h"
+
+#include "diagnostics.h"
+
+#include <QSettings>
+
+namespace {
+QString statusText(QSettings::Status status)
+{
+    switch (status) {
+    case QSettings::NoError:
+        return {};
+    case QSettings::AccessError:
+        return QStringLiteral("the file cannot be written");
+    case QSettings::FormatError:
+        return QStringLiteral("the file is not a valid settings file");
+    }
+    return QStringLiteral("unknown error");
+}
+} // namespace
+
+SettingsStore::SettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("Vorlane"), QStringLiteral("Vorlane")))
+{}
+
+SettingsStore::SettingsStore(const QString &iniFilePath)
+    : m_settings(std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat))
+{}
+
+SettingsStore::~SettingsStore() = default;
+
+std::optional<QString> SettingsStore::readString(const QString &key) const
+{
+    const QVariant stored = m_settings->value(key);
+    if (!stored.isValid() || stored.typeId() == QMetaType::QStringList)
+        return std::nullopt;
+    return stored.toString();
+}
+
+// The INI form keeps no kinds, so a flag or a number comes back as text; only the exact
+// texts they were written as count, anything else reads as no value.
+std::optional<bool> SettingsStore::readBool(const QString &key) const
+{
+    const QVariant stored = m_settings->value(key);
+    if (stored.typeId() == QMetaType::Bool)
+        return stored.toBool();
+    const QString text = stored.toString();
+    if (text == u"true")
+        return true;
+    if (text == u"false")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<qint64> SettingsStore::readInt(const QString &key) const
+{
+    const QVariant stored = m_settings->value(key);
+    if (!stored.isValid() || stored.typeId() == QMetaType::Bool || stored.typeId() == QMetaType::QStringList)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = stored.toString().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+std::optional<QStringList> SettingsStore::readStringList(const QString &key) const
+{
+    if (!m_settings->contains(key))
+        return std::nullopt;
+    // An empty list is stored as an invalid value; a one-item list comes back as a text.
+    return m_settings->value(key).toStringList();
+}
+
+bool SettingsStore::writeString(const QString &key, const QString &value)
+{
+    return write(key, value);
+}
+
+bool SettingsStore::writeBool(const QString &key, bool value)
+{
+    return write(key, value);
+}
+
+bool SettingsStore::writeInt(const QString &key, qint64 value)
+{
+    return write(key, value);
+}
+
+bool SettingsStore::writeStringList(const QString &key, const QStringList &value)
+{
+    return write(key, value);
+}
+
+bool SettingsStore::remove(const QString &key)
+{
+    m_settings->remove(key);
+    return flush(QStringLiteral("remove ") + key);
+}
+
+bool SettingsStore::clear()
+{
+    m_settings->clear();
+    return flush(QStringLiteral("clear"));
+}
+
+bool SettingsStore::contains(const QString &key) const
+{
+    return m_settings->contains(key);
+}
+
+QStringList SettingsStore::keys() const
+{
+    return m_settings->allKeys();
+}
+
+QString SettingsStore::problem() const
+{
+    return statusText(m_settings->status());
+}
+
+QString SettingsStore::location() const
+{
+    return m_settings->fileName();
+}
+
+bool SettingsStore::write(const QString &key, const QVariant &value)
+{
+    m_settings->setValue(key, value);
+    return flush(QStringLiteral("write ") + key);
+}
+
+bool SettingsStore::flush(const QString &what)
+{
+    // QSettings saves through QSaveFile: a temporary file, synced, then renamed over the old.
+    m_settings->sync();
+    const QString error = statusText(m_settings->status());
+    if (error.isEmpty())
+        return true;
+    Diagnostics::print(QStringLiteral("Settings store failed to ") + what + u": " + error + u" (" +
+                       m_settings->fileName() + u')');
+    return false;
+}

@@ -1,0 +1,5 @@
+#include "calendarpage.h"
+
+CalendarPage::CalendarPage(AppServices &, Navigator &, QWidget *parent)
+    : PlaceholderPage(QStringLiteral("calendarPage"), tr("Attendance calendar"), parent)
+{}

@@ -1,0 +1,58 @@
+#include "navigator.h"
+
+#include "calendar/calendarpage.h"
+#include "lock/lockpage.h"
+#include "login/loginpage.h"
+#include "widgets/messagebar.h"
+
+Navigator::Navigator(AppServices &services, QWidget *parent)
+    : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(this))
+{}
+
+void Navigator::openLoginPage()
+{
+    replaceAll(new LoginPage(m_services, *this));
+}
+
+void Navigator::openLockPage()
+{
+    replaceAll(new LockPage(m_services, *this));
+}
+
+void Navigator::openCalendarPage()
+{
+    replaceAll(new CalendarPage(m_services, *this));
+}
+
+void Navigator::push(QWidget *screen)
+{
+    setCurrentIndex(addWidget(screen));
+    m_messageBar->raise();
+    emit screenChanged(screen);
+}
+
+void Navigator::pop()
+{
+    if (count() < 2)
+        return;
+    QWidget *top = widget(count() - 1);
+    removeWidget(top);
+    top->deleteLater();
+    setCurrentIndex(count() - 1);
+    emit screenChanged(currentWidget());
+}
+
+void Navigator::showMessage(const QString &text, const QColor &background, int durationMs)
+{
+    m_messageBar->showMessage(text, background, durationMs);
+}
+
+void Navigator::replaceAll(QWidget *screen)
+{
+    while (count() > 0) {
+        QWidget *old = widget(0);
+        removeWidget(old);
+        old->deleteLater();
+    }
+    push(screen);
+}

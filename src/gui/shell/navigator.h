@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QStackedWidget>
+
+struct AppServices;
+class MessageBar;
+
+// Moves between screens. The three top screens (login, lock, calendar) replace one another
+// and nothing stays beneath them; other screens are pushed on top and popped off again.
+class Navigator : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    Navigator(AppServices &services, QWidget *parent = nullptr);
+
+    void openLoginPage();
+    void openLockPage();
+    void openCalendarPage();
+
+    void push(QWidget *screen);
+    void pop();
+    QWidget *currentScreen() const { return currentWidget(); }
+
+    // A message bar along the bottom of whatever screen is shown.
+    void showMessage(const QString &text, const QColor &background, int durationMs);
+    MessageBar *messageBar() const { return m_messageBar; }
+
+signals:
+    void screenChanged(QWidget *screen);
+
+private:
+    void replaceAll(QWidget *screen);
+
+    AppServices &m_services;
+    MessageBar *m_messageBar;
+};

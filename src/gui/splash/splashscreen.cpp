@@ -1,0 +1,41 @@
+#include "splashscreen.h"
+
+#include "shell/navigator.h"
+#include "splashscreenstate.h"
+#include "widgets/circularprogressindicator.h"
+
+#include <QGridLayout>
+#include <QTimer>
+
+SplashScreen::SplashScreen(SettingsStore &settings, Navigator &navigator, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_navigator(navigator)
+{
+    setObjectName(QStringLiteral("splashScreen"));
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new CircularProgressIndicator(this), 0, 0, Qt::AlignCenter);
+}
+
+void SplashScreen::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Decide once the spinner has been drawn, so the window never sits blank.
+    if (m_checkStarted)
+        return;
+    m_checkStarted = true;
+    QTimer::singleShot(0, this, &SplashScreen::checkInitialAppState);
+}
+
+void SplashScreen::checkInitialAppState()
+{
+    switch (SplashScreenState(m_settings).checkInitialAppState()) {
+    case FirstScreen::Login:
+        m_navigator.openLoginPage();
+        break;
+    case FirstScreen::Lock:
+        m_navigator.openLockPage();
+        break;
+    case FirstScreen::Calendar:
+        m_navigator.openCalendarPage();
+        break;
+    }
+}

@@ -1,0 +1,70 @@
+#include "messagebar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+constexpr int margin = 16;
+constexpr int radius = 6;
+} // namespace
+
+MessageBar::MessageBar(QWidget *parent)
+    : QWidget(parent), m_label(new QLabel(this)), m_hideTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("messageBar"));
+    m_label->setObjectName(QStringLiteral("messageBarText"));
+    m_label->setWordWrap(true);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(margin, 12, margin, 12);
+    layout->addWidget(m_label);
+    m_hideTimer->setSingleShot(true);
+    connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+    parent->installEventFilter(this);
+    hide();
+}
+
+void MessageBar::showMessage(const QString &text, const QColor &background, int durationMs)
+{
+    m_background = background;
+    // Dark text on the light amber, white on the rest.
+    const bool light = background.lightnessF() > 0.6;
+    m_label->setStyleSheet(light ? QStringLiteral("color: #212121;") : QStringLiteral("color: white;"));
+    m_label->setText(text);
+    place();
+    show();
+    raise();
+    m_hideTimer->start(durationMs);
+}
+
+QString MessageBar::text() const
+{
+    return isVisible() ? m_label->text() : QString();
+}
+
+void MessageBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_background);
+    painter.drawRoundedRect(rect(), radius, radius);
+}
+
+bool MessageBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageBar::place()
+{
+    const QWidget *host = parentWidget();
+    const int width = host->width() - 2 * margin;
+    const int height =
+        layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : layout()->sizeHint().height();
+    setGeometry(margin, host->height() - height - margin, width, height);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// A coloured bar along the bottom of the window that shows one message for a while.
+// A new message replaces the one shown.
+class MessageBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MessageBar(QWidget *parent);
+    void showMessage(const QString &text, const QColor &background, int durationMs);
+    QString text() const;
+    QColor background() const { return m_background; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+
+    QLabel *m_label;
+    QTimer *m_hideTimer;
+    QColor m_background;
+};
