@@ -50,7 +50,10 @@ QString verdict(const QString &reason)
         if (lower.contains(phrase))
             return QStringLiteral(R"({"valid": false, "reason": "The reason is vague; name the specific cause."})");
     }
-    if (reason.count(words) < fewestWords)
+    int wordCount = 0; // QString::count(regex) would count overlapping matches
+    for (auto it = words.globalMatch(reason); it.hasNext(); it.next())
+        ++wordCount;
+    if (wordCount < fewestWords)
         return QStringLiteral(R"({"valid": false, "reason": "Please describe what happened in a full sentence."})");
     return QStringLiteral(R"({"valid": true})");
 }

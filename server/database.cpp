@@ -141,7 +141,8 @@ bool Database::addEmployee(const Employee &employee, const QString &password)
     if (hash.isEmpty())
         return false;
     return insert(QStringLiteral("INSERT INTO employees (employee_id, username, password_hash, email, firstname,"
-                                 " lastname, shift_start) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                 " lastname, shift_start) VALUES (?, ?, ?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''),"
+                                 " COALESCE(?, '09:00:00'))"),
                   {employee.employeeId, employee.username, hash, employee.email, employee.firstname,
                    employee.lastname, employee.shiftStart})
         .has_value();

@@ -1,13 +1,10 @@
 #include "devserver.h"
 
+#include "testhttp.h"
+
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 
@@ -77,7 +74,7 @@ void DevServer::setFault(const QString &path, const QJsonObject &fault)
 {
     QJsonObject body = fault;
     body.insert(QStringLiteral("path"), path);
-    control("POST", QStringLiteral("/__control/fault"), QJsonDocument(body));
+    control("POST", QStringLiteral("/__control/fault"), body);
 }
 
 QJsonArray DevServer::requests()
@@ -87,35 +84,21 @@ QJsonArray DevServer::requests()
 
 void DevServer::reset()
 {
-    control("POST", QStringLiteral("/__control/reset"), QJsonDocument(QJsonObject()));
+    control("POST", QStringLiteral("/__control/reset"), {});
 }
 
 bool DevServer::seedEmployees(const QJsonArray &employees)
 {
     const QByteArray reply = control("POST", QStringLiteral("/__control/seed"),
-                                     QJsonDocument(QJsonObject{{"employees", employees}}));
+                                     QJsonObject{{"employees", employees}});
     return QJsonDocument::fromJson(reply).object().value(QStringLiteral("status")) == QLatin1String("ok");
 }
 
-QByteArray DevServer::control(const QByteArray &method, const QString &path, const QJsonDocument &body)
+QByteArray DevServer::control(const QByteArray &method, const QString &path, const QJsonObject &body)
 {
     if (m_baseUrl.isEmpty())
         return {};
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(m_baseUrl + path));
-    request.setTransferTimeout(controlTimeoutMs);
-    QNetworkReply *reply = nullptr;
-    if (method == "GET") {
-        reply = manager.get(request);
-    } else {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        reply = manager.post(request, body.toJson(QJsonDocument::Compact));
-    }
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const QByteArray data = reply->readAll();
-    delete reply;
-    return data;
+    const TestHttpReply reply = method == "GET" ? httpGet(m_baseUrl + path, controlTimeoutMs)
+                                                : httpPostJson(m_baseUrl + path, body, controlTimeoutMs);
+    return reply.body;
 }

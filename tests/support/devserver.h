@@ -36,7 +36,7 @@ public:
     bool seedEmployees(const QJsonArray &employees);
 
 private:
-    QByteArray control(const QByteArray &method, const QString &path, const QJsonDocument &body);
+    QByteArray control(const QByteArray &method, const QString &path, const QJsonObject &body);
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
