@@ -54,6 +54,10 @@ std::optional<Fault> TestControl::takeFault(const QString &path)
     const auto armed = m_faults.find(path);
     if (armed == m_faults.end())
         return std::nullopt;
+    if (armed->skip > 0) {
+        --armed->skip;
+        return std::nullopt;
+    }
     const Fault fault = armed->fault;
     if (armed->remaining > 0 && --armed->remaining == 0)
         m_faults.erase(armed);
@@ -73,6 +77,7 @@ HttpReply TestControl::addFault(const HttpRequest &request)
     armed.remaining = body->value("count").toInt(1);
     if (armed.remaining == 0 || armed.remaining < -1)
         return errorReply(400, QStringLiteral("\"count\" must be positive or -1"));
+    armed.skip = qMax(0, body->value("skip").toInt(0));
     armed.fault.delayMs = qMax(0, body->value("delay_ms").toInt(0));
     armed.fault.hang = body->value("hang").toBool(false);
     armed.fault.drop = body->value("drop").toBool(false);

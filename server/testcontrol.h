@@ -39,6 +39,7 @@ private:
     {
         Fault fault;
         int remaining = 1; // -1: until reset
+        int skip = 0;      // requests to let through untouched before the fault applies
     };
 
     HttpReply addFault(const HttpRequest &request);
