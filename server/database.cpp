@@ -6,7 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
 #include <cstdio>
 
 namespace {
@@ -27,13 +26,15 @@ const char *const schema[] = {
     " description TEXT NOT NULL, from_date TEXT NOT NULL, to_date TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS off_days (id INTEGER PRIMARY KEY AUTOINCREMENT, employee_id TEXT NOT NULL,"
     " day_off TEXT NOT NULL, from_date TEXT NOT NULL, to_date TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS alternate_off (id INTEGER PRIMARY KEY AUTOINCREMENT, employee_id TEXT NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS alternate_off (id INTEGER PRIMARY KEY AUTOINCREMENT, employee_id TEXT NOT "
+    "NULL,"
     " alternate_Date TEXT NOT NULL, from_date TEXT NOT NULL, to_date TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS leave_requests (id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " employee_id TEXT NOT NULL, first_name TEXT NOT NULL, last_name TEXT NOT NULL, from_date TEXT NOT NULL,"
     " to_date TEXT NOT NULL, no_of_leaves INTEGER NOT NULL, description TEXT NOT NULL,"
     " final_status TEXT NOT NULL DEFAULT 'Pending', created_at TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS leave_balance (employee_id TEXT PRIMARY KEY, total_annual_leave INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS leave_balance (employee_id TEXT PRIMARY KEY, total_annual_leave INTEGER NOT "
+    "NULL)",
 };
 
 void report(const QSqlQuery &query)
@@ -61,6 +62,13 @@ bool Database::open(const QString &path, QString *errorString)
         return false;
     }
     QSqlQuery query(db);
+    // Durability against power loss is not worth an fsync per request for a development server.
+    for (const char *pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        if (!query.exec(QString::fromLatin1(pragma))) {
+            *errorString = query.lastError().text();
+            return false;
+        }
+    }
     for (const char *statement : schema) {
         if (!query.exec(QString::fromLatin1(statement))) {
             *errorString = query.lastError().text();
@@ -140,25 +148,28 @@ bool Database::addEmployee(const Employee &employee, const QString &password)
     const QString hash = hashPassword(password);
     if (hash.isEmpty())
         return false;
-    return insert(QStringLiteral("INSERT INTO employees (employee_id, username, password_hash, email, firstname,"
-                                 " lastname, shift_start) VALUES (?, ?, ?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''),"
-                                 " COALESCE(?, '09:00:00'))"),
-                  {employee.employeeId, employee.username, hash, employee.email, employee.firstname,
-                   employee.lastname, employee.shiftStart})
+    return insert(
+               QStringLiteral("INSERT INTO employees (employee_id, username, password_hash, email, firstname,"
+                              " lastname, shift_start) VALUES (?, ?, ?, COALESCE(?, ''), COALESCE(?, ''), "
+                              "COALESCE(?, ''),"
+                              " COALESCE(?, '09:00:00'))"),
+               {employee.employeeId, employee.username, hash, employee.email, employee.firstname,
+                employee.lastname, employee.shiftStart})
         .has_value();
 }
 
 std::optional<Employee> Database::firstEmployee(const QString &where, const QVariantList &binds)
 {
-    const auto rows = select(QStringLiteral("SELECT employee_id, username, email, firstname, lastname, shift_start,"
-                                            " password_hash FROM employees WHERE ") +
-                                 where + QStringLiteral(" LIMIT 1"),
-                             binds);
+    const auto rows =
+        select(QStringLiteral("SELECT employee_id, username, email, firstname, lastname, shift_start,"
+                              " password_hash FROM employees WHERE ") +
+                   where + QStringLiteral(" LIMIT 1"),
+               binds);
     if (!rows || rows->isEmpty())
         return std::nullopt;
     const QVariantMap &row = rows->first();
-    return Employee{row.value("employee_id").toString(), row.value("username").toString(),
-                    row.value("email").toString(),       row.value("firstname").toString(),
-                    row.value("lastname").toString(),    row.value("shift_start").toString(),
+    return Employee{row.value("employee_id").toString(),  row.value("username").toString(),
+                    row.value("email").toString(),        row.value("firstname").toString(),
+                    row.value("lastname").toString(),     row.value("shift_start").toString(),
                     row.value("password_hash").toString()};
 }

@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QUrl>
-
 #include <cmath>
 
 HttpRequest HttpRequest::from(const QHttpServerRequest &request)

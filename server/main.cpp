@@ -7,7 +7,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <cstdio>
 #include <sodium.h>
 
@@ -41,20 +40,22 @@ int main(int argc, char *argv[])
                                         QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one."),
                                         QStringLiteral("N"), QStringLiteral("8080"));
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite file (default: in memory)."),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption seedOption(QStringLiteral("seed-demo"), QStringLiteral("Add demo employees and data."));
-    const QCommandLineOption controlOption(QStringLiteral("test-control"),
-                                           QStringLiteral("Enable the /__control/ endpoints (loopback only)."));
+    const QCommandLineOption dbOption(
+        QStringLiteral("db"), QStringLiteral("SQLite file (default: in memory)."), QStringLiteral("FILE"));
+    const QCommandLineOption seedOption(QStringLiteral("seed-demo"),
+                                        QStringLiteral("Add demo employees and data."));
+    const QCommandLineOption controlOption(
+        QStringLiteral("test-control"), QStringLiteral("Enable the /__control/ endpoints (loopback only)."));
     const QCommandLineOption aiKeyOption(
-        QStringLiteral("ai-key"), QStringLiteral("Key expected by /v1/messages (default: $VORLANE_DEVSERVER_AI_KEY)."),
+        QStringLiteral("ai-key"),
+        QStringLiteral("Key expected by /v1/messages (default: $VORLANE_DEVSERVER_AI_KEY)."),
         QStringLiteral("KEY"));
     parser.addOptions({hostOption, portOption, dbOption, seedOption, controlOption, aiKeyOption});
     parser.process(app);
 
     const QString host = parser.value(hostOption);
-    const QHostAddress address = host == QLatin1String("localhost") ? QHostAddress(QHostAddress::LocalHost)
-                                                                      : QHostAddress(host);
+    const QHostAddress address =
+        host == QLatin1String("localhost") ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(host);
     if (address.isNull())
         return fail(QStringLiteral("--host needs an IP address or localhost, not \"%1\"").arg(host));
     bool portOk = false;

@@ -24,7 +24,6 @@ bool verifyPassword(const QString &password, const QString &hash)
 {
     const QByteArray bytes = password.toUtf8();
     const QByteArray stored = hash.toLatin1();
-    return !stored.isEmpty() &&
-           crypto_pwhash_str_verify(stored.constData(), bytes.constData(),
-                                    static_cast<unsigned long long>(bytes.size())) == 0;
+    return !stored.isEmpty() && crypto_pwhash_str_verify(stored.constData(), bytes.constData(),
+                                                         static_cast<unsigned long long>(bytes.size())) == 0;
 }

@@ -3,7 +3,6 @@
 #include "httpmessage.h"
 
 #include <QHash>
-
 #include <functional>
 
 // Maps "METHOD path" to a handler; unknown paths answer 404, known paths with another method 405.

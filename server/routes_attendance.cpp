@@ -28,16 +28,18 @@ HttpReply markAttendance(Database &database, const HttpRequest &request)
         return errorReply(404, QStringLiteral("Unknown employee: ") + employeeId);
 
     const QString description = pairValue(form, QStringLiteral("description"));
-    const auto id = database.insert(QStringLiteral("INSERT INTO attendance (employee_id, type, timestamp,"
-                                                   " description, received_at) VALUES (?, ?, ?, ?, ?)"),
-                                    {employeeId, type, timestamp, description.isEmpty() ? QVariant() : description,
-                                     timestampText(QDateTime::currentDateTime())});
+    const auto id =
+        database.insert(QStringLiteral("INSERT INTO attendance (employee_id, type, timestamp,"
+                                       " description, received_at) VALUES (?, ?, ?, ?, ?)"),
+                        {employeeId, type, timestamp, description.isEmpty() ? QVariant() : description,
+                         timestampText(QDateTime::currentDateTime())});
     if (!id)
         return errorReply(500, QStringLiteral("Could not store the attendance entry"));
-    return jsonReply({{"status", "success"},
-                      {"message", type == QLatin1String("time_in") ? "Check-in recorded" : "Check-out recorded"},
-                      {"id", *id},
-                      {"timestamp", timestamp}});
+    return jsonReply(
+        {{"status", "success"},
+         {"message", type == QLatin1String("time_in") ? "Check-in recorded" : "Check-out recorded"},
+         {"id", *id},
+         {"timestamp", timestamp}});
 }
 
 HttpReply getLogs(Database &database, const HttpRequest &request)

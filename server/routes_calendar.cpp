@@ -28,10 +28,11 @@ HttpReply leaveBalance(Database &database, const HttpRequest &request)
         return errorReply(400, QStringLiteral("Missing query parameter: user"));
     // Remaining leave follows from the approved requests, so it never drifts from them.
     const auto rows = database.select(
-        QStringLiteral("SELECT b.employee_id, b.total_annual_leave,"
-                       " COALESCE((SELECT SUM(no_of_leaves) FROM leave_requests r WHERE r.employee_id = b.employee_id"
-                       " AND lower(r.final_status) = 'approved'), 0) AS used_annual_leave"
-                       " FROM leave_balance b WHERE b.employee_id = ?"),
+        QStringLiteral(
+            "SELECT b.employee_id, b.total_annual_leave,"
+            " COALESCE((SELECT SUM(no_of_leaves) FROM leave_requests r WHERE r.employee_id = b.employee_id"
+            " AND lower(r.final_status) = 'approved'), 0) AS used_annual_leave"
+            " FROM leave_balance b WHERE b.employee_id = ?"),
         {employeeId});
     if (!rows)
         return errorReply(500, QStringLiteral("Could not read the leave balance"));
@@ -65,9 +66,10 @@ void addCalendarRoutes(Router &router, Database &database)
     addList(QStringLiteral("/api/get_alternate_off.php"),
             QStringLiteral("SELECT id, employee_id, alternate_Date, from_date, to_date FROM alternate_off"
                            " WHERE employee_id = ? ORDER BY from_date, id"));
-    addList(QStringLiteral("/api/get_annual_leave.php"),
-            QStringLiteral("SELECT id, employee_id, from_date, to_date, no_of_leaves, description, final_status"
-                           " FROM leave_requests WHERE employee_id = ? ORDER BY from_date, id"));
+    addList(
+        QStringLiteral("/api/get_annual_leave.php"),
+        QStringLiteral("SELECT id, employee_id, from_date, to_date, no_of_leaves, description, final_status"
+                       " FROM leave_requests WHERE employee_id = ? ORDER BY from_date, id"));
     router.add("GET", QStringLiteral("/api/annual_leave.php"),
                [&database](const HttpRequest &request) { return leaveBalance(database, request); });
 }

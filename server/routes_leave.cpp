@@ -10,8 +10,8 @@ HttpReply insertLeave(Database &database, const HttpRequest &request)
     const auto body = jsonObjectBody(request);
     if (!body)
         return errorReply(400, QStringLiteral("Request body must be a JSON object"));
-    const QString missing =
-        firstMissingText(*body, {"employee_id", "first_name", "last_name", "from_date", "to_date", "description"});
+    const QString missing = firstMissingText(
+        *body, {"employee_id", "first_name", "last_name", "from_date", "to_date", "description"});
     if (!missing.isEmpty())
         return errorReply(400, QStringLiteral("Missing field: ") + missing);
     const auto from = parseDate(body->value("from_date").toString());
@@ -31,10 +31,12 @@ HttpReply insertLeave(Database &database, const HttpRequest &request)
 
     const QString description = body->value("description").toString().trimmed();
     const auto id = database.insert(
-        QStringLiteral("INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date,"
-                       " no_of_leaves, description, final_status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {employeeId, body->value("first_name").toString(), body->value("last_name").toString(), dateText(*from),
-         dateText(*to), *days, description, QStringLiteral("Pending"), timestampText(QDateTime::currentDateTime())});
+        QStringLiteral(
+            "INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date,"
+            " no_of_leaves, description, final_status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {employeeId, body->value("first_name").toString(), body->value("last_name").toString(),
+         dateText(*from), dateText(*to), *days, description, QStringLiteral("Pending"),
+         timestampText(QDateTime::currentDateTime())});
     if (!id)
         return errorReply(500, QStringLiteral("Could not store the leave request"));
     return jsonReply({{"status", "success"},

@@ -34,8 +34,8 @@ HttpReply recordLogin(Database &database, const HttpRequest &request)
     const auto body = jsonObjectBody(request);
     if (!body)
         return errorReply(400, QStringLiteral("Request body must be a JSON object"));
-    const QString missing =
-        firstMissingText(*body, {"employee_id", "user_name", "pc_name", "ip_address", "login_status", "auth_method"});
+    const QString missing = firstMissingText(
+        *body, {"employee_id", "user_name", "pc_name", "ip_address", "login_status", "auth_method"});
     if (!missing.isEmpty())
         return errorReply(400, QStringLiteral("Missing field: ") + missing);
     if (!loginStatuses.contains(body->value("login_status").toString()))
@@ -50,9 +50,10 @@ HttpReply recordLogin(Database &database, const HttpRequest &request)
         QStringLiteral("INSERT INTO login_log (employee_id, user_name, pc_name, ip_address, login_status,"
                        " auth_method, attempted_credentials, description, original_timestamp, created_at)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {body->value("employee_id").toString(), body->value("user_name").toString(), body->value("pc_name").toString(),
-         body->value("ip_address").toString(), body->value("login_status").toString(),
-         body->value("auth_method").toString(), optionalText("attempted_credentials"), optionalText("description"),
+        {body->value("employee_id").toString(), body->value("user_name").toString(),
+         body->value("pc_name").toString(), body->value("ip_address").toString(),
+         body->value("login_status").toString(), body->value("auth_method").toString(),
+         optionalText("attempted_credentials"), optionalText("description"),
          optionalText("original_timestamp"), timestampText(QDateTime::currentDateTime())});
     if (!id)
         return errorReply(500, QStringLiteral("Could not record the login"));
@@ -86,17 +87,18 @@ HttpReply checkLoginStatus(Database &database, const HttpRequest &request)
     const auto id = integerValue(body->value("id"));
     if (!id)
         return errorReply(400, QStringLiteral("Missing or non-integer field: id"));
-    const auto rows =
-        database.select(QStringLiteral("SELECT login_status, description FROM login_log WHERE id = ?"), {*id});
+    const auto rows = database.select(
+        QStringLiteral("SELECT login_status, description FROM login_log WHERE id = ?"), {*id});
     if (!rows)
         return errorReply(500, QStringLiteral("Could not read the login log"));
     if (rows->isEmpty())
         return errorReply(404, QStringLiteral("No login log entry with id ") + QString::number(*id));
     const QVariant description = rows->first().value("description");
-    return jsonReply({{"status", "success"},
-                      {"id", *id},
-                      {"login_status", rows->first().value("login_status").toString()},
-                      {"description", description.isNull() ? QJsonValue() : QJsonValue(description.toString())}});
+    return jsonReply(
+        {{"status", "success"},
+         {"id", *id},
+         {"login_status", rows->first().value("login_status").toString()},
+         {"description", description.isNull() ? QJsonValue() : QJsonValue(description.toString())}});
 }
 
 } // namespace

@@ -45,15 +45,18 @@ template <typename Visit> void forEachDay(const Rows &rows, Visit visit)
 std::optional<DayMarks> loadMarks(Database &database, const QString &employeeId)
 {
     const auto schedules = database.select(
-        QStringLiteral("SELECT description, from_date, to_date FROM schedules WHERE employee_id = ?"), {employeeId});
+        QStringLiteral("SELECT description, from_date, to_date FROM schedules WHERE employee_id = ?"),
+        {employeeId});
     const auto offDays = database.select(
-        QStringLiteral("SELECT day_off, from_date, to_date FROM off_days WHERE employee_id = ?"), {employeeId});
+        QStringLiteral("SELECT day_off, from_date, to_date FROM off_days WHERE employee_id = ?"),
+        {employeeId});
     const auto alternates = database.select(
         QStringLiteral("SELECT alternate_Date, from_date, to_date FROM alternate_off WHERE employee_id = ?"),
         {employeeId});
-    const auto leave = database.select(QStringLiteral("SELECT from_date, to_date FROM leave_requests"
-                                                      " WHERE employee_id = ? AND lower(final_status) = 'approved'"),
-                                       {employeeId});
+    const auto leave =
+        database.select(QStringLiteral("SELECT from_date, to_date FROM leave_requests"
+                                       " WHERE employee_id = ? AND lower(final_status) = 'approved'"),
+                        {employeeId});
     if (!schedules || !offDays || !alternates || !leave)
         return std::nullopt;
 
@@ -65,7 +68,8 @@ std::optional<DayMarks> loadMarks(Database &database, const QString &employeeId)
     });
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     forEachDay(*offDays, [&](const QVariantMap &row, QDate day) {
-        if (english.dayName(day.dayOfWeek()).compare(row.value("day_off").toString(), Qt::CaseInsensitive) == 0)
+        if (english.dayName(day.dayOfWeek()).compare(row.value("day_off").toString(), Qt::CaseInsensitive) ==
+            0)
             marks.offDays.insert(day);
     });
     forEachDay(*alternates, [&](const QVariantMap &row, QDate day) {
@@ -91,9 +95,10 @@ HttpReply status(Database &database, const HttpRequest &request)
     if (!employee)
         return failure(404, QStringLiteral("Unknown employee: ") + employeeId);
     const auto marks = loadMarks(database, employeeId);
-    const auto entries = database.select(QStringLiteral("SELECT type, timestamp FROM attendance WHERE employee_id = ?"
-                                                        " AND substr(timestamp, 1, 10) BETWEEN ? AND ?"),
-                                         {employeeId, dateText(*start), dateText(*end)});
+    const auto entries =
+        database.select(QStringLiteral("SELECT type, timestamp FROM attendance WHERE employee_id = ?"
+                                       " AND substr(timestamp, 1, 10) BETWEEN ? AND ?"),
+                        {employeeId, dateText(*start), dateText(*end)});
     if (!marks || !entries)
         return failure(500, QStringLiteral("Could not read the attendance data"));
 
@@ -104,7 +109,8 @@ HttpReply status(Database &database, const HttpRequest &request)
         if (!moment)
             continue;
         const QDate day = moment->date();
-        if (row.value("type") == QLatin1String("time_in") && (!firstIn.contains(day) || moment->time() < firstIn[day]))
+        if (row.value("type") == QLatin1String("time_in") &&
+            (!firstIn.contains(day) || moment->time() < firstIn[day]))
             firstIn[day] = moment->time();
         if (row.value("type") == QLatin1String("time_out") && moment->time() > lastOut.value(day))
             lastOut[day] = moment->time();
@@ -132,16 +138,17 @@ HttpReply status(Database &database, const HttpRequest &request)
         }
     }
 
-    return jsonReply({{"success", true},
-                      {"data", QJsonObject{{"employee_id", employeeId},
-                                           {"range", QJsonObject{{"start", dateText(*start)}, {"end", dateText(*end)}}},
-                                           {"attendance_summary", QJsonObject{{"present_days", present},
-                                                                              {"absent_days", absent},
-                                                                              {"holiday_days", holidays},
-                                                                              {"late_arrivals_level_1", lateLevel1},
-                                                                              {"late_arrivals_level_2", lateLevel2},
-                                                                              {"early_arrivals", early},
-                                                                              {"late_sittings", lateSittings}}}}}});
+    return jsonReply(
+        {{"success", true},
+         {"data", QJsonObject{{"employee_id", employeeId},
+                              {"range", QJsonObject{{"start", dateText(*start)}, {"end", dateText(*end)}}},
+                              {"attendance_summary", QJsonObject{{"present_days", present},
+                                                                 {"absent_days", absent},
+                                                                 {"holiday_days", holidays},
+                                                                 {"late_arrivals_level_1", lateLevel1},
+                                                                 {"late_arrivals_level_2", lateLevel2},
+                                                                 {"early_arrivals", early},
+                                                                 {"late_sittings", lateSittings}}}}}});
 }
 
 } // namespace

@@ -53,33 +53,39 @@ public:
         // The third Sunday is worked; the Monday after it is the alternate day off.
         const QDate workedSunday = nthWeekday(month, Qt::Sunday, 3);
         add("INSERT INTO alternate_off (employee_id, alternate_Date, from_date, to_date) VALUES (?, ?, ?, ?)",
-            {id, dateText(workedSunday), dateText(workedSunday.addDays(1)), dateText(workedSunday.addDays(1))});
+            {id, dateText(workedSunday), dateText(workedSunday.addDays(1)),
+             dateText(workedSunday.addDays(1))});
 
         // One approved day of leave last month, one pending request next month.
         const QDate leaveDay = nthWeekday(lastMonth, Qt::Tuesday, 3);
-        add("INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date, no_of_leaves,"
+        add("INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date, "
+            "no_of_leaves,"
             " description, final_status, created_at) VALUES (?, ?, ?, ?, ?, 1, ?, 'Approved', ?)",
             {id, demo.employee.firstname, demo.employee.lastname, dateText(leaveDay), dateText(leaveDay),
              QStringLiteral("Family visit"), timestampText(leaveDay.addDays(-7).startOfDay())});
         const QDate pendingDay = nthWeekday(month.addMonths(1), Qt::Thursday, 2);
-        add("INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date, no_of_leaves,"
+        add("INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date, "
+            "no_of_leaves,"
             " description, final_status, created_at) VALUES (?, ?, ?, ?, ?, 2, ?, 'Pending', ?)",
             {id, demo.employee.firstname, demo.employee.lastname, dateText(pendingDay),
-             dateText(pendingDay.addDays(1)), QStringLiteral("Wedding"), timestampText(m_today.startOfDay())});
+             dateText(pendingDay.addDays(1)), QStringLiteral("Wedding"),
+             timestampText(m_today.startOfDay())});
         add("INSERT INTO leave_balance (employee_id, total_annual_leave) VALUES (?, 18)", {id});
 
-        const QSet<QDate> skipped = {nthWeekday(lastMonth, Qt::Wednesday, 2), nthWeekday(month, Qt::Wednesday, 2),
-                                     workedSunday.addDays(1), leaveDay};
+        const QSet<QDate> skipped = {nthWeekday(lastMonth, Qt::Wednesday, 2),
+                                     nthWeekday(month, Qt::Wednesday, 2), workedSunday.addDays(1), leaveDay};
         const QTime start = QTime::fromString(demo.employee.shiftStart, Qt::ISODate);
         for (QDate day = lastMonth; day < m_today; day = day.addDays(1)) {
-            const bool weeklyOff = demo.weeklyOff.contains(QLocale(QLocale::English).dayName(day.dayOfWeek()));
+            const bool weeklyOff =
+                demo.weeklyOff.contains(QLocale(QLocale::English).dayName(day.dayOfWeek()));
             if ((weeklyOff && day != workedSunday) || skipped.contains(day) || day.day() % 11 == 0)
                 continue; // off, or absent on the 11th and 22nd
             // Mostly on time, now and then late; every seventh day without a check-out.
             const int arrival = (day.day() * 37) % 30 - 12 + (day.day() % 9 == 0 ? 25 : 0);
             addEntry(id, "time_in", QDateTime(day, start.addSecs(arrival * 60 + day.day())));
             if (day.day() % 7 != 0)
-                addEntry(id, "time_out", QDateTime(day, start.addSecs(9 * 3600 + ((day.day() * 13) % 50) * 60)));
+                addEntry(id, "time_out",
+                         QDateTime(day, start.addSecs(9 * 3600 + ((day.day() * 13) % 50) * 60)));
         }
         return m_ok;
     }

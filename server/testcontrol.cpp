@@ -85,9 +85,9 @@ HttpReply TestControl::addFault(const HttpRequest &request)
         const int status = body->value("status").toInt(200);
         if (status < 100 || status > 999)
             return errorReply(400, QStringLiteral("\"status\" must be an HTTP status code"));
-        armed.fault.reply = HttpReply{status,
-                                      body->value("content_type").toString(QString::fromLatin1(jsonContentType)).toUtf8(),
-                                      body->value("body").toString().toUtf8()};
+        armed.fault.reply = HttpReply{
+            status, body->value("content_type").toString(QString::fromLatin1(jsonContentType)).toUtf8(),
+            body->value("body").toString().toUtf8()};
     }
     m_faults.insert(path, armed);
     return jsonReply({{"status", "ok"}});
@@ -104,9 +104,13 @@ HttpReply TestControl::seed(const HttpRequest &request)
         const QString missing = firstMissingText(object, {"employee_id", "username", "password"});
         if (!missing.isEmpty())
             return errorReply(400, QStringLiteral("Employee without text field: ") + missing);
-        const Employee employee{object.value("employee_id").toString(), object.value("username").toString(),
-                                object.value("email").toString(),       object.value("firstname").toString(),
-                                object.value("lastname").toString(),    object.value("shift_start").toString("09:00:00"), {}};
+        const Employee employee{object.value("employee_id").toString(),
+                                object.value("username").toString(),
+                                object.value("email").toString(),
+                                object.value("firstname").toString(),
+                                object.value("lastname").toString(),
+                                object.value("shift_start").toString("09:00:00"),
+                                {}};
         if (!m_database.addEmployee(employee, object.value("password").toString()))
             return errorReply(409, QStringLiteral("Could not add employee ") + employee.employeeId);
         ++added;

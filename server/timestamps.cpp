@@ -26,7 +26,8 @@ QString timestampText(const QDateTime &moment)
 
 QString formattedTime(const QDateTime &moment)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(moment.time(), QStringLiteral("hh:mm:ss AP"));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(moment.time(), QStringLiteral("hh:mm:ss AP"));
 }
 
 std::optional<QDate> parseDate(const QString &text)

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 
 // Local wall-clock timestamps as the client sends them: "yyyy-MM-ddTHH:mm:ss.zzz", optionally

@@ -57,12 +57,13 @@ void ServerCommandLineTest::busyPortIsAnError()
     const RunResult second = runToExit({"--host", "127.0.0.1", "--port", port});
     QVERIFY(second.finished);
     QVERIFY(second.exitCode != 0);
-    QVERIFY2(second.errorOutput.contains("cannot listen on 127.0.0.1:" + port), qPrintable(second.errorOutput));
+    QVERIFY2(second.errorOutput.contains("cannot listen on 127.0.0.1:" + port),
+             qPrintable(second.errorOutput));
 }
 
 void ServerCommandLineTest::unusableDatabaseIsAnError_data()
 {
-    QTest::addColumn<QString>("fileName"); // relative to a temporary folder
+    QTest::addColumn<QString>("fileName");   // relative to a temporary folder
     QTest::addColumn<QByteArray>("content"); // written first unless null
 
     QTest::newRow("folder that does not exist") << "missing/db.sqlite" << QByteArray();
@@ -101,7 +102,8 @@ void ServerCommandLineTest::dataSurvivesRestart()
 {
     DevServer server;
     QVERIFY(server.start());
-    QVERIFY(server.seedEmployees({QJsonObject{{"employee_id", "3001"}, {"username", "erin"}, {"password", "pw"}}}));
+    QVERIFY(server.seedEmployees(
+        {QJsonObject{{"employee_id", "3001"}, {"username", "erin"}, {"password", "pw"}}}));
     QCOMPARE(httpPost(server.baseUrl() + "/api/mark_attendance.php",
                       "employee_id=3001&type=time_out&timestamp=2024-05-02T17:30:00.000",
                       "application/x-www-form-urlencoded")
@@ -134,7 +136,9 @@ void ServerCommandLineTest::demoSeedFillsTheMonth()
                      .toString(),
                  QString("success"));
 
-    const auto data = [&](const QString &path) { return httpGet(base + path).json().value("data").toArray(); };
+    const auto data = [&](const QString &path) {
+        return httpGet(base + path).json().value("data").toArray();
+    };
     QVERIFY(!data("/api/get_logs.php?employee_id=1001").isEmpty());
     QVERIFY(!data("/api/get_schedules.php?user=1001").isEmpty());
     QVERIFY(!data("/api/get_off_days.php?user=1001").isEmpty());
@@ -149,8 +153,9 @@ void ServerCommandLineTest::demoSeedFillsTheMonth()
 
     // Last month is all in the past, so it has check-ins to count.
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
-    const QString range = QDate(lastMonth.year(), lastMonth.month(), 1).toString(Qt::ISODate) + "%20-%20" +
-                          QDate(lastMonth.year(), lastMonth.month(), lastMonth.daysInMonth()).toString(Qt::ISODate);
+    const QString range =
+        QDate(lastMonth.year(), lastMonth.month(), 1).toString(Qt::ISODate) + "%20-%20" +
+        QDate(lastMonth.year(), lastMonth.month(), lastMonth.daysInMonth()).toString(Qt::ISODate);
     const QJsonObject summary = httpGet(base + "/api/status.php?employee=1001&range=" + range)
                                     .json()
                                     .value("data")

@@ -44,14 +44,16 @@ void ServerControlTest::faultReplacesTheAnswer_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
 
-    QTest::newRow("server error with html") << QJsonObject{{"status", 500}, {"body", "<html>oops</html>"},
-                                                           {"content_type", "text/html"}}
-                                            << 500 << QByteArray("text/html") << QByteArray("<html>oops</html>");
+    QTest::newRow("server error with html")
+        << QJsonObject{{"status", 500}, {"body", "<html>oops</html>"}, {"content_type", "text/html"}} << 500
+        << QByteArray("text/html") << QByteArray("<html>oops</html>");
     QTest::newRow("body only keeps 200 and json type")
         << QJsonObject{{"body", R"({"status":"error","message":"nope"})"}} << 200
-        << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"status":"error","message":"nope"})");
-    QTest::newRow("status only gives an empty body") << QJsonObject{{"status", 204}} << 204
-                                                     << QByteArray("application/json; charset=utf-8") << QByteArray();
+        << QByteArray("application/json; charset=utf-8")
+        << QByteArray(R"({"status":"error","message":"nope"})");
+    QTest::newRow("status only gives an empty body")
+        << QJsonObject{{"status", 204}} << 204 << QByteArray("application/json; charset=utf-8")
+        << QByteArray();
     QTest::newRow("empty content type sends none")
         << QJsonObject{{"body", "{\"status\":\"success\"}"}, {"content_type", ""}} << 200 << QByteArray()
         << QByteArray("{\"status\":\"success\"}");
@@ -133,8 +135,10 @@ void ServerControlTest::faultWithoutCountLimitLastsUntilReset()
 void ServerControlTest::requestLogRecordsWhatArrived()
 {
     httpGet(url("/api/get_shift_time.php?user=A%20B&x=1%262"), 5000, {{"Accept", "application/json"}});
-    httpPost(url("/api/mark_attendance.php"), "employee_id=7&type=time_in", "application/x-www-form-urlencoded");
-    m_server.setFault("/__control/requests", {{"status", 500}}); // control paths are neither faulted nor logged
+    httpPost(url("/api/mark_attendance.php"), "employee_id=7&type=time_in",
+             "application/x-www-form-urlencoded");
+    m_server.setFault("/__control/requests",
+                      {{"status", 500}}); // control paths are neither faulted nor logged
 
     const QJsonArray log = m_server.requests();
     QCOMPARE(log.size(), 2);

@@ -16,13 +16,20 @@ const QString aiKey = QStringLiteral("test-key");
 QString jsonTypeName(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String: return "string";
-    case QJsonValue::Double: return "number";
-    case QJsonValue::Bool: return "bool";
-    case QJsonValue::Array: return "array";
-    case QJsonValue::Object: return "object";
-    case QJsonValue::Null: return "null";
-    default: return "missing";
+    case QJsonValue::String:
+        return "string";
+    case QJsonValue::Double:
+        return "number";
+    case QJsonValue::Bool:
+        return "bool";
+    case QJsonValue::Array:
+        return "array";
+    case QJsonValue::Object:
+        return "object";
+    case QJsonValue::Null:
+        return "null";
+    default:
+        return "missing";
     }
 }
 
@@ -106,15 +113,15 @@ void ServerEndpointsTest::replyShapes_data()
     QTest::newRow("status") << "/api/status.php?employee=2001&range=2024-03-01%20-%202024-03-02" << 200
                             << QJsonObject{{"success", "bool"}, {"data", "object"}};
     QTest::newRow("get_logs keyed by user") << "/api/get_logs.php?user=2001" << 400 << refusal;
-    QTest::newRow("get_shift_time keyed by employee_id") << "/api/get_shift_time.php?employee_id=2001" << 400
-                                                         << refusal;
+    QTest::newRow("get_shift_time keyed by employee_id")
+        << "/api/get_shift_time.php?employee_id=2001" << 400 << refusal;
     QTest::newRow("get_shift_time unknown") << "/api/get_shift_time.php?user=nobody" << 404 << refusal;
     QTest::newRow("get_schedules without user") << "/api/get_schedules.php" << 400 << refusal;
     QTest::newRow("status without range") << "/api/status.php?employee=2001" << 400 << summaryRefusal;
-    QTest::newRow("status reversed range") << "/api/status.php?employee=2001&range=2024-03-02%20-%202024-03-01"
-                                           << 400 << summaryRefusal;
-    QTest::newRow("status unknown employee") << "/api/status.php?employee=nobody&range=2024-03-01%20-%202024-03-02"
-                                             << 404 << summaryRefusal;
+    QTest::newRow("status reversed range")
+        << "/api/status.php?employee=2001&range=2024-03-02%20-%202024-03-01" << 400 << summaryRefusal;
+    QTest::newRow("status unknown employee")
+        << "/api/status.php?employee=nobody&range=2024-03-01%20-%202024-03-02" << 404 << summaryRefusal;
     QTest::newRow("unknown endpoint") << "/api/nothing.php" << 404 << refusal;
     QTest::newRow("mark_attendance by GET") << "/api/mark_attendance.php" << 405 << refusal;
 }
@@ -132,7 +139,8 @@ void ServerEndpointsTest::replyShapes()
     for (auto it = members.constBegin(); it != members.constEnd(); ++it)
         QCOMPARE(jsonTypeName(object.value(it.key())), it.value().toString());
     if (status == 200 && object.contains("status"))
-        QCOMPARE(object.value("status").toString(), path == "/api/login.php" ? QString("ready") : QString("success"));
+        QCOMPARE(object.value("status").toString(),
+                 path == "/api/login.php" ? QString("ready") : QString("success"));
 }
 
 void ServerEndpointsTest::refusals_data()
@@ -143,8 +151,8 @@ void ServerEndpointsTest::refusals_data()
     QTest::addColumn<int>("status");
 
     QTest::newRow("login not json") << "/api/login.php" << jsonType << QByteArray("login=1") << 400;
-    QTest::newRow("login without password") << "/api/login.php" << jsonType << QByteArray(R"({"login":"2001"})")
-                                            << 400;
+    QTest::newRow("login without password")
+        << "/api/login.php" << jsonType << QByteArray(R"({"login":"2001"})") << 400;
     QTest::newRow("record_login without pc_name")
         << "/api/record_login.php" << jsonType
         << QByteArray(R"({"employee_id":"0","user_name":"x","ip_address":"1.2.3.4","login_status":"fail",)"
@@ -155,38 +163,40 @@ void ServerEndpointsTest::refusals_data()
         << QByteArray(R"({"employee_id":"0","user_name":"x","pc_name":"pc","ip_address":"1.2.3.4",)"
                       R"("login_status":"maybe","auth_method":"password"})")
         << 400;
-    QTest::newRow("update_login_log id as text") << "/api/update_login_log.php" << jsonType
-                                                 << QByteArray(R"({"id":"1","description":"yes"})") << 400;
+    QTest::newRow("update_login_log id as text")
+        << "/api/update_login_log.php" << jsonType << QByteArray(R"({"id":"1","description":"yes"})") << 400;
     QTest::newRow("update_login_log unknown id") << "/api/update_login_log.php" << jsonType
                                                  << QByteArray(R"({"id":999999,"description":"yes"})") << 404;
     QTest::newRow("check_login_status fractional id")
         << "/api/check_login_status.php" << jsonType << QByteArray(R"({"id":1.5})") << 400;
-    QTest::newRow("mark without employee") << "/api/mark_attendance.php" << formType << QByteArray("type=time_in")
-                                           << 400;
-    QTest::newRow("mark unknown type") << "/api/mark_attendance.php" << formType
-                                       << QByteArray("employee_id=2001&type=lunch") << 400;
-    QTest::newRow("mark bad timestamp") << "/api/mark_attendance.php" << formType
-                                        << QByteArray("employee_id=2001&type=time_in&timestamp=yesterday") << 400;
-    QTest::newRow("mark impossible date") << "/api/mark_attendance.php" << formType
-                                          << QByteArray("employee_id=2001&type=time_in&timestamp=2024-02-30T09:00:00.000")
-                                          << 400;
-    QTest::newRow("mark unknown employee") << "/api/mark_attendance.php" << formType
-                                           << QByteArray("employee_id=nobody&type=time_in") << 404;
-    const QByteArray leave = R"({"employee_id":"2001","first_name":"Carol","last_name":"Chen",)"
-                             R"("from_date":"%FROM%","to_date":"%TO%","no_of_leaves":%N%,"description":"Trip"})";
+    QTest::newRow("mark without employee")
+        << "/api/mark_attendance.php" << formType << QByteArray("type=time_in") << 400;
+    QTest::newRow("mark unknown type")
+        << "/api/mark_attendance.php" << formType << QByteArray("employee_id=2001&type=lunch") << 400;
+    QTest::newRow("mark bad timestamp")
+        << "/api/mark_attendance.php" << formType
+        << QByteArray("employee_id=2001&type=time_in&timestamp=yesterday") << 400;
+    QTest::newRow("mark impossible date")
+        << "/api/mark_attendance.php" << formType
+        << QByteArray("employee_id=2001&type=time_in&timestamp=2024-02-30T09:00:00.000") << 400;
+    QTest::newRow("mark unknown employee")
+        << "/api/mark_attendance.php" << formType << QByteArray("employee_id=nobody&type=time_in") << 404;
+    const QByteArray leave =
+        R"({"employee_id":"2001","first_name":"Carol","last_name":"Chen",)"
+        R"("from_date":"%FROM%","to_date":"%TO%","no_of_leaves":%N%,"description":"Trip"})";
     const auto leaveBody = [&](const char *from, const char *to, const char *days) {
         return QByteArray(leave).replace("%FROM%", from).replace("%TO%", to).replace("%N%", days);
     };
-    QTest::newRow("leave ends before it starts") << "/api/insert_Al.php" << jsonType
-                                                 << leaveBody("2030-05-10", "2030-05-09", "1") << 400;
-    QTest::newRow("leave of no days") << "/api/insert_Al.php" << jsonType << leaveBody("2030-05-10", "2030-05-10", "0")
-                                      << 400;
-    QTest::newRow("leave of half a day") << "/api/insert_Al.php" << jsonType
-                                         << leaveBody("2030-05-10", "2030-05-10", "0.5") << 400;
-    QTest::newRow("leave longer than its range") << "/api/insert_Al.php" << jsonType
-                                                 << leaveBody("2030-05-10", "2030-05-11", "3") << 400;
-    QTest::newRow("leave with a bad date") << "/api/insert_Al.php" << jsonType
-                                           << leaveBody("10/05/2030", "2030-05-11", "1") << 400;
+    QTest::newRow("leave ends before it starts")
+        << "/api/insert_Al.php" << jsonType << leaveBody("2030-05-10", "2030-05-09", "1") << 400;
+    QTest::newRow("leave of no days")
+        << "/api/insert_Al.php" << jsonType << leaveBody("2030-05-10", "2030-05-10", "0") << 400;
+    QTest::newRow("leave of half a day")
+        << "/api/insert_Al.php" << jsonType << leaveBody("2030-05-10", "2030-05-10", "0.5") << 400;
+    QTest::newRow("leave longer than its range")
+        << "/api/insert_Al.php" << jsonType << leaveBody("2030-05-10", "2030-05-11", "3") << 400;
+    QTest::newRow("leave with a bad date")
+        << "/api/insert_Al.php" << jsonType << leaveBody("10/05/2030", "2030-05-11", "1") << 400;
 }
 
 void ServerEndpointsTest::refusals()
@@ -209,12 +219,18 @@ void ServerEndpointsTest::login_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("employee id") << "2001" << " carol pass" << true;
-    QTest::newRow("username") << "carol" << " carol pass" << true;
-    QTest::newRow("password is compared exactly") << "2001" << "carol pass" << false;
-    QTest::newRow("wrong password") << "2001" << "dave123" << false;
-    QTest::newRow("unknown employee") << "9999" << " carol pass" << false;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("employee id") << "2001"
+                                 << " carol pass" << true;
+    QTest::newRow("username") << "carol"
+                              << " carol pass" << true;
+    QTest::newRow("password is compared exactly") << "2001"
+                                                  << "carol pass" << false;
+    QTest::newRow("wrong password") << "2001"
+                                    << "dave123" << false;
+    QTest::newRow("unknown employee") << "9999"
+                                      << " carol pass" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
 }
 
 void ServerEndpointsTest::login()
@@ -223,7 +239,8 @@ void ServerEndpointsTest::login()
     QFETCH(QString, password);
     QFETCH(bool, accepted);
 
-    const TestHttpReply reply = httpPostJson(url("/api/login.php"), {{"login", login}, {"password", password}});
+    const TestHttpReply reply =
+        httpPostJson(url("/api/login.php"), {{"login", login}, {"password", password}});
     // A refusal is still status 200: only its "status" tells it apart.
     QCOMPARE(reply.status, 200);
     const QJsonObject object = reply.json();
@@ -242,8 +259,9 @@ void ServerEndpointsTest::login()
 
 void ServerEndpointsTest::signInLogRoundTrip()
 {
-    const QJsonObject record{{"employee_id", "2001"},     {"user_name", "carol"},      {"pc_name", "DESK-7"},
-                             {"ip_address", "127.0.0.1"}, {"login_status", "success"}, {"auth_method", "password"}};
+    const QJsonObject record{{"employee_id", "2001"},     {"user_name", "carol"},
+                             {"pc_name", "DESK-7"},       {"ip_address", "127.0.0.1"},
+                             {"login_status", "success"}, {"auth_method", "password"}};
     const TestHttpReply first = httpPostJson(url("/api/record_login.php"), record);
     const TestHttpReply second = httpPostJson(url("/api/record_login.php"), record);
     QCOMPARE(first.status, 200);
@@ -264,7 +282,8 @@ void ServerEndpointsTest::signInLogRoundTrip()
     const TestHttpReply check = httpPostJson(url("/api/check_login_status.php"), {{"id", id}});
     QCOMPARE(check.json().value("status").toString(), QString("success"));
     QCOMPARE(check.json().value("description").toString(), QString("no response"));
-    const TestHttpReply other = httpPostJson(url("/api/check_login_status.php"), {{"id", second.json().value("insert_id")}});
+    const TestHttpReply other =
+        httpPostJson(url("/api/check_login_status.php"), {{"id", second.json().value("insert_id")}});
     QVERIFY(other.json().value("description").isNull());
 }
 
@@ -290,10 +309,11 @@ void ServerEndpointsTest::checkInKeepsItsSentTimestamp()
 void ServerEndpointsTest::lateCheckInIsStampedOnArrival()
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const TestHttpReply reply = httpPost(url("/api/mark_attendance.php"),
-                                         "employee_id=2001&type=time_in&description=Late+by+12+min.+Reason%3A+"
-                                         "Flat+tyre+on+the+ring+road",
-                                         formType);
+    const TestHttpReply reply =
+        httpPost(url("/api/mark_attendance.php"),
+                 "employee_id=2001&type=time_in&description=Late+by+12+min.+Reason%3A+"
+                 "Flat+tyre+on+the+ring+road",
+                 formType);
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     QCOMPARE(reply.status, 200);
 
@@ -302,8 +322,10 @@ void ServerEndpointsTest::lateCheckInIsStampedOnArrival()
         return value.toObject().value("description").toString().startsWith("Late by 12 min.");
     });
     QVERIFY(entry != data.end());
-    QCOMPARE(entry->toObject().value("description").toString(), QString("Late by 12 min. Reason: Flat tyre on the ring road"));
-    const QDateTime stamped = QDateTime::fromString(entry->toObject().value("timestamp").toString(), Qt::ISODateWithMs);
+    QCOMPARE(entry->toObject().value("description").toString(),
+             QString("Late by 12 min. Reason: Flat tyre on the ring road"));
+    const QDateTime stamped =
+        QDateTime::fromString(entry->toObject().value("timestamp").toString(), Qt::ISODateWithMs);
     QVERIFY(stamped.isValid());
     QVERIFY(stamped >= before && stamped <= after);
 }
@@ -313,13 +335,14 @@ void ServerEndpointsTest::summaryCountsTheMonth()
     // Mon 4 to Fri 8 March 2024 with a 09:00 shift for dave, who has no off days.
     mark("2002", "time_in", "2024-03-04T08:40:00.000"); // early
     mark("2002", "time_out", "2024-03-04T18:05:00.000");
-    mark("2002", "time_in", "2024-03-05T09:10:00.000"); // late, first band
-    mark("2002", "time_in", "2024-03-05T09:20:00.000"); // a second check-in counts once
+    mark("2002", "time_in", "2024-03-05T09:10:00.000");  // late, first band
+    mark("2002", "time_in", "2024-03-05T09:20:00.000");  // a second check-in counts once
     mark("2002", "time_out", "2024-03-05T19:30:00.000"); // late sitting
-    mark("2002", "time_in", "2024-03-06T09:45:00.000"); // late, second band
-    mark("2002", "time_in", "2024-03-09T09:00:00.000"); // outside the range
+    mark("2002", "time_in", "2024-03-06T09:45:00.000");  // late, second band
+    mark("2002", "time_in", "2024-03-09T09:00:00.000");  // outside the range
 
-    const TestHttpReply reply = httpGet(url("/api/status.php?employee=2002&range=2024-03-04%20-%202024-03-08"));
+    const TestHttpReply reply =
+        httpGet(url("/api/status.php?employee=2002&range=2024-03-04%20-%202024-03-08"));
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.json().value("success").toBool(), true);
     const QJsonObject summary = reply.json().value("data").toObject().value("attendance_summary").toObject();
@@ -334,8 +357,12 @@ void ServerEndpointsTest::summaryCountsTheMonth()
 
 void ServerEndpointsTest::leaveRequestIsStoredPending()
 {
-    const QJsonObject request{{"employee_id", "2001"}, {"first_name", "Carol"},   {"last_name", "Chen"},
-                              {"from_date", "2030-06-03"}, {"to_date", "2030-06-05"}, {"no_of_leaves", 3},
+    const QJsonObject request{{"employee_id", "2001"},
+                              {"first_name", "Carol"},
+                              {"last_name", "Chen"},
+                              {"from_date", "2030-06-03"},
+                              {"to_date", "2030-06-05"},
+                              {"no_of_leaves", 3},
                               {"description", "Sister's wedding"}};
     const TestHttpReply reply = httpPostJson(url("/api/insert_Al.php"), request);
     QCOMPARE(reply.status, 201);
@@ -343,7 +370,8 @@ void ServerEndpointsTest::leaveRequestIsStoredPending()
     QCOMPARE(reply.json().value("status").toString(), QString("success"));
     QVERIFY(!reply.json().value("message").toString().isEmpty());
 
-    const QJsonArray data = httpGet(url("/api/get_annual_leave.php?user=2001")).json().value("data").toArray();
+    const QJsonArray data =
+        httpGet(url("/api/get_annual_leave.php?user=2001")).json().value("data").toArray();
     QCOMPARE(data.size(), 1);
     const QJsonObject stored = data.first().toObject();
     QCOMPARE(stored.value("from_date").toString(), QString("2030-06-03"));
@@ -360,9 +388,12 @@ void ServerEndpointsTest::aiStandIn_data()
     QTest::addColumn<bool>("valid");
 
     QTest::newRow("no key") << QByteArray() << "Car broke down on the highway this morning" << 401 << false;
-    QTest::newRow("wrong key") << QByteArray("other") << "Car broke down on the highway this morning" << 401 << false;
-    QTest::newRow("specific reason") << aiKey.toUtf8() << "Car broke down on the highway this morning" << 200 << true;
-    QTest::newRow("vague reason") << aiKey.toUtf8() << "Sorry, I was busy with things at home" << 200 << false;
+    QTest::newRow("wrong key") << QByteArray("other") << "Car broke down on the highway this morning" << 401
+                               << false;
+    QTest::newRow("specific reason") << aiKey.toUtf8() << "Car broke down on the highway this morning" << 200
+                                     << true;
+    QTest::newRow("vague reason") << aiKey.toUtf8() << "Sorry, I was busy with things at home" << 200
+                                  << false;
     QTest::newRow("too few words") << aiKey.toUtf8() << "Traffic jam downtown" << 200 << false;
 }
 

@@ -25,14 +25,15 @@ bool DevServer::start(const QStringList &extraArgs)
     stop();
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(QStringLiteral(VORLANE_DEVSERVER_PATH));
-    m_process->setArguments(QStringList{"--host", "127.0.0.1", "--port", "0", "--test-control", "--db",
-                                        databasePath()} +
-                            extraArgs);
+    m_process->setArguments(
+        QStringList{"--host", "127.0.0.1", "--port", "0", "--test-control", "--db", databasePath()} +
+        extraArgs);
     m_process->start();
     if (!m_process->waitForStarted(startTimeoutMs))
         return false;
 
-    static const QRegularExpression listening(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)\\s*$"));
+    static const QRegularExpression listening(
+        QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)\\s*$"));
     const QDeadlineTimer deadline(startTimeoutMs);
     while (!m_process->canReadLine()) {
         if (m_process->state() == QProcess::NotRunning || deadline.hasExpired())
@@ -89,8 +90,8 @@ void DevServer::reset()
 
 bool DevServer::seedEmployees(const QJsonArray &employees)
 {
-    const QByteArray reply = control("POST", QStringLiteral("/__control/seed"),
-                                     QJsonObject{{"employees", employees}});
+    const QByteArray reply =
+        control("POST", QStringLiteral("/__control/seed"), QJsonObject{{"employees", employees}});
     return QJsonDocument::fromJson(reply).object().value(QStringLiteral("status")) == QLatin1String("ok");
 }
 

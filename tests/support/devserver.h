@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <memory>
 
 // The reference server as a child process on 127.0.0.1 with a fresh database and the

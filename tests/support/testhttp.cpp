@@ -1,12 +1,12 @@
 #include "testhttp.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTimer>
-#include <QCoreApplication>
 
 namespace {
 
@@ -62,16 +62,17 @@ TestHttpReply httpGet(const QString &url, int timeoutMs, const TestHeaders &head
     return finish(manager().get(makeRequest(url, headers)), timeoutMs);
 }
 
-TestHttpReply httpPost(const QString &url, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
-                       const TestHeaders &headers)
+TestHttpReply httpPost(const QString &url, const QByteArray &body, const QByteArray &contentType,
+                       int timeoutMs, const TestHeaders &headers)
 {
     QNetworkRequest request = makeRequest(url, headers);
     request.setRawHeader("Content-Type", contentType);
     return finish(manager().post(request, body), timeoutMs);
 }
 
-TestHttpReply httpPostJson(const QString &url, const QJsonObject &body, int timeoutMs, const TestHeaders &headers)
+TestHttpReply httpPostJson(const QString &url, const QJsonObject &body, int timeoutMs,
+                           const TestHeaders &headers)
 {
-    return httpPost(url, QJsonDocument(body).toJson(QJsonDocument::Compact), "application/json; charset=utf-8",
-                    timeoutMs, headers);
+    return httpPost(url, QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    "application/json; charset=utf-8", timeoutMs, headers);
 }
