@@ -1,0 +1,121 @@
+#include "appconfig.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAppConfig : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString writeConfig(const QString &dir, const QString &body)
+    {
+        QDir().mkpath(dir);
+        const QString path = QDir(dir).filePath(QStringLiteral("vorlane.conf"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(body.toUtf8());
+        return path;
+    }
+
+    static QString fullConfig(const QString &base)
+    {
+        return u"[vorlane]\nserver_base_url=" + base +
+               u"\ntask_board_url=http://127.0.0.1:1/board\nip_echo_url_1=http://127.0.0.1:1/ip\n"
+               u"ip_echo_url_2=http://127.0.0.1:1/ip\nip_echo_url_3=http://127.0.0.1:1/ip\n"
+               u"ai_service_url=http://127.0.0.1:1\nai_service_key=k-123\n";
+    }
+
+private slots:
+    void lookupOrder_data()
+    {
+        QTest::addColumn<bool>("explicitFile");
+        QTest::addColumn<bool>("environmentFile");
+        QTest::addColumn<bool>("userFile");
+        QTest::addColumn<bool>("besideExecutable");
+        QTest::addColumn<QString>("expectedBase");
+        QTest::newRow("--config wins over all") << true << true << true << true << "http://explicit";
+        QTest::newRow("VORLANE_CONFIG next") << false << true << true << true << "http://environment";
+        QTest::newRow("user config folder next") << false << false << true << true << "http://user";
+        QTest::newRow("beside the executable last") << false << false << false << true << "http://beside";
+        QTest::newRow("none found") << false << false << false << false << "";
+    }
+
+    void lookupOrder()
+    {
+        QFETCH(bool, explicitFile);
+        QFETCH(bool, environmentFile);
+        QFETCH(bool, userFile);
+        QFETCH(bool, besideExecutable);
+        QFETCH(QString, expectedBase);
+
+        QTemporaryDir root;
+        AppConfig::Locations locations{.explicitFile = {},
+                                       .userConfigDir = root.filePath(QStringLiteral("user")),
+                                       .executableDir = root.filePath(QStringLiteral("bin"))};
+        QProcessEnvironment environment;
+        if (explicitFile)
+            locations.explicitFile = writeConfig(root.filePath(QStringLiteral("explicit")),
+                                                 fullConfig(QStringLiteral("http://explicit")));
+        if (environmentFile)
+            environment.insert(QStringLiteral("VORLANE_CONFIG"),
+                               writeConfig(root.filePath(QStringLiteral("env")),
+                                           fullConfig(QStringLiteral("http://environment"))));
+        if (userFile)
+            writeConfig(locations.userConfigDir, fullConfig(QStringLiteral("http://user")));
+        if (besideExecutable)
+            writeConfig(locations.executableDir, fullConfig(QStringLiteral("http://beside")));
+
+        const AppConfig config = AppConfig::load(locations, environment);
+        QCOMPARE(config.serverBaseUrl(), expectedBase);
+        QCOMPARE(config.missingKeys().isEmpty(), !expectedBase.isEmpty());
+    }
+
+    void environmentOverridesEachKey()
+    {
+        QTemporaryDir root;
+        const QString file = writeConfig(root.path(), fullConfig(QStringLiteral("http://file/")));
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("VORLANE_AI_SERVICE_KEY"), QStringLiteral("from-env"));
+        environment.insert(QStringLiteral("VORLANE_IP_ECHO_URL_2"), QStringLiteral("http://127.0.0.1:2/ip"));
+        const AppConfig config =
+            AppConfig::load({.explicitFile = file, .userConfigDir = {}, .executableDir = {}}, environment);
+        QCOMPARE(config.aiServiceKey(), QStringLiteral("from-env"));
+        QCOMPARE(config.ipEchoUrls(), QStringList({QStringLiteral("http://127.0.0.1:1/ip"),
+                                                   QStringLiteral("http://127.0.0.1:2/ip"),
+                                                   QStringLiteral("http://127.0.0.1:1/ip")}));
+        // Endpoint paths are appended, so a trailing slash would double up.
+        QCOMPARE(config.serverBaseUrl(), QStringLiteral("http://file"));
+    }
+
+    void missingValueNamesKeyAndWhereItWasLookedFor()
+    {
+        QTemporaryDir root;
+        const QString file =
+            writeConfig(root.path(),
+                        QStringLiteral("[vorlane]\nserver_base_url=http://x\nai_service_key=secret-value\n"));
+        const AppConfig config =
+            AppConfig::load({.explicitFile = file, .userConfigDir = {}, .executableDir = {}}, {});
+        QVERIFY(config.missingKeys().contains(QStringLiteral("task_board_url")));
+        QVERIFY(!config.missingKeys().contains(QStringLiteral("ai_service_key")));
+        const QString message = config.missingMessage(QStringLiteral("task_board_url"));
+        QVERIFY2(message.contains(QStringLiteral("task_board_url")), qPrintable(message));
+        QVERIFY2(message.contains(file), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("VORLANE_TASK_BOARD_URL")), qPrintable(message));
+        QVERIFY(!message.contains(QStringLiteral("secret-value")));
+    }
+
+    void unreadableExplicitFileIsReported()
+    {
+        const AppConfig config = AppConfig::load({.explicitFile = QStringLiteral("/nonexistent/vorlane.conf"),
+                                                  .userConfigDir = {},
+                                                  .executableDir = {}},
+                                                 {});
+        QVERIFY(config.fileProblem().contains(QStringLiteral("/nonexistent/vorlane.conf")));
+        QCOMPARE(config.missingKeys().size(), AppConfig::allKeys().size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppConfig)
+#include "tst_appconfig.moc"
