@@ -9,6 +9,7 @@
 
 class Router;
 class TestControl;
+struct Fault;
 
 // Accepted sockets get TCP_NODELAY: without it every small reply waits for a delayed ACK.
 class LowDelayTcpServer : public QTcpServer
@@ -39,7 +40,7 @@ protected:
 
 private:
     void answer(const HttpRequest &request, QTcpSocket *socket);
-    void applyFault(const HttpRequest &request, QTcpSocket *socket, const struct Fault &fault);
+    void applyFault(const HttpRequest &request, QTcpSocket *socket, const Fault &fault);
     void releaseHungConnections();
     static void write(QTcpSocket *socket, const HttpReply &reply);
 

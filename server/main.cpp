@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
 #include <sodium.h>
 
 namespace {
@@ -90,8 +91,9 @@ int main(int argc, char *argv[])
     addAiRoute(router, parser.isSet(aiKeyOption) ? parser.value(aiKeyOption)
                                                  : qEnvironmentVariable("VORLANE_DEVSERVER_AI_KEY"));
 
-    TestControl control(database);
-    DevHttpServer server(router, testControl ? &control : nullptr);
+    const std::unique_ptr<TestControl> control =
+        testControl ? std::make_unique<TestControl>(database) : nullptr;
+    DevHttpServer server(router, control.get());
     const quint16 boundPort = server.listenOn(address, static_cast<quint16>(port), &error);
     if (boundPort == 0)
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(error));
