@@ -1,0 +1,336 @@
+#include "attendancedatabase.h"
+
+#include "diagnostics.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <coroutine>
+#include <vector>
+
+// The outcome of one open attempt, shared by everyone who asked for the handle while it ran
+// (the spec's _initCompleter). Awaiting it suspends until the opener settles it.
+struct AttendanceDatabase::OpenAttempt
+{
+    bool settled = false;
+    DbResult<QSqlDatabase> result;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    void settle(DbResult<QSqlDatabase> outcome)
+    {
+        settled = true;
+        result = std::move(outcome);
+        const auto toResume = std::exchange(waiters, {});
+        for (const auto handle : toResume)
+            handle.resume();
+    }
+
+    struct Awaiter
+    {
+        std::shared_ptr<OpenAttempt> attempt;
+        bool await_ready() const noexcept { return attempt->settled; }
+        void await_suspend(std::coroutine_handle<> handle) { attempt->waiters.push_back(handle); }
+        DbResult<QSqlDatabase> await_resume() const { return attempt->result; }
+    };
+};
+
+namespace {
+QString errorText(const QSqlError &error)
+{
+    return error.text().trimmed();
+}
+} // namespace
+
+AttendanceDatabase &AttendanceDatabase::instance()
+{
+    static AttendanceDatabase database;
+    return database;
+}
+
+AttendanceDatabase::AttendanceDatabase() : m_initCompleter(std::make_shared<OpenAttempt>()) {}
+
+void AttendanceDatabase::setDataDirectory(const QString &dir)
+{
+    instance().m_dataDir = dir;
+}
+
+QString AttendanceDatabase::dataDirectory()
+{
+    const QString &dir = instance().m_dataDir;
+    return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : dir;
+}
+
+void AttendanceDatabase::resetForTests()
+{
+    instance().reset();
+}
+
+void AttendanceDatabase::reset()
+{
+    m_database.reset();
+    if (QSqlDatabase::contains(connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    m_isInitializing = false;
+    m_initCompleter = std::make_shared<OpenAttempt>();
+    m_accessCount = 0;
+    m_failAt = 0;
+    m_openCount = 0;
+    m_openDelay = std::chrono::milliseconds{0};
+}
+
+void AttendanceDatabase::failAccessForTests(int n)
+{
+    AttendanceDatabase &db = instance();
+    db.m_accessCount = 0;
+    db.m_failAt = n;
+}
+
+void AttendanceDatabase::setOpenDelayForTests(std::chrono::milliseconds delay)
+{
+    instance().m_openDelay = delay;
+}
+
+int AttendanceDatabase::openCountForTests()
+{
+    return instance().m_openCount;
+}
+
+std::optional<QString> AttendanceDatabase::takeInjectedFault()
+{
+    if (m_failAt <= 0)
+        return std::nullopt;
+    if (++m_accessCount < m_failAt)
+        return std::nullopt;
+    const int n = m_accessCount;
+    m_failAt = 0;
+    m_accessCount = 0;
+    return QStringLiteral("injected database fault at access %1").arg(n);
+}
+
+QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::database()
+{
+    if (m_database)
+        co_return DbResult<QSqlDatabase>::success(*m_database);
+
+    if (m_isInitializing) {
+        const DbResult<QSqlDatabase> shared = co_await OpenAttempt::Awaiter{m_initCompleter};
+        if (shared.ok())
+            co_return shared;
+        co_return DbResult<QSqlDatabase>::failure(QStringLiteral("Database initialization failed: ") + shared.error);
+    }
+
+    m_isInitializing = true;
+    const std::shared_ptr<OpenAttempt> attempt = m_initCompleter;
+    const DbResult<QSqlDatabase> opened = co_await initDB();
+    // A fresh completer serves the next open attempt; this one settles its own waiters.
+    m_initCompleter = std::make_shared<OpenAttempt>();
+    m_isInitializing = false;
+    if (opened.ok())
+        m_database = *opened.value;
+    attempt->settle(opened);
+    if (opened.ok())
+        co_return opened;
+    co_return DbResult<QSqlDatabase>::failure(QStringLiteral("Database initialization failed: ") + opened.error);
+}
+
+QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::initDB()
+{
+    if (m_openDelay.count() > 0)
+        co_await QCoro::sleepFor(m_openDelay);
+
+    const QString dir = dataDirectory();
+    const QString path = QDir(dir).filePath(fileName);
+    auto fail = [](const QString &error) {
+        Diagnostics::print(QStringLiteral("Error initializing database: ") + error);
+        return DbResult<QSqlDatabase>::failure(error);
+    };
+    if (const auto fault = takeInjectedFault())
+        co_return fail(*fault);
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        co_return fail(QStringLiteral("cannot create the data folder ") + dir);
+
+    if (QSqlDatabase::contains(connectionName))
+        QSqlDatabase::removeDatabase(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        const QString error = errorText(db.lastError()) + QStringLiteral(" (") + path + u')';
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        co_return fail(error);
+    }
+    ++m_openCount;
+
+    // Durable on return: WAL with a full sync at every commit. The rollback journal costs
+    // several fsyncs per commit; synchronous=NORMAL in WAL skips the commit fsync and can lose
+    // the last taps on power loss.
+    QSqlQuery pragma(db);
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        const QString error = errorText(pragma.lastError());
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        co_return fail(error);
+    }
+
+    // Version 1; the creation step runs only for a new file (user_version still 0).
+    QSqlQuery version(db);
+    int userVersion = 0;
+    if (version.exec(QStringLiteral("PRAGMA user_version")) && version.next())
+        userVersion = version.value(0).toInt();
+    if (userVersion == 0) {
+        const DbResult<bool> created = createDB(db, schemaVersion);
+        if (!created.ok()) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName);
+            co_return fail(created.error);
+        }
+        QSqlQuery setVersion(db);
+        setVersion.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+    }
+
+    QSqlQuery check(db);
+    if (check.exec(QStringLiteral("SELECT 1")))
+        Diagnostics::print(QStringLiteral("Database opened successfully and is working"));
+    else
+        Diagnostics::print(QStringLiteral("Database opened but failed verification query: ") +
+                           errorText(check.lastError()));
+    co_return DbResult<QSqlDatabase>::success(db);
+}
+
+DbResult<bool> AttendanceDatabase::createDB(QSqlDatabase &db, int /*version*/)
+{
+    QSqlQuery query(db);
+    if (!query.exec(createStatement)) {
+        const QString error = errorText(query.lastError());
+        Diagnostics::print(QStringLiteral("Error creating database tables: ") + error);
+        return DbResult<bool>::failure(error);
+    }
+    Diagnostics::print(QStringLiteral("Database table created successfully"));
+    return DbResult<bool>::success(true);
+}
+
+DbResult<qint64> AttendanceDatabase::insertMap(QSqlDatabase &db, const QVariantMap &values)
+{
+    if (const auto fault = takeInjectedFault())
+        return DbResult<qint64>::failure(*fault);
+    const QStringList &columns = AttendanceRecord::columnOrder();
+    QSqlQuery query(db);
+    const QString sql = QStringLiteral("INSERT INTO attendance (") + columns.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
+    if (!query.prepare(sql))
+        return DbResult<qint64>::failure(errorText(query.lastError()));
+    for (const QString &column : columns)
+        query.addBindValue(values.value(column));
+    if (!query.exec())
+        return DbResult<qint64>::failure(errorText(query.lastError()));
+    return DbResult<qint64>::success(query.lastInsertId().toLongLong());
+}
+
+QCoro::Task<DbResult<qint64>> AttendanceDatabase::insertRecord(AttendanceRecord record)
+{
+    const QVariantMap values = record.toMap();
+    DbResult<QSqlDatabase> db = co_await database();
+    DbResult<qint64> inserted = db.ok() ? insertMap(*db.value, values) : DbResult<qint64>::failure(db.error);
+    if (inserted.ok())
+        co_return inserted;
+
+    Diagnostics::print(QStringLiteral("Error inserting record: ") + inserted.error);
+    if (!inserted.error.contains(QLatin1String("no such table")))
+        co_return inserted;
+
+    Diagnostics::print(QStringLiteral("Trying to recreate the table"));
+    db = co_await database();
+    if (!db.ok()) {
+        Diagnostics::print(QStringLiteral("Error recreating table and inserting: ") + db.error);
+        co_return DbResult<qint64>::failure(db.error);
+    }
+    const DbResult<bool> created = createDB(*db.value, schemaVersion);
+    inserted = created.ok() ? insertMap(*db.value, values) : DbResult<qint64>::failure(created.error);
+    if (!inserted.ok())
+        Diagnostics::print(QStringLiteral("Error recreating table and inserting: ") + inserted.error);
+    co_return inserted;
+}
+
+QCoro::Task<QList<AttendanceRecord>> AttendanceDatabase::getUnsyncedRecords()
+{
+    DbResult<QSqlDatabase> db = co_await database();
+    QString error = db.error;
+    QList<AttendanceRecord> records;
+    if (db.ok()) {
+        if (const auto fault = takeInjectedFault()) {
+            error = *fault;
+        } else {
+            QSqlQuery query(*db.value);
+            query.setForwardOnly(true);
+            if (!query.prepare(QStringLiteral("SELECT * FROM attendance WHERE is_synced = ?"))) {
+                error = errorText(query.lastError());
+            } else {
+                query.addBindValue(0);
+                if (!query.exec()) {
+                    error = errorText(query.lastError());
+                } else {
+                    QList<QVariantMap> rows;
+                    while (query.next()) {
+                        const QSqlRecord row = query.record();
+                        QVariantMap map;
+                        for (int i = 0; i < row.count(); ++i)
+                            map.insert(row.fieldName(i), row.value(i));
+                        rows.append(map);
+                    }
+                    Diagnostics::print(QStringLiteral("Retrieved %1 unsynced records from local database").arg(rows.size()));
+                    for (const QVariantMap &row : rows)
+                        Diagnostics::print(QStringLiteral("Unsynced record: ID=%1, type=%2, timestamp=%3")
+                                               .arg(row.value(QStringLiteral("id")).toString(),
+                                                    row.value(QStringLiteral("type")).toString(),
+                                                    row.value(QStringLiteral("timestamp")).toString()));
+                    for (const QVariantMap &row : rows) {
+                        QString rowError;
+                        const auto record = AttendanceRecord::fromMap(row, &rowError);
+                        if (!record) {
+                            error = rowError;
+                            records.clear();
+                            break;
+                        }
+                        records.append(*record);
+                    }
+                    if (error.isEmpty())
+                        co_return records;
+                }
+            }
+        }
+    }
+    Diagnostics::print(QStringLiteral("Error getting unsynced records: ") + error);
+    co_return QList<AttendanceRecord>{};
+}
+
+QCoro::Task<int> AttendanceDatabase::markAsSynced(qint64 id)
+{
+    DbResult<QSqlDatabase> db = co_await database();
+    QString error = db.error;
+    if (db.ok()) {
+        if (const auto fault = takeInjectedFault()) {
+            error = *fault;
+        } else {
+            QSqlQuery query(*db.value);
+            if (query.prepare(QStringLiteral("UPDATE attendance SET is_synced = ? WHERE id = ?"))) {
+                query.addBindValue(1);
+                query.addBindValue(id);
+                if (query.exec())
+                    co_return query.numRowsAffected();
+            }
+            error = errorText(query.lastError());
+        }
+    }
+    Diagnostics::print(QStringLiteral("Error marking record as synced: ") + error);
+    co_return 0;
+}

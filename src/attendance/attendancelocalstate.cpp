@@ -1,0 +1,85 @@
+#include "attendancelocalstate.h"
+
+#include "clock.h"
+#include "datetimeformat.h"
+#include "settingskeys.h"
+#include "settingsstore.h"
+
+QString AttendanceLocalState::dateText(QDate day)
+{
+    return DateTimeFormat::format(day, u"yyyyMMdd");
+}
+
+QString AttendanceLocalState::keyLastType(const QString &employeeId, const QString &date)
+{
+    return QStringLiteral("att_state_") + QStringLiteral("last_type_") + employeeId + u'_' + date;
+}
+
+QString AttendanceLocalState::keyLastTs(const QString &employeeId, const QString &date)
+{
+    return QStringLiteral("att_state_") + QStringLiteral("last_ts_") + employeeId + u'_' + date;
+}
+
+std::optional<QDateTime> AttendanceLocalState::lastTimestamp(const SettingsStore &store, const QString &employeeId,
+                                                             QDate day)
+{
+    const auto text = store.readString(SettingsKeys::attStateLastTs(employeeId, day));
+    if (!text)
+        return std::nullopt;
+    return DateTimeFormat::parseTimestamp(*text);
+}
+
+AttendanceButtonState AttendanceLocalState::readState(const SettingsStore &store, const QString &employeeId)
+{
+    const QDateTime now = Clock::currentDateTime();
+    const QDate today = now.date();
+    const auto lastType = store.readString(SettingsKeys::attStateLastType(employeeId, today));
+    if (lastType && *lastType == QLatin1String("time_in")) {
+        const auto last = lastTimestamp(store, employeeId, today);
+        // Integer division truncates toward zero, as the spec's whole units do.
+        if (last && last->msecsTo(now) / 60000 < tooRecentMinutes)
+            return AttendanceButtonState::checkedInTooRecent;
+        return AttendanceButtonState::canCheckOut;
+    }
+    return AttendanceButtonState::canCheckIn;
+}
+
+void AttendanceLocalState::recordTap(SettingsStore &store, const QString &employeeId, const QString &type)
+{
+    const QDateTime now = Clock::currentDateTime();
+    store.writeString(SettingsKeys::attStateLastType(employeeId, now.date()), type);
+    store.writeString(SettingsKeys::attStateLastTs(employeeId, now.date()), DateTimeFormat::toTimestampText(now));
+}
+
+bool AttendanceLocalState::isWithinCooldown(const SettingsStore &store, const QString &employeeId)
+{
+    const QDateTime now = Clock::currentDateTime();
+    const auto last = lastTimestamp(store, employeeId, now.date());
+    if (!last)
+        return false;
+    return last->msecsTo(now) / 1000 < cooldownSeconds;
+}
+
+void AttendanceLocalState::reconcileFromServer(SettingsStore &store, const QString &employeeId, const QDateTime &time,
+                                               const QString &type)
+{
+    const QDate day = time.date();
+    const auto last = lastTimestamp(store, employeeId, day);
+    if (last && !(time > *last))
+        return;
+    store.writeString(SettingsKeys::attStateLastType(employeeId, day), type);
+    store.writeString(SettingsKeys::attStateLastTs(employeeId, day), DateTimeFormat::toTimestampText(time));
+}
+
+QString attendanceButtonStateName(AttendanceButtonState state)
+{
+    switch (state) {
+    case AttendanceButtonState::canCheckIn:
+        return QStringLiteral("canCheckIn");
+    case AttendanceButtonState::checkedInTooRecent:
+        return QStringLiteral("checkedInTooRecent");
+    case AttendanceButtonState::canCheckOut:
+        return QStringLiteral("canCheckOut");
+    }
+    return {};
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class SettingsStore;
+
+// The check-in/check-out button pair (Part 3.5).
+enum class AttendanceButtonState {
+    canCheckIn,         // no check-in open today
+    checkedInTooRecent, // checked in less than 30 minutes ago
+    canCheckOut,        // checked in 30 minutes ago or longer
+};
+
+// Per employee and calendar day, the type and moment of the last tap, in the settings store
+// (Part 3.5). "Now" and "today" come from the Clock; differences are whole units truncated
+// toward zero (59 min 59 s is 59 minutes; a stored moment in the future gives a negative one).
+//
+// The settings store answers synchronously, so these are plain calls (the spec's operations
+// are asynchronous only because its store is).
+class AttendanceLocalState
+{
+public:
+    static constexpr qint64 cooldownSeconds = 60;
+    static constexpr qint64 tooRecentMinutes = 30;
+
+    static AttendanceButtonState readState(const SettingsStore &store, const QString &employeeId);
+    static void recordTap(SettingsStore &store, const QString &employeeId, const QString &type);
+    static bool isWithinCooldown(const SettingsStore &store, const QString &employeeId);
+    static void reconcileFromServer(SettingsStore &store, const QString &employeeId, const QDateTime &time,
+                                    const QString &type);
+
+    // The spec's _keyLastType / _keyLastTs (the same texts as SettingsKeys::attStateLast*).
+    static QString keyLastType(const QString &employeeId, const QString &dateText);
+    static QString keyLastTs(const QString &employeeId, const QString &dateText);
+    static QString dateText(QDate day); // "yyyyMMdd"
+
+private:
+    static std::optional<QDateTime> lastTimestamp(const SettingsStore &store, const QString &employeeId, QDate day);
+};
+
+QString attendanceButtonStateName(AttendanceButtonState state);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// One locally stored check-in or check-out (Part 3.1). A plain value, copied freely.
+struct AttendanceRecord
+{
+    std::optional<qint64> id; // absent until stored
+    QString employeeId;
+    QString type; // "time_in" or "time_out"
+    QDateTime timestamp;
+    bool isSynced = false;
+
+    // The column keys in the order of Part 3.1. QVariantMap keeps its keys sorted, so the
+    // order lives here and every statement that lists columns follows it.
+    static const QStringList &columnOrder();
+
+    // "id" (null before storing), "employee_id", "type", "timestamp" (timestamp text),
+    // "is_synced" (1 or 0).
+    QVariantMap toMap() const;
+    // Reads a row; nothing when "timestamp" does not parse (the caller reports it).
+    static std::optional<AttendanceRecord> fromMap(const QVariantMap &row, QString *error = nullptr);
+
+    QString timestampText() const;
+
+    friend bool operator==(const AttendanceRecord &, const AttendanceRecord &) = default;
+};
+
+Q_DECLARE_METATYPE(AttendanceRecord)
