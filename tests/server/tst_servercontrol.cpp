@@ -19,6 +19,7 @@ private slots:
     void dropClosesWithoutReply();
     void faultExpiresAfterCount();
     void faultWithoutCountLimitLastsUntilReset();
+    void skipLetsTheFirstRequestsThrough();
     void requestLogRecordsWhatArrived();
 
 private:
@@ -129,6 +130,15 @@ void ServerControlTest::faultWithoutCountLimitLastsUntilReset()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(httpGet(url("/api/ping.php")).status, 500);
     m_server.reset();
+    QCOMPARE(httpGet(url("/api/ping.php")).status, 200);
+}
+
+void ServerControlTest::skipLetsTheFirstRequestsThrough()
+{
+    m_server.setFault("/api/ping.php", {{"status", 500}, {"skip", 2}});
+    QCOMPARE(httpGet(url("/api/ping.php")).status, 200);
+    QCOMPARE(httpGet(url("/api/ping.php")).status, 200);
+    QCOMPARE(httpGet(url("/api/ping.php")).status, 500);
     QCOMPARE(httpGet(url("/api/ping.php")).status, 200);
 }
 
