@@ -21,7 +21,7 @@ QString statusText(QSettings::Status status)
 
 SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Vorlane"), QStringLiteral("Vorlane")))
+                                             QStringLiteral("Vorlane"), QStringLiteral("settings")))
 {}
 
 SettingsStore::SettingsStore(const QString &iniFilePath)

@@ -1,0 +1,127 @@
+#include "appconfig.h"
+#include "appservices.h"
+#include "clock.h"
+#include "connectivityservice.h"
+#include "deviceidentity.h"
+#include "httpclient.h"
+#include "settingskeys.h"
+#include "settingsstore.h"
+#include "shell/myapp.h"
+#include "shell/navigator.h"
+#include "splash/splashscreen.h"
+#include "theme/apptheme.h"
+#include "theme/tonalpalette.h"
+#include "widgets/circularprogressindicator.h"
+#include "widgets/messagebar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        QTemporaryDir dir;
+        SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
+        AppConfig config;
+        HttpClient http;
+        FakeConnectivityService connectivity;
+        DeviceIdentity device;
+        AppServices services{settings, config, http, connectivity, device, dir.path()};
+    };
+
+private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
+
+    void startsOnSplashThenOpensTheRoutedScreen_data()
+    {
+        QTest::addColumn<bool>("activeSession");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("no employee") << false << "loginPage";
+        QTest::newRow("valid active session") << true << "calendarPage";
+    }
+
+    void startsOnSplashThenOpensTheRoutedScreen()
+    {
+        QFETCH(bool, activeSession);
+        QFETCH(QString, screen);
+        const ManualClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+        Fixture fixture;
+        if (activeSession) {
+            fixture.settings.writeString(SettingsKeys::employeeId, QStringLiteral("1001"));
+            fixture.settings.writeString(SettingsKeys::sessionToken, QStringLiteral("t"));
+            fixture.settings.writeString(SettingsKeys::sessionExpiry,
+                                         QStringLiteral("2026-12-15T12:00:00.000"));
+            fixture.settings.writeBool(SettingsKeys::sessionActive, true);
+        }
+        MyApp app(fixture.services);
+        QCOMPARE(app.windowTitle(), QStringLiteral("Vorlane"));
+        auto *splash = qobject_cast<SplashScreen *>(app.navigator().currentScreen());
+        QVERIFY(splash);
+        QVERIFY(splash->findChild<CircularProgressIndicator *>());
+        QVERIFY(splash->findChildren<QLabel *>().isEmpty());
+        QPointer<SplashScreen> splashGuard(splash);
+
+        app.show();
+        QTRY_COMPARE(app.navigator().currentScreen()->objectName(), screen);
+        // The start-up screen is replaced, not kept beneath.
+        QCOMPARE(app.navigator().count(), 1);
+        QTRY_VERIFY(splashGuard.isNull());
+    }
+
+    void pushedScreensPopAndTopScreensReplaceAll()
+    {
+        Fixture fixture;
+        Navigator navigator(fixture.services);
+        navigator.openLockPage();
+        auto *pushed = new QWidget;
+        navigator.push(pushed);
+        QCOMPARE(navigator.currentScreen(), pushed);
+        navigator.pop();
+        QCOMPARE(navigator.currentScreen()->objectName(), QStringLiteral("lockPage"));
+        navigator.pop(); // nothing beneath the top screen: stays
+        QCOMPARE(navigator.count(), 1);
+
+        navigator.push(new QWidget);
+        navigator.openCalendarPage();
+        QCOMPARE(navigator.count(), 1);
+        QCOMPARE(navigator.currentScreen()->objectName(), QStringLiteral("calendarPage"));
+    }
+
+    void messageBarShowsColouredTextForItsTime()
+    {
+        Fixture fixture;
+        Navigator navigator(fixture.services);
+        navigator.resize(900, 600);
+        navigator.openLoginPage();
+        navigator.show();
+        navigator.showMessage(QStringLiteral("Saved"), QColor::fromRgba(StatusColors::success), 80);
+        MessageBar *bar = navigator.messageBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->text(), QStringLiteral("Saved"));
+        QCOMPARE(bar->background(), QColor::fromRgba(StatusColors::success));
+        QVERIFY(bar->geometry().bottom() < navigator.height());
+        QVERIFY(bar->geometry().top() > navigator.height() / 2);
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
+    void primaryColourComesFromTheSeed()
+    {
+        const TonalPalette seed = TonalPalette::fromSeed(QColor::fromRgba(AppTheme::seed));
+        const TonalPalette primary = TonalPalette::fromSeed(AppTheme::current().primary);
+        QVERIFY(std::abs(primary.hue() - seed.hue()) < 3.0);
+        // Tone 40 for the primary, tone 100 on it.
+        QVERIFY(std::abs(AppTheme::current().primary.lightnessF() - 0.40) < 0.12);
+        QCOMPARE(AppTheme::current().onPrimary.rgb(), QColor(Qt::white).rgb());
+        QCOMPARE(qApp->palette().color(QPalette::Highlight), AppTheme::current().primary);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
