@@ -1,0 +1,95 @@
+#pragma once
+
+#include "connectivityservice.h"
+#include "deviceinfo.h"
+#include "offlineloginqueue.h"
+#include "signinapi.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <chrono>
+
+struct AppServices;
+class QTimer;
+
+// The lock screen's logic: unlock with the password (locally, else by the server), the
+// 24-hour session, the question after an unlock, and the offline queue of sign-in log rows.
+class LockScreenState : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LockScreenState(AppServices &services, QObject *parent = nullptr);
+
+    // Set-up: each part started without waiting for the one before. May ask for the
+    // calendar page at once, so call it once the view listens.
+    void start();
+
+    QString passwordText() const { return m_passwordText; }
+    void setPasswordText(const QString &text) { m_passwordText = text; }
+    bool isLoading() const { return m_isLoading; }
+    QString errorMessage() const { return m_errorMessage; }
+    QString username() const { return m_username; }
+    bool isOfflineMode() const { return m_isOfflineMode; }
+    bool obscurePassword() const { return m_obscurePassword; }
+    void toggleObscurePassword();
+    bool isUnlocking() const { return m_isUnlocking; }
+    bool isProcessing() const { return m_isProcessing; }
+    int retryCount() const { return m_retryCount; }
+    // The delay of the armed retry of the offline queue, or nothing.
+    std::optional<std::chrono::milliseconds> pendingRetryDelay() const;
+
+    QCoro::Task<> unlock();
+    // The answer to the question: "yes", "no" or "no response" (the question was closed).
+    void answerQuestion(const QString &answer);
+    void signInWithDifferentAccount();
+
+    void saveOfflineLogin(const QJsonObject &record);
+    QCoro::Task<> syncOfflineLogins();
+
+    // 2^n units for the n-th retry, at most the cap.
+    static std::chrono::milliseconds retryDelayFor(int retryCount);
+
+signals:
+    void changed();
+    void passwordFieldCleared();
+    void calendarPageRequested();
+    void loginPageRequested();
+    void questionRequested(const QString &text);
+
+private:
+    void loadUsername();
+    void checkSession();
+    QCoro::Task<> unlockWith(bool offlineRepeat);
+    QCoro::Task<> attemptOnlineLogin();
+    void keepOrCreateSession();
+    void createSession();
+    bool hasValidSession() const;
+    void showFunnyDialog();
+    QCoro::Task<> processLogin(QString answer);
+    void finishUnlock(const QString &errorMessage);
+    void clearPasswordField();
+
+    void checkConnectivity();
+    void setupConnectivityListener();
+    QCoro::Task<> onConnectionChanged(ConnectionKind kind);
+    QCoro::Task<> validateActualConnectivity();
+    void scheduleRetry();
+    void setOfflineMode(bool offline);
+
+    AppServices &m_services;
+    SigninApi m_api;
+    DeviceInfo m_deviceInfo;
+    OfflineLoginQueue m_queue;
+    QString m_passwordText;
+    bool m_isLoading = false;
+    QString m_errorMessage;
+    QString m_username;
+    bool m_isProcessing = false;
+    bool m_isOfflineMode = false;
+    bool m_obscurePassword = true;
+    bool m_isUnlocking = false;
+    int m_retryCount = 0;
+    QTimer *m_retryTimer;
+};

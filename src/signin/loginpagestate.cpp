@@ -1,0 +1,269 @@
+#include "loginpagestate.h"
+
+#include "appconfig.h"
+#include "appservices.h"
+#include "diagnostics.h"
+#include "loginrecord.h"
+#include "passwordhash.h"
+#include "settingskeys.h"
+#include "settingsstore.h"
+#include "signindurations.h"
+
+#include <QCoroSignal>
+#include <QJsonValue>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+void print(const QString &line)
+{
+    Diagnostics::print(line);
+}
+
+// "insert_id" must be a whole JSON number.
+std::optional<qint64> insertId(const QJsonObject &reply)
+{
+    const QJsonValue value = reply.value(QStringLiteral("insert_id"));
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != static_cast<double>(static_cast<qint64>(number)))
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+} // namespace
+
+LoginPageState::LoginPageState(AppServices &services, QObject *parent)
+    : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
+      m_responseTimer(new QTimer(this))
+{
+    m_responseTimer->setSingleShot(true);
+    connect(m_responseTimer, &QTimer::timeout, this, [this] {
+        print(QStringLiteral("Dialog timer expired - no user response"));
+        if (!m_isDialogActive || m_hasResponded)
+            return;
+        emit identityDialogCloseRequested();
+        processResponse(answerNoResponse);
+    });
+}
+
+LoginPageState::~LoginPageState()
+{
+    cancelResponseTimer();
+    if (m_loginLogId)
+        updateLoginStatus(answerNoResponse);
+}
+
+DeviceInfo LoginPageState::deviceInfo() const
+{
+    return DeviceInfo(DeviceInfo::Screen::Login, m_services.http, m_services.device,
+                      m_services.config.ipEchoUrls());
+}
+
+void LoginPageState::toggleObscurePassword()
+{
+    m_obscurePassword = !m_obscurePassword;
+    emit changed();
+}
+
+void LoginPageState::setRememberMe(bool on)
+{
+    m_rememberMe = on;
+    emit changed();
+}
+
+void LoginPageState::checkLoginStatus()
+{
+    SettingsStore &settings = m_services.settings;
+    const auto employeeId = settings.readString(SettingsKeys::employeeId);
+    const auto username = settings.readString(SettingsKeys::username);
+    const auto password = settings.readString(SettingsKeys::legacyPassword);
+    print(u"Stored employee ID: " + employeeId.value_or(QStringLiteral("null")));
+    if (employeeId && !employeeId->isEmpty()) {
+        print(QStringLiteral("Auto-login: User found, navigating to CalendarPage"));
+        emit calendarPageRequested();
+        return;
+    }
+    if (username && password) {
+        // A plain password left by an earlier client; this one never writes it.
+        m_employeeIdText = *username;
+        m_passwordText = *password;
+        emit fieldsChanged();
+        print(QStringLiteral("Loaded saved credentials for auto-fill"));
+        return;
+    }
+    print(QStringLiteral("No stored credentials found, showing login screen"));
+    m_isLoading = false;
+    emit changed();
+}
+
+bool LoginPageState::validateForm()
+{
+    // Blanks alone pass, as in the form's own rule.
+    m_employeeIdError =
+        m_employeeIdText.isEmpty() ? QStringLiteral("Please enter your Employee ID") : QString();
+    m_passwordError = m_passwordText.isEmpty() ? QStringLiteral("Please enter your password") : QString();
+    return m_employeeIdError.isEmpty() && m_passwordError.isEmpty();
+}
+
+QCoro::Task<> LoginPageState::login()
+{
+    m_errorMessage.clear();
+    m_isLoading = true;
+    const bool valid = validateForm();
+    emit changed();
+    if (!valid) {
+        m_isLoading = false;
+        print(QStringLiteral("Form validation failed"));
+        emit changed();
+        co_return;
+    }
+
+    QPointer<LoginPageState> self(this);
+    print(QStringLiteral("🟢 [LOGIN] Starting login process..."));
+    const QString id = m_employeeIdText.trimmed();
+    const QString password = m_passwordText;
+    const SigninApi api = m_api;
+
+    print(QStringLiteral("🟢 [LOGIN] Testing server connectivity..."));
+    const HttpResponse probe = co_await api.probeLogin();
+    if (probe.failed())
+        print(u"🔴 [LOGIN] Server ping FAILED: " + probe.errorKind() + u" — " + probe.errorText);
+    else
+        print(u"🟢 [LOGIN] Server ping status: " + QString::number(probe.statusCode));
+    if (!self)
+        co_return;
+
+    print(u"🟢 [LOGIN] Sending login request to: " + api.apiRoot() + u"/login.php");
+    print(u"🟢 [LOGIN] Employee ID: " + id);
+    const HttpResponse response = co_await api.login(id, password, SigninApi::loginScreenTimeLimit);
+    if (!self)
+        co_return;
+
+    std::optional<LoginFailure> failure;
+    if (response.failed()) {
+        failure = LoginFailure{response.errorKind(), response.errorText};
+    } else {
+        print(u"🟢 [LOGIN] Response status: " + QString::number(response.statusCode));
+        print(u"🟢 [LOGIN] Response body: " + response.body);
+        const auto reply = response.jsonObject();
+        if (response.statusCode != 200) {
+            failure = LoginFailure{QStringLiteral("Exception"),
+                                   u"Server returned status code " + QString::number(response.statusCode)};
+        } else if (!reply) {
+            failure =
+                LoginFailure{QStringLiteral("FormatException"), QStringLiteral("Reply is not a JSON object")};
+        } else if (reply->value(QStringLiteral("status")).toString() == u"success") {
+            failure = saveUserData(*reply, password);
+        } else {
+            const QString message = reply->value(QStringLiteral("message")).toString();
+            print(u"🔴 [LOGIN] Login failed: " + message);
+            co_await recordFailedLogin(id,
+                                       message.isEmpty() ? QStringLiteral("Invalid credentials") : message);
+            if (!self)
+                co_return;
+            m_errorMessage = message.isEmpty() ? QStringLiteral("Login failed. Please try again.") : message;
+        }
+    }
+
+    if (failure) {
+        print(u"🔴 [LOGIN] CATCH ERROR TYPE: " + failure->kind);
+        print(u"🔴 [LOGIN] CATCH ERROR DETAIL: " + failure->error);
+        co_await recordFailedLogin(id, u"Error: " + failure->kind + u" — " + failure->error);
+        if (!self)
+            co_return;
+        m_errorMessage = failure->kind + u": " + failure->error;
+    }
+    m_isLoading = false;
+    emit changed();
+}
+
+std::optional<LoginPageState::LoginFailure> LoginPageState::saveUserData(const QJsonObject &reply,
+                                                                         const QString &password)
+{
+    print(QStringLiteral("🟢 [LOGIN] Login successful!"));
+    print(QStringLiteral("🟢 [LOGIN] Saving user data..."));
+    // Every field is checked before anything is written, so a bad reply leaves no half identity.
+    const QJsonObject user = reply.value(QStringLiteral("user")).toObject();
+    const QStringList fields = {"employee_id", "username", "email", "firstname", "lastname"};
+    for (const QString &field : fields) {
+        if (!user.value(field).isString())
+            return LoginFailure{QStringLiteral("TypeError"), u"user." + field + u" is not a text"};
+    }
+    const QString employeeId = user.value(QStringLiteral("employee_id")).toString();
+    const QString username = user.value(QStringLiteral("username")).toString();
+    const QString firstName = user.value(QStringLiteral("firstname")).toString();
+    const QString lastName = user.value(QStringLiteral("lastname")).toString();
+    SettingsStore &settings = m_services.settings;
+    settings.writeString(SettingsKeys::employeeId, employeeId);
+    settings.writeString(SettingsKeys::username, username);
+    settings.writeString(SettingsKeys::email, user.value(QStringLiteral("email")).toString());
+    settings.writeString(SettingsKeys::firstName, firstName);
+    settings.writeString(SettingsKeys::lastName, lastName);
+    settings.writeString(SettingsKeys::name, firstName + u' ' + lastName);
+    if (m_rememberMe) {
+        // The employee ID is the salt; the lock screen verifies this form.
+        settings.writeString(SettingsKeys::passwordHash, PasswordHash::hashWithSalt(password, employeeId));
+        print(QStringLiteral("🟢 [LOGIN] Password hash saved"));
+    }
+
+    print(QStringLiteral("🟢 [LOGIN] Showing identity confirmation dialog..."));
+    showIdentityConfirmationDialog(username);
+
+    print(QStringLiteral("🟢 [LOGIN] Recording login attempt in background..."));
+    QCoro::connect(recordLoginAttempt(m_api, deviceInfo(), employeeId, QStringLiteral("success"), username),
+                   this, [this](std::optional<qint64> logId) {
+                       if (!logId)
+                           return;
+                       m_loginLogId = logId;
+                       print(u"🟢 [LOGIN] Login log created with ID: " + QString::number(*logId));
+                   });
+    return std::nullopt;
+}
+
+QCoro::Task<> LoginPageState::recordFailedLogin(const QString &id, const QString &description)
+{
+    co_await recordLoginAttempt(m_api, deviceInfo(), QStringLiteral("0"), QStringLiteral("fail"), id,
+                                LoginRecord::attemptedCredentials(id), description);
+}
+
+void LoginPageState::cancelLogin()
+{
+    // Runs on by itself: it needs nothing from the screen once started.
+    recordLoginAttempt(m_api, deviceInfo(), QStringLiteral("0"), QStringLiteral("cancelled"),
+                       m_employeeIdText.trimmed());
+}
+
+QCoro::Task<std::optional<qint64>>
+LoginPageState::recordLoginAttempt(SigninApi api, DeviceInfo device, QString employeeId, QString loginStatus,
+                                   QString userName, QString attemptedCredentials, QString description)
+{
+    print(QStringLiteral("🔵 [RECORD LOGIN] Getting device info..."));
+    const QString pcName = device.getDeviceInfo();
+    print(u"🔵 [RECORD LOGIN] Device info: " + pcName);
+    print(QStringLiteral("🔵 [RECORD LOGIN] Getting IP address..."));
+    const QString ipAddress = co_await device.getIPAddress();
+    print(u"🔵 [RECORD LOGIN] IP address: " + ipAddress);
+    print(u"🔵 [RECORD LOGIN] Sending to: " + api.apiRoot() + u"/record_login.php");
+
+    const QJsonObject record = LoginRecord::loginScreenRecord({.employeeId = employeeId,
+                                                               .userName = userName,
+                                                               .pcName = pcName,
+                                                               .ipAddress = ipAddress,
+                                                               .loginStatus = loginStatus,
+                                                               .authMethod = QStringLiteral("password"),
+                                                               .description = description},
+                                                              attemptedCredentials);
+    const HttpResponse response = co_await api.recordLogin(record);
+    if (response.failed()) {
+        print(u"🔴 [RECORD LOGIN] Error: " + response.errorKind() + u" — " + response.errorText);
+        co_return std::nullopt;
+    }
+    print(u"🔵 [RECORD LOGIN] Response status: " + QString::number(response.statusCode));
+    print(u"🔵 [RECORD LOGIN] Response body: " + response.body);
+    const auto reply = response.jsonObject();
+    if (response.statusCode != 200 || !reply ||
+        reply->value(QStringLiteral("status")).toString() != u"success")
+        co_return std::nullopt;
+    co_return insertId(*reply);
+}

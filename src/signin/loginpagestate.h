@@ -1,0 +1,101 @@
+#pragma once
+
+#include "deviceinfo.h"
+#include "signinapi.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+struct AppServices;
+class QTimer;
+
+// The login screen's logic: the form, the sign-in, the sign-in log records and the
+// identity question that follows a successful sign-in.
+class LoginPageState : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString answerYes = QStringLiteral("yes");
+    static inline const QString answerNo = QStringLiteral("no");
+    static inline const QString answerNoResponse = QStringLiteral("no response");
+
+    explicit LoginPageState(AppServices &services, QObject *parent = nullptr);
+    ~LoginPageState() override;
+
+    QString employeeIdText() const { return m_employeeIdText; }
+    QString passwordText() const { return m_passwordText; }
+    void setEmployeeIdText(const QString &text) { m_employeeIdText = text; }
+    void setPasswordText(const QString &text) { m_passwordText = text; }
+    bool isLoading() const { return m_isLoading; }
+    bool obscurePassword() const { return m_obscurePassword; }
+    void toggleObscurePassword();
+    bool rememberMe() const { return m_rememberMe; }
+    void setRememberMe(bool on);
+    QString errorMessage() const { return m_errorMessage; }
+    // The validators' texts under the two fields, "" when they pass.
+    QString employeeIdError() const { return m_employeeIdError; }
+    QString passwordError() const { return m_passwordError; }
+    std::optional<qint64> loginLogId() const { return m_loginLogId; }
+    bool isDialogActive() const { return m_isDialogActive; }
+    bool hasResponded() const { return m_hasResponded; }
+
+    void checkLoginStatus();
+    QCoro::Task<> login();
+    // The screen is being left: log the cancelled attempt without holding the screen up.
+    void cancelLogin();
+
+    // The identity question's answer ("yes", "no" or "no response"); first one wins.
+    QCoro::Task<> processResponse(const QString &answer);
+    // The dialog went away without passing an answer.
+    void identityDialogDismissed();
+    QCoro::Task<bool> updateLoginStatus(const QString &answer);
+    // Names as in the lifecycle: "inactive", "paused", "detached", "resumed".
+    void handleLifecycleChange(const QString &state);
+
+    static QCoro::Task<std::optional<qint64>>
+    recordLoginAttempt(SigninApi api, DeviceInfo device, QString employeeId, QString loginStatus,
+                       QString userName, QString attemptedCredentials = {}, QString description = {});
+
+signals:
+    void changed();
+    // The two fields were filled or emptied by the logic.
+    void fieldsChanged();
+    void calendarPageRequested();
+    void identityDialogRequested(const QString &username);
+    void identityDialogCloseRequested();
+
+private:
+    struct LoginFailure
+    {
+        QString kind;
+        QString error;
+    };
+
+    bool validateForm();
+    std::optional<LoginFailure> saveUserData(const QJsonObject &reply, const QString &password);
+    QCoro::Task<> recordFailedLogin(const QString &id, const QString &description);
+    void showIdentityConfirmationDialog(const QString &username);
+    void cancelResponseTimer();
+    void clearCredentialsAndReset();
+    void proceedToMainApp();
+    DeviceInfo deviceInfo() const;
+
+    AppServices &m_services;
+    SigninApi m_api;
+    QString m_employeeIdText;
+    QString m_passwordText;
+    QString m_employeeIdError;
+    QString m_passwordError;
+    bool m_isLoading = false;
+    bool m_obscurePassword = true;
+    QString m_errorMessage;
+    std::optional<qint64> m_loginLogId;
+    QTimer *m_responseTimer;
+    bool m_isDialogActive = false;
+    bool m_hasResponded = false;
+    QString m_userResponse;
+    bool m_rememberMe = true;
+};

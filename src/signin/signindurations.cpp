@@ -1,0 +1,7 @@
+#include "signindurations.h"
+
+SigninDurations &SigninDurations::current()
+{
+    static SigninDurations durations;
+    return durations;
+}
