@@ -121,7 +121,9 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::database()
         co_return DbResult<QSqlDatabase>::success(*m_database);
 
     if (m_isInitializing) {
-        const DbResult<QSqlDatabase> shared = co_await OpenAttempt::Awaiter{m_initCompleter};
+        // A named awaiter: GCC 12 mishandles a temporary awaiter object in a co_await operand.
+        OpenAttempt::Awaiter waitForOpen{m_initCompleter};
+        DbResult<QSqlDatabase> shared = co_await waitForOpen;
         if (shared.ok())
             co_return shared;
         co_return DbResult<QSqlDatabase>::failure(QStringLiteral("Database initialization failed: ") + shared.error);

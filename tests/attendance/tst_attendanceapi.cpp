@@ -1,0 +1,236 @@
+#include "attendanceapi.h"
+#include "attendancetesting.h"
+#include "devserver.h"
+#include "httpclient.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Kind = JsonReplyOutcome::Kind;
+
+namespace {
+const QString markPath = QStringLiteral("/api/mark_attendance.php");
+}
+
+class TestAttendanceApi : public QObject
+{
+    Q_OBJECT
+
+private:
+    DevServer m_server;
+    std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<AttendanceApi> m_api;
+
+    QJsonObject lastRequest()
+    {
+        const QJsonArray requests = m_server.requests();
+        return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.output()));
+        m_http = std::make_unique<HttpClient>();
+        m_api = std::make_unique<AttendanceApi>(*m_http, m_server.baseUrl());
+        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "secret"},
+                                                    {"shift_start", "09:05:00"}}}));
+    }
+    void init()
+    {
+        m_server.reset();
+        m_http->setTimeLimitCap(std::nullopt);
+
+    }
+
+    void timeLimits()
+    {
+        QCOMPARE(AttendanceApi::markAttendanceTimeLimit, 8000ms);
+        QCOMPARE(AttendanceApi::markLateAttendanceTimeLimit, 10000ms);
+        QCOMPARE(AttendanceApi::pingTimeLimit, 5000ms);
+        QCOMPARE(AttendanceApi::getLogsTimeLimit, 8000ms);
+        QCOMPARE(AttendanceApi::getShiftTimeTimeLimit, 8000ms);
+    }
+
+    void markAttendanceSendsTheFormInOrder()
+    {
+        const QString id = QStringLiteral("E001");
+        const auto outcome = await(m_api->markAttendance(id, QStringLiteral("time_in"), QStringLiteral("2025-03-04T09:15:02.120")));
+        QCOMPARE(outcome.kind, Kind::Accepted);
+        const QJsonObject request = lastRequest();
+        QCOMPARE(request.value("method").toString(), QStringLiteral("POST"));
+        QCOMPARE(request.value("path").toString(), markPath);
+        QCOMPARE(request.value("body").toString(),
+                 QStringLiteral("employee_id=%1&type=time_in&timestamp=2025-03-04T09%3A15%3A02.120").arg(id));
+        const QJsonObject headers = request.value("headers").toObject();
+        QString contentType;
+        for (auto it = headers.begin(); it != headers.end(); ++it) {
+            QVERIFY(it.key().compare(QLatin1String("Authorization"), Qt::CaseInsensitive) != 0);
+            if (it.key().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0)
+                contentType = it.value().toString();
+        }
+        QCOMPARE(contentType.toLower(), QStringLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    }
+
+    void lateVariantHasNoTimestamp()
+    {
+        const QString id = QStringLiteral("E001");
+        const auto outcome = await(m_api->markLateAttendance(id, QStringLiteral("Late by 12 min. Reason: Bus & train")));
+        QCOMPARE(outcome.kind, Kind::Accepted);
+        QCOMPARE(lastRequest().value("body").toString(),
+                 QStringLiteral("employee_id=%1&type=time_in&description=Late%20by%2012%20min.%20Reason%3A%20Bus%20%26%20train").arg(id));
+    }
+
+    void judging_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text"); // message (Refused) or error prefix (Exception)
+        const QString refusal = QStringLiteral(R"({"status":"error","message":"Shift closed"})");
+        QTest::newRow("refusal 200") << QJsonObject{{"status", 200}, {"body", refusal}} << Kind::Refused << 200 << "Shift closed";
+        QTest::newRow("refusal without message") << QJsonObject{{"status", 200}, {"body", R"({"status":"nope"})"}}
+                                                 << Kind::Refused << 200 << "null";
+        QTest::newRow("same body with 500") << QJsonObject{{"status", 500}, {"body", refusal}} << Kind::HttpFailure << 500 << "";
+        QTest::newRow("503") << QJsonObject{{"status", 503}, {"body", ""}} << Kind::HttpFailure << 503 << "";
+        QTest::newRow("400") << QJsonObject{{"status", 400}, {"body", refusal}} << Kind::HttpFailure << 400 << "";
+        QTest::newRow("html 200") << QJsonObject{{"status", 200}, {"body", "<html><body>Maintenance</body></html>"}, {"content_type", "text/html"}}
+                                  << Kind::Exception << 200 << "FormatException";
+        QTest::newRow("json array 200") << QJsonObject{{"status", 200}, {"body", "[1,2]"}} << Kind::Exception << 200 << "FormatException";
+        QTest::newRow("reset") << QJsonObject{{"drop", true}, {"count", -1}} << Kind::Exception << 0 << "ClientException";
+    }
+    void judging()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(Kind, kind);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        m_server.setFault(markPath, fault);
+        const auto outcome = await(m_api->markAttendance(QStringLiteral("Ejudging"), QStringLiteral("time_out"),
+                                                         QStringLiteral("2025-03-04T17:00:00.000")));
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.statusCode, status);
+        if (kind == Kind::Refused)
+            QCOMPARE(outcome.message, text);
+        if (kind == Kind::Exception)
+            QVERIFY2(outcome.error.startsWith(text), qPrintable(outcome.error));
+    }
+
+    void unansweredRequestEndsAtItsTimeLimit()
+    {
+        m_http->setTimeLimitCap(300ms);
+        m_server.setFault(markPath, {{"hang", true}});
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto outcome = await(m_api->markAttendance(QStringLiteral("Ex"), QStringLiteral("time_in"),
+                                                         QStringLiteral("2025-03-04T09:00:00.000")));
+        QCOMPARE(outcome.kind, Kind::Exception);
+        QVERIFY2(outcome.error.startsWith(QStringLiteral("TimeoutException")), qPrintable(outcome.error));
+        QVERIFY(elapsed.elapsed() >= 290);
+        QVERIFY(elapsed.elapsed() < 3000);
+    }
+
+    void ping_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("200") << QJsonObject() << true << false;
+        QTest::newRow("200 html") << QJsonObject{{"status", 200}, {"body", "<html/>"}, {"content_type", "text/html"}} << true << false;
+        QTest::newRow("204") << QJsonObject{{"status", 204}, {"body", ""}} << false << false;
+        QTest::newRow("500") << QJsonObject{{"status", 500}, {"body", ""}} << false << false;
+        QTest::newRow("dropped") << QJsonObject{{"drop", true}, {"count", -1}} << false << true;
+    }
+    void ping()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(bool, reachable);
+        QFETCH(bool, failed);
+        if (!fault.isEmpty())
+            m_server.setFault(QStringLiteral("/api/ping.php"), fault);
+        const PingOutcome outcome = await(m_api->checkReachable());
+        QCOMPARE(outcome.reachable, reachable);
+        QCOMPARE(!outcome.error.isEmpty(), failed);
+        const QJsonObject request = lastRequest();
+        QCOMPARE(request.value("method").toString(), QStringLiteral("GET"));
+        QCOMPARE(request.value("raw_query").toString(), QString());
+    }
+
+    void queryValuesAreEncodedAsComponents_data()
+    {
+        QTest::addColumn<QString>("employeeId");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("space") << QStringLiteral("E 7") << QStringLiteral("E%207");
+        QTest::newRow("ampersand equals hash") << QStringLiteral("A&B=C#D") << QStringLiteral("A%26B%3DC%23D");
+        QTest::newRow("plus") << QStringLiteral("A+B") << QStringLiteral("A%2BB");
+        QTest::newRow("non-ascii") << QStringLiteral("Zoë") << QStringLiteral("Zo%C3%AB");
+    }
+    void queryValuesAreEncodedAsComponents()
+    {
+        QFETCH(QString, employeeId);
+        QFETCH(QString, encoded);
+        const LogsOutcome logs = await(m_api->getLogs(employeeId));
+        QCOMPARE(logs.reply.kind, Kind::Accepted);
+        QJsonObject request = lastRequest();
+        QCOMPARE(request.value("path").toString(), QStringLiteral("/api/get_logs.php"));
+        QCOMPARE(request.value("raw_query").toString(), QStringLiteral("employee_id=") + encoded);
+        QCOMPARE(request.value("query").toObject().value("employee_id").toString(), employeeId);
+
+        await(m_api->getShiftTime(employeeId));
+        request = lastRequest();
+        QCOMPARE(request.value("path").toString(), QStringLiteral("/api/get_shift_time.php"));
+        QCOMPARE(request.value("raw_query").toString(), QStringLiteral("user=") + encoded);
+        QCOMPARE(request.value("query").toObject().value("user").toString(), employeeId);
+    }
+
+    void getLogsReturnsTheData()
+    {
+        const QString id = QStringLiteral("E001");
+        QCOMPARE(await(m_api->markAttendance(id, "time_in", "2025-03-04T09:15:02.120")).kind, Kind::Accepted);
+        const LogsOutcome logs = await(m_api->getLogs(id));
+        QCOMPARE(logs.reply.kind, Kind::Accepted);
+        QVERIFY(!logs.data.isEmpty());
+        QCOMPARE(logs.data[0].toObject().value("timestamp").toString(), QStringLiteral("2025-03-04T09:15:02.120"));
+        QCOMPARE(logs.data[0].toObject().value("type").toString(), QStringLiteral("time_in"));
+    }
+
+    void shiftTime()
+    {
+        const ShiftTimeOutcome outcome = await(m_api->getShiftTime(QStringLiteral("E001")));
+        QCOMPARE(outcome.reply.kind, Kind::Accepted);
+        QCOMPARE(outcome.timeInText, QStringLiteral("09:05:00"));
+        QCOMPARE(*outcome.start, QTime(9, 5));
+        m_server.setFault(QStringLiteral("/api/get_shift_time.php"), {{"status", 200}, {"body", R"({"status":"success","time_in":"9:5"})"}});
+        QCOMPARE(*await(m_api->getShiftTime(QStringLiteral("E001"))).start, QTime(9, 5));
+        m_server.setFault(QStringLiteral("/api/get_shift_time.php"), {{"status", 200}, {"body", R"({"status":"success","time_in":"nine"})"}});
+        const ShiftTimeOutcome bad = await(m_api->getShiftTime(QStringLiteral("E001")));
+        QVERIFY(!bad.start);
+        QVERIFY(!bad.parseError.isEmpty());
+    }
+
+    void parseShiftTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("start");
+        QTest::newRow("padded") << "09:05:00" << QTime(9, 5);
+        QTest::newRow("unpadded") << "9:5" << QTime(9, 5);
+        QTest::newRow("extra parts") << "13:45:10:99" << QTime(13, 45);
+        QTest::newRow("one part") << "9" << QTime();
+        QTest::newRow("letters") << "9:xx" << QTime();
+        QTest::newRow("empty") << "" << QTime();
+        QTest::newRow("hour 25") << "25:00" << QTime();
+    }
+    void parseShiftTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QTime, start);
+        const auto parsed = AttendanceApi::parseShiftTime(text);
+        QCOMPARE(parsed.has_value(), start.isValid());
+        if (parsed)
+            QCOMPARE(*parsed, start);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAttendanceApi)
+#include "tst_attendanceapi.moc"

@@ -1,0 +1,625 @@
+#include "attendancedatabase.h"
+#include "attendancerecord.h"
+#include "attendancetesting.h"
+#include "clock.h"
+#include "connectivityservice.h"
+#include "datetimeformat.h"
+#include "devserver.h"
+#include "httpclient.h"
+#include "networkawareattendancemanager.h"
+#include "settingskeys.h"
+#include "settingsstore.h"
+#include "testhttp.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString employee = QStringLiteral("E001");
+const QString markPath = QStringLiteral("/api/mark_attendance.php");
+const QString pingPath = QStringLiteral("/api/ping.php");
+const QString offlineMessage =
+    QStringLiteral("No network connection. Saved locally and will sync when online with original timestamp.");
+} // namespace
+
+class TestAttendanceManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    DevServer m_server;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<FakeConnectivityService> m_connectivity;
+    std::unique_ptr<NetworkAwareAttendanceManager> m_manager;
+    QList<bool> m_networkEvents;
+    QList<AttendanceResult> m_syncEvents;
+    QStringList m_eventOrder;
+
+    NetworkAwareAttendanceManager &makeManager(ConnectionKind kind = ConnectionKind::Ethernet,
+                                               std::chrono::milliseconds interval = NetworkAwareAttendanceManager::defaultSyncInterval,
+                                               bool waitIdle = true)
+    {
+        m_connectivity = std::make_unique<FakeConnectivityService>(kind);
+        m_manager = std::make_unique<NetworkAwareAttendanceManager>(*m_settings, *m_http, *m_connectivity, m_server.baseUrl(),
+                                                                    AttendanceDatabase::instance(), interval);
+        m_manager->addNetworkStatusListener(this, [this](bool online) {
+            m_networkEvents.append(online);
+            m_eventOrder.append(QStringLiteral("network"));
+        });
+        m_manager->addSyncCompletionListener(this, [this](const AttendanceResult &result) {
+            m_syncEvents.append(result);
+            m_eventOrder.append(QStringLiteral("sync"));
+        });
+        if (waitIdle)
+            waitUntilIdle();
+        return *m_manager;
+    }
+    void waitUntilIdle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager->isIdle(), 15000);
+    }
+    // Stores a waiting record as an earlier run of the program would have left it.
+    qint64 storeWaiting(const QString &type, const QDateTime &moment)
+    {
+        const auto id = await(AttendanceDatabase::instance().insertRecord({std::nullopt, employee, type, moment, false}));
+        return id.value.value_or(-1);
+    }
+    QList<QJsonObject> requestsTo(const QString &path)
+    {
+        QList<QJsonObject> found;
+        for (const QJsonValue &value : m_server.requests())
+            if (value.toObject().value("path").toString() == path)
+                found.append(value.toObject());
+        return found;
+    }
+    QVariantList column(const QString &sql)
+    {
+        QVariantList values;
+        const auto db = await(AttendanceDatabase::instance().database());
+        QSqlQuery query(*db.value);
+        query.exec(sql);
+        while (query.next())
+            values.append(query.value(0));
+        return values;
+    }
+    static QString formTimestamp(const QJsonObject &request)
+    {
+        for (const QString &pair : request.value("body").toString().split(u'&'))
+            if (pair.startsWith(QStringLiteral("timestamp=")))
+                return QUrl::fromPercentEncoding(pair.mid(10).toUtf8());
+        return {};
+    }
+    static AttendanceRecord recordOf(const AttendanceResult &result)
+    {
+        return result.value(QStringLiteral("record")).value<AttendanceRecord>();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.output()));
+        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", employee}, {"username", "e001"}, {"password", "pw"}}}));
+    }
+
+    void init()
+    {
+        m_server.reset();
+        m_data = std::make_unique<QTemporaryDir>(m_dir.filePath(QStringLiteral("dataXXXXXX")));
+        AttendanceDatabase::resetForTests();
+        AttendanceDatabase::setDataDirectory(m_data->path());
+        m_settings = std::make_unique<SettingsStore>(m_data->filePath(QStringLiteral("settings.ini")));
+        m_http = std::make_unique<HttpClient>();
+        m_networkEvents.clear();
+        m_syncEvents.clear();
+        m_eventOrder.clear();
+    }
+
+    void cleanup()
+    {
+        if (m_manager)
+            QTRY_VERIFY_WITH_TIMEOUT(m_manager->isIdle(), 15000);
+        m_manager.reset();
+        m_connectivity.reset();
+        m_http.reset();
+        m_settings.reset();
+        AttendanceDatabase::resetForTests();
+    }
+
+    // ---- recording ------------------------------------------------------------------------
+
+    void emptyEmployeeId()
+    {
+        auto &manager = makeManager();
+        const AttendanceResult result = await(manager.recordAttendance(QString(), QStringLiteral("time_in")));
+        QCOMPARE(result, (AttendanceResult{{"status", "error"}, {"message", "Employee ID is required"}}));
+        QVERIFY(m_settings->keys().isEmpty());
+        QVERIFY(column(QStringLiteral("SELECT id FROM attendance")).isEmpty());
+    }
+
+    void onlineCheckInAccepted()
+    {
+        DiagnosticsCapture diagnostics;
+        ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(8, 58, 1, 234)));
+        auto &manager = makeManager();
+        const AttendanceResult result = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
+        QCOMPARE(result.value("status").toString(), QStringLiteral("success"));
+        QCOMPARE(result.value("message").toString(), QStringLiteral("Check-in recorded and synced with server"));
+        QCOMPARE(result.value("timestamp").toDateTime(), clock.now());
+        const AttendanceRecord record = recordOf(result);
+        QCOMPARE(*record.id, 1);
+        QVERIFY(record.isSynced);
+        QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{1});
+        const auto sent = requestsTo(markPath);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(formTimestamp(sent[0]), QStringLiteral("2025-03-04T08:58:01.234"));
+        QVERIFY(diagnostics.has(QStringLiteral("Recording time_in at exact time: 2025-03-04T08:58:01.234")));
+        QVERIFY(diagnostics.has(QStringLiteral("Saved attendance record locally with ID: 1, timestamp: 2025-03-04T08:58:01.234")));
+        QVERIFY(diagnostics.has(QStringLiteral("Marked record as synced in local database, original timestamp preserved: 2025-03-04T08:58:01.234")));
+        // The settings of Part 3.3.
+        QCOMPARE(*m_settings->readString(SettingsKeys::lastRecordedEmployeeId), employee);
+        QCOMPARE(*m_settings->readBool(SettingsKeys::isTimeInMarked), true);
+        QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp), QStringLiteral("2025-03-04T08:58:01.234"));
+        QCOMPARE(*m_settings->readBool(SettingsKeys::hasCheckedOutToday), false);
+
+        const AttendanceResult out = await(manager.recordAttendance(employee, QStringLiteral("time_out")));
+        QCOMPARE(out.value("message").toString(), QStringLiteral("Check-out recorded and synced with server"));
+        QCOMPARE(*m_settings->readBool(SettingsKeys::hasCheckedOutToday), true);
+        QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp), QStringLiteral("2025-03-04T08:58:01.234"));
+    }
+
+    void recordingFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused check-out")
+            << markPath << QJsonObject{{"status", 200}, {"body", R"({"status":"error","message":"Shift closed"})"}} << "time_out"
+            << "Server error: Shift closed. Saved locally and will sync later with original timestamp.";
+        QTest::newRow("503") << markPath << QJsonObject{{"status", 503}, {"body", "busy"}} << "time_in"
+                             << "Connection error: HTTP 503. Saved locally and will sync later with original timestamp.";
+        QTest::newRow("html 200") << markPath
+                                  << QJsonObject{{"status", 200}, {"body", "<html>oops</html>"}, {"content_type", "text/html; charset=utf-8"}}
+                                  << "time_in" << "Connection error: FormatException";
+        QTest::newRow("no answer") << markPath << QJsonObject{{"hang", true}} << "time_in"
+                                   << "Connection error: TimeoutException";
+        QTest::newRow("ping 204") << pingPath << QJsonObject{{"status", 204}, {"body", ""}} << "time_in" << offlineMessage;
+        QTest::newRow("ping no answer") << pingPath << QJsonObject{{"hang", true}} << "time_in" << offlineMessage;
+    }
+    void recordingFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, type);
+        QFETCH(QString, message);
+        auto &manager = makeManager();
+        m_http->setTimeLimitCap(400ms);
+        m_server.setFault(path, fault);
+        DiagnosticsCapture diagnostics;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const AttendanceResult result = await(manager.recordAttendance(employee, type));
+        QVERIFY(elapsed.elapsed() < 4000);
+        QCOMPARE(result.value("status").toString(), QStringLiteral("partial_success"));
+        QVERIFY2(result.value("message").toString().startsWith(message), qPrintable(result.value("message").toString()));
+        QVERIFY(result.value("message").toString().endsWith(QStringLiteral(" Saved locally and will sync later with original timestamp.")) ||
+                message == offlineMessage);
+        QVERIFY(result.contains("timestamp"));
+        QVERIFY(!recordOf(result).isSynced);
+        QCOMPARE(*recordOf(result).id, 1);
+        QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
+        if (message.startsWith(QStringLiteral("Connection error: F")) || message.startsWith(QStringLiteral("Connection error: T")))
+            QVERIFY(diagnostics.hasPrefix(QStringLiteral("Exception during sync: ")));
+        if (path == pingPath)
+            QVERIFY(requestsTo(markPath).isEmpty());
+    }
+
+    void offlineCheckInIsLaterSentWithItsTimestamp()
+    {
+        ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(7, 41, 9, 876)));
+        auto &manager = makeManager(ConnectionKind::None);
+        QVERIFY(!manager.isOnline());
+        const AttendanceResult result = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
+        QCOMPARE(result.value("status").toString(), QStringLiteral("partial_success"));
+        QCOMPARE(result.value("message").toString(), offlineMessage);
+        QCOMPARE(column(QStringLiteral("SELECT timestamp FROM attendance WHERE is_synced = 0")),
+                 QVariantList{QStringLiteral("2025-03-04T07:41:09.876")});
+        QVERIFY(requestsTo(pingPath).isEmpty()); // kind none: no ping
+        QVERIFY(requestsTo(markPath).isEmpty());
+
+        clock.set(QDateTime(QDate(2025, 3, 4), QTime(11, 30))); // much later
+        m_connectivity->setKind(ConnectionKind::Wifi);
+        QTRY_COMPARE(m_syncEvents.size(), 1);
+        waitUntilIdle();
+        QCOMPARE(m_syncEvents[0].value("status").toString(), QStringLiteral("success"));
+        QCOMPARE(m_syncEvents[0].value("message").toString(), QStringLiteral("Synced 1/1 records with original timestamps"));
+        QCOMPARE(m_networkEvents, QList<bool>{true});
+        QCOMPARE(m_eventOrder, (QStringList{"sync", "network"}));
+        const auto sent = requestsTo(markPath);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(formTimestamp(sent[0]), QStringLiteral("2025-03-04T07:41:09.876"));
+        QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{1});
+        // The server stored the moment of the tap, not the moment of sending.
+        const QJsonArray logs = httpGet(m_server.baseUrl() + QStringLiteral("/api/get_logs.php?employee_id=") + employee)
+                                    .json().value("data").toArray();
+        QStringList stamps;
+        for (const QJsonValue &entry : logs)
+            stamps.append(entry.toObject().value("timestamp").toString());
+        QCOMPARE(stamps.count(QStringLiteral("2025-03-04T07:41:09.876")), 1);
+    }
+
+    void threeOfflineTapsAreSentInOrder()
+    {
+        ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        auto &manager = makeManager(ConnectionKind::None);
+        const QStringList types{"time_in", "time_out", "time_in"};
+        QStringList stamps;
+        for (const QString &type : types) {
+            QCOMPARE(await(manager.recordAttendance(employee, type)).value("status").toString(), QStringLiteral("partial_success"));
+            stamps.append(DateTimeFormat::toTimestampText(clock.now()));
+            clock.advanceMs(3600'123);
+        }
+        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")), (QVariantList{1, 2, 3}));
+        m_connectivity->setKind(ConnectionKind::Ethernet);
+        QTRY_COMPARE(m_syncEvents.size(), 1);
+        const auto sent = requestsTo(markPath);
+        QCOMPARE(sent.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(formTimestamp(sent[i]), stamps[i]);
+            QVERIFY(sent[i].value("body").toString().contains(QStringLiteral("type=") + types[i]));
+        }
+        QCOMPARE(m_syncEvents[0].value("message").toString(), QStringLiteral("Synced 3/3 records with original timestamps"));
+    }
+
+    void insertFailureAndRecovery()
+    {
+        auto &manager = makeManager();
+        QVERIFY(await(AttendanceDatabase::instance().database()).ok());
+        AttendanceDatabase::failAccessForTests(1);
+        DiagnosticsCapture diagnostics;
+        const AttendanceResult failed = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
+        QCOMPARE(failed.value("status").toString(), QStringLiteral("error"));
+        QVERIFY(failed.value("message").toString().startsWith(QStringLiteral("Error saving attendance record: injected database fault")));
+        QVERIFY(failed.contains("timestamp"));
+        QVERIFY(!failed.contains("record"));
+        QVERIFY(diagnostics.hasPrefix(QStringLiteral("Error recording attendance: injected")));
+        QVERIFY(m_settings->readBool(SettingsKeys::isTimeInMarked).value_or(false)); // written before the insert
+        QVERIFY(requestsTo(markPath).isEmpty());
+        // The next tap is stored and sent.
+        const AttendanceResult next = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
+        QCOMPARE(next.value("status").toString(), QStringLiteral("success"));
+    }
+
+    void markAsSyncedFailureIsSentAgainNextRun()
+    {
+        auto &manager = makeManager();
+        QVERIFY(await(AttendanceDatabase::instance().database()).ok());
+        AttendanceDatabase::failAccessForTests(2); // 1: the insert, 2: the mark
+        const AttendanceResult result = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
+        QCOMPARE(result.value("status").toString(), QStringLiteral("success"));
+        QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
+        const AttendanceResult sync = await(manager.syncPendingRecords());
+        QCOMPARE(sync.value("synced_count").toInt(), 1);
+        QCOMPARE(requestsTo(markPath).size(), 2);
+        QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{1});
+    }
+
+    // ---- sync -----------------------------------------------------------------------------
+
+    void syncNothingToDo_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("offline") << false << "No network connection. Records will sync automatically when online.";
+        QTest::newRow("nothing waiting") << true << "No pending records to sync";
+    }
+    void syncNothingToDo()
+    {
+        QFETCH(bool, online);
+        QFETCH(QString, message);
+        auto &manager = makeManager(online ? ConnectionKind::Wifi : ConnectionKind::None);
+        if (!online)
+            storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        const AttendanceResult result = await(manager.syncPendingRecords());
+        QCOMPARE(result, (AttendanceResult{{"status", "info"}, {"message", message}, {"synced_count", 0}}));
+        QVERIFY(!manager.isSyncing());
+    }
+
+    void syncMixedOutcomes()
+    {
+        auto &manager = makeManager(ConnectionKind::None);
+        for (int i = 0; i < 3; ++i)
+            storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, i)));
+        DiagnosticsCapture diagnostics;
+        // The control API arms one fault per path, so each is armed as its record is about to go.
+        diagnostics.setHook([this](const QString &line) {
+            if (line.startsWith(QStringLiteral("Syncing record ID: 2,")))
+                m_server.setFault(markPath, {{"status", 500}, {"body", R"({"status":"error","message":"db down"})"}});
+            else if (line.startsWith(QStringLiteral("Syncing record ID: 3,")))
+                m_server.setFault(markPath, {{"status", 200}, {"body", R"({"status":"error","message":"Duplicate entry"})"}});
+        });
+        // Online without a change event: the run is asked for by hand.
+        m_connectivity->blockSignals(true);
+        m_connectivity->setKind(ConnectionKind::Wifi);
+        m_connectivity->blockSignals(false);
+        const AttendanceResult result = await(manager.syncPendingRecords());
+        diagnostics.setHook({});
+        QCOMPARE(result.value("status").toString(), QStringLiteral("success"));
+        QCOMPARE(result.value("message").toString(), QStringLiteral("Synced 1/3 records with original timestamps"));
+        QCOMPARE(result.value("synced_count").toInt(), 1);
+        QCOMPARE(result.value("total_count").toInt(), 3);
+        QCOMPARE(result.value("errors").toStringList(),
+                 (QStringList{"HTTP error for record 2: 500", "Server error for record 3: Duplicate entry"}));
+        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")), (QVariantList{2, 3}));
+        QVERIFY(diagnostics.has(QStringLiteral("Found 3 unsynced records to sync")));
+        QVERIFY(diagnostics.has(QStringLiteral("Syncing record ID: 1, type: time_in, original timestamp: 2025-03-04T09:00:00.000")));
+        QVERIFY(diagnostics.has(QStringLiteral("Successfully synced record ID: 1 with original timestamp: 2025-03-04T09:00:00.000")));
+        QVERIFY(diagnostics.hasPrefix(QStringLiteral("Server response for record 3: {")));
+        QCOMPARE(requestsTo(markPath).size(), 3);
+        // syncPendingRecords itself tells no listener.
+        QVERIFY(m_syncEvents.isEmpty());
+
+        // The next run sends only the two that wait.
+        const AttendanceResult again = await(manager.syncPendingRecords());
+        QCOMPARE(again.value("message").toString(), QStringLiteral("Synced 2/2 records with original timestamps"));
+    }
+
+    void syncAllFailing_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("firstError");
+        QTest::newRow("500") << QJsonObject{{"status", 500}, {"body", ""}, {"count", -1}} << "HTTP error for record 1: 500";
+        QTest::newRow("html 200") << QJsonObject{{"status", 200}, {"body", "<!DOCTYPE html><p>Gateway</p>"}, {"content_type", "text/html"}, {"count", -1}}
+                                  << "Exception for record 1: FormatException";
+        QTest::newRow("no answer") << QJsonObject{{"hang", true}, {"count", -1}} << "Exception for record 1: TimeoutException";
+    }
+    void syncAllFailing()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, firstError);
+        auto &manager = makeManager();
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        storeWaiting(QStringLiteral("time_out"), QDateTime(QDate(2025, 3, 4), QTime(17, 0)));
+        m_http->setTimeLimitCap(300ms);
+        m_server.setFault(markPath, fault);
+        DiagnosticsCapture diagnostics;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const AttendanceResult result = await(manager.syncPendingRecords());
+        QVERIFY(elapsed.elapsed() < 5000);
+        QCOMPARE(result.value("status").toString(), QStringLiteral("partial_error"));
+        QCOMPARE(result.value("message").toString(), QStringLiteral("Failed to sync records"));
+        QCOMPARE(result.value("synced_count").toInt(), 0);
+        QCOMPARE(result.value("total_count").toInt(), 2);
+        const QStringList errors = result.value("errors").toStringList();
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors[0].startsWith(firstError), qPrintable(errors[0]));
+        if (firstError.startsWith(QStringLiteral("Exception")))
+            QVERIFY(diagnostics.hasPrefix(QStringLiteral("Exception syncing record 1: ")));
+        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")), (QVariantList{1, 2}));
+    }
+
+    void unansweredRequestEndsAtItsTimeLimit()
+    {
+        auto &manager = makeManager();
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        m_http->setTimeLimitCap(500ms);
+        m_server.setFault(markPath, {{"hang", true}});
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const AttendanceResult result = await(manager.syncPendingRecords());
+        const qint64 took = elapsed.elapsed();
+        QVERIFY2(took >= 450 && took < 2500, qPrintable(QString::number(took)));
+        QVERIFY(result.value("errors").toStringList().value(0).startsWith(QStringLiteral("Exception for record 1: TimeoutException")));
+    }
+
+    void syncAlreadyInProgress()
+    {
+        auto &manager = makeManager();
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        m_server.setFault(markPath, {{"delay_ms", 300}});
+        auto first = manager.syncPendingRecords();
+        QTRY_VERIFY(manager.isSyncing());
+        const AttendanceResult second = await(manager.syncPendingRecords());
+        QCOMPARE(second, (AttendanceResult{{"status", "info"}, {"message", "Sync already in progress"}, {"synced_count", 0}}));
+        const AttendanceResult done = QCoro::waitFor(first);
+        QCOMPARE(done.value("synced_count").toInt(), 1);
+        QVERIFY(!manager.isSyncing());
+        QCOMPARE(requestsTo(markPath).size(), 1);
+    }
+
+    void recordingRacingASyncRunSendsTheRecordOnce()
+    {
+        auto &manager = makeManager();
+        const qint64 older = storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(8, 0)));
+        // The recording's ping is slow, so a sync run starts and reads the table after the
+        // recording has stored its row but before it has sent it.
+        m_server.setFault(pingPath, {{"delay_ms", 400}});
+        DiagnosticsCapture diagnostics;
+        auto recording = manager.recordAttendance(employee, QStringLiteral("time_out"));
+        QVERIFY(!recording.isReady());
+        const AttendanceResult sync = await(manager.syncPendingRecords());
+        QCOMPARE(sync.value("message").toString(), QStringLiteral("Synced 1/1 records with original timestamps"));
+        const AttendanceResult recorded = QCoro::waitFor(recording);
+        QCOMPARE(recorded.value("status").toString(), QStringLiteral("success"));
+        const qint64 newer = *recordOf(recorded).id;
+        QVERIFY(diagnostics.has(QStringLiteral("Leaving record ID: %1 to the recording that is sending it").arg(newer)));
+        const auto sent = requestsTo(markPath);
+        QCOMPARE(sent.size(), 2); // the older record once by the run, the new one once by the recording
+        QCOMPARE(formTimestamp(sent[0]), QStringLiteral("2025-03-04T08:00:00.000"));
+        QVERIFY(sent[1].value("body").toString().contains(QStringLiteral("type=time_out")));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE is_synced = 0")), QVariantList{0});
+        Q_UNUSED(older);
+    }
+
+    // ---- connectivity, timer, listeners ---------------------------------------------------
+
+    void startUpWithThreeWaitingRecords()
+    {
+        for (int i = 0; i < 3; ++i)
+            storeWaiting(i % 2 ? QStringLiteral("time_out") : QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 3), QTime(9 + i, 0)));
+        DiagnosticsCapture diagnostics;
+        makeManager(ConnectionKind::Ethernet, NetworkAwareAttendanceManager::defaultSyncInterval, false);
+        QTRY_COMPARE(m_eventOrder.size(), 2);
+        QCOMPARE(m_eventOrder, (QStringList{"sync", "network"}));
+        QCOMPARE(m_syncEvents[0].value("status").toString(), QStringLiteral("success"));
+        QCOMPARE(m_syncEvents[0].value("message").toString(), QStringLiteral("Synced 3/3 records with original timestamps"));
+        QCOMPARE(m_networkEvents, QList<bool>{true});
+        const auto sent = requestsTo(markPath);
+        QCOMPARE(sent.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(formTimestamp(sent[i]), QStringLiteral("2025-03-03T%1:00:00.000").arg(9 + i, 2, 10, QLatin1Char('0')));
+        QVERIFY(diagnostics.has(QStringLiteral("Network monitoring initialized")));
+        QVERIFY(diagnostics.has(QStringLiteral("Connection restored, syncing pending records")));
+        QVERIFY(diagnostics.has(QStringLiteral("Network status changed: true")));
+        QVERIFY(diagnostics.indexOf(QStringLiteral("Connection restored, syncing pending records")) <
+                diagnostics.indexOf(QStringLiteral("Network status changed: true")));
+    }
+
+    void changeToNoneIsOfflineAtOnceWithoutPing()
+    {
+        auto &manager = makeManager(ConnectionKind::Wifi);
+        QVERIFY(manager.isOnline());
+        m_networkEvents.clear();
+        m_server.reset();
+        m_connectivity->setKind(ConnectionKind::None);
+        QVERIFY(!manager.isOnline()); // at once, before any event is processed
+        QCOMPARE(m_networkEvents, QList<bool>{false});
+        QTest::qWait(100);
+        QVERIFY(m_server.requests().isEmpty());
+    }
+
+    void noneToWifiWhileServerIsDown()
+    {
+        auto &manager = makeManager(ConnectionKind::None);
+        m_server.setFault(pingPath, {{"status", 503}, {"body", ""}, {"count", -1}});
+        m_connectivity->setKind(ConnectionKind::Wifi);
+        waitUntilIdle();
+        QVERIFY(!manager.isOnline());
+        QVERIFY(m_networkEvents.isEmpty());
+        QVERIFY(m_syncEvents.isEmpty());
+        QCOMPARE(requestsTo(pingPath).size(), 1);
+    }
+
+    void timerTickWhileOfflineSendsNothing()
+    {
+        // Online by kind but the server is down at start, so the manager believes it is offline.
+        m_server.setFault(pingPath, {{"status", 503}, {"body", ""}, {"count", -1}});
+        auto &manager = makeManager(ConnectionKind::Ethernet, 100ms);
+        QVERIFY(!manager.isOnline());
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        // The server comes back without any change event.
+        m_server.reset();
+        DiagnosticsCapture diagnostics;
+        QTest::qWait(450); // four ticks
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(!diagnostics.has(QStringLiteral("Periodic sync timer triggered")));
+        QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
+    }
+
+    void timerTickWhileOnlineSyncsAndNotifies()
+    {
+        auto &manager = makeManager(ConnectionKind::Ethernet, 150ms);
+        QVERIFY(manager.isOnline());
+        QCOMPARE(manager.syncInterval(), 150ms);
+        QCOMPARE(NetworkAwareAttendanceManager::defaultSyncInterval, 300'000ms);
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        DiagnosticsCapture diagnostics;
+        QTRY_VERIFY(!m_syncEvents.isEmpty() && m_syncEvents.last().value("synced_count").toInt() == 1);
+        QCOMPARE(m_syncEvents.last().value("message").toString(), QStringLiteral("Synced 1/1 records with original timestamps"));
+        QVERIFY(diagnostics.has(QStringLiteral("Periodic sync timer triggered")));
+        manager.dispose();
+    }
+
+    void listenersSurviveAThrowingOne()
+    {
+        auto &manager = makeManager(ConnectionKind::Wifi);
+        QStringList calls;
+        int key1 = 0, key2 = 0, key3 = 0;
+        manager.removeNetworkStatusListener(this);
+        manager.addNetworkStatusListener(&key1, [&](bool) { calls << "first"; });
+        manager.addNetworkStatusListener(&key2, [&](bool) -> void { calls << "throws"; throw std::runtime_error("boom"); });
+        manager.addNetworkStatusListener(&key3, [&](bool) { calls << "third"; });
+        manager.addNetworkStatusListener(&key1, [&](bool) { calls << "duplicate"; });
+        manager.removeNetworkStatusListener(&calls); // absent: nothing happens
+        DiagnosticsCapture diagnostics;
+        m_connectivity->setKind(ConnectionKind::None);
+        QCOMPARE(calls, (QStringList{"first", "throws", "third"}));
+        QVERIFY(diagnostics.has(QStringLiteral("Error in network status listener: boom")));
+
+        manager.removeNetworkStatusListener(&key2);
+        calls.clear();
+        m_connectivity->setKind(ConnectionKind::Ethernet);
+        QTRY_COMPARE(calls, (QStringList{"first", "third"}));
+    }
+
+    void syncListenerThrowing()
+    {
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        auto &manager = makeManager(ConnectionKind::None);
+        int a = 0, b = 0;
+        bool secondCalled = false;
+        manager.addSyncCompletionListener(&a, [](const AttendanceResult &) { throw std::runtime_error("bad listener"); });
+        manager.addSyncCompletionListener(&b, [&](const AttendanceResult &) { secondCalled = true; });
+        DiagnosticsCapture diagnostics;
+        m_connectivity->setKind(ConnectionKind::Wifi);
+        QTRY_VERIFY(secondCalled);
+        QVERIFY(diagnostics.has(QStringLiteral("Error in sync completion listener: bad listener")));
+    }
+
+    void disposeStopsWatchAndTimer()
+    {
+        auto &manager = makeManager(ConnectionKind::None, 100ms);
+        manager.dispose();
+        QVERIFY(manager.isDisposed());
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        m_connectivity->setKind(ConnectionKind::Wifi);
+        QTest::qWait(350);
+        QVERIFY(!manager.isOnline());
+        QVERIFY(m_server.requests().isEmpty());
+        // Recording, isConnected and explicit runs still work.
+        QVERIFY(await(manager.isConnected()));
+        const AttendanceResult sync = await(manager.syncPendingRecords());
+        QCOMPARE(sync.value("synced_count").toInt(), 1);
+        QCOMPARE(await(manager.recordAttendance(employee, QStringLiteral("time_out"))).value("status").toString(),
+                 QStringLiteral("success"));
+        QVERIFY(m_networkEvents.isEmpty()); // listeners were dropped
+    }
+
+    void singletonUsesTheAppServices();
+};
+
+#include "appconfig.h"
+#include "appservices.h"
+#include "deviceidentity.h"
+
+void TestAttendanceManager::singletonUsesTheAppServices()
+{
+    QVERIFY(!NetworkAwareAttendanceManager::existingInstance());
+    AttendanceDatabase::resetForTests();
+    AttendanceDatabase::setDataDirectory(QString());
+    FakeConnectivityService connectivity(ConnectionKind::None);
+    const AppConfig config = AppConfig::load({}, QProcessEnvironment());
+    const DeviceIdentity device;
+    AppServices services{*m_settings, config, *m_http, connectivity, device, m_data->path()};
+    NetworkAwareAttendanceManager &manager = NetworkAwareAttendanceManager::instance(services);
+    QCOMPARE(&NetworkAwareAttendanceManager::instance(services), &manager);
+    QCOMPARE(NetworkAwareAttendanceManager::existingInstance(), &manager);
+    QCOMPARE(AttendanceDatabase::dataDirectory(), m_data->path());
+    QTRY_VERIFY(manager.isIdle());
+    manager.dispose();
+    delete &manager;
+    QVERIFY(!NetworkAwareAttendanceManager::existingInstance());
+}
+
+QTEST_GUILESS_MAIN(TestAttendanceManager)
+#include "tst_attendancemanager.moc"
