@@ -6,6 +6,7 @@
 #include "httpclient.h"
 #include "settingsstore.h"
 #include "shell/myapp.h"
+#include "shell/navigator.h"
 #include "startup.h"
 #include "theme/apptheme.h"
 
@@ -13,6 +14,10 @@
 #include <QCommandLineParser>
 #include <QLocale>
 #include <memory>
+
+namespace {
+constexpr int missingConfigNoticeMs = 12000;
+}
 
 int main(int argc, char *argv[])
 {
@@ -43,6 +48,10 @@ int main(int argc, char *argv[])
 
     AppTheme::apply(application);
     MyApp window(services);
+    if (const QStringList missing = config.missingKeys(); !missing.isEmpty())
+        window.navigator().showMessage(u"Configuration incomplete: " + missing.join(QStringLiteral(", ")) +
+                                           u" not set. Features that need them will not work.",
+                                       QColor::fromRgba(StatusColors::partialSuccess), missingConfigNoticeMs);
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
     if (!probe.isEmpty())
