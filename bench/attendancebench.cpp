@@ -1,0 +1,242 @@
+// Attendance benchmarks (docs/BENCHMARKS.md, "Attendance"). Run with bench/run-attendance.sh.
+//
+// 1. Tap to durable: the local part of recordAttendance (settings writes + insert, offline so
+//    no request follows) and insertRecord alone, beside a bare SQLite insert-and-commit of the
+//    same row with the same journal settings, alternating in the same run. Median and p99.
+// 2. Sync throughput: N waiting records sent by syncPendingRecords to the reference server on
+//    loopback, beside the same HTTP client posting the same form N times in a plain loop.
+//
+//   attendancebench DEVSERVER_PATH [TAPS] [RECORDS]
+#include "attendancedatabase.h"
+#include "clock.h"
+#include "connectivityservice.h"
+#include "datetimeformat.h"
+#include "diagnostics.h"
+#include "httpclient.h"
+#include "networkawareattendancemanager.h"
+#include "settingsstore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+FILE *results = stderr;
+
+void report(const char *format, auto... args)
+{
+    std::fprintf(results, format, args...);
+    std::fflush(results);
+}
+
+struct Stats
+{
+    double medianUs = 0;
+    double p99Us = 0;
+};
+
+Stats stats(std::vector<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    const auto at = [&](double q) { return ns[std::min(ns.size() - 1, static_cast<size_t>(q * (ns.size() - 1) + 0.5))] / 1000.0; };
+    return {at(0.5), at(0.99)};
+}
+
+// A bare connection with the same journal settings as AttendanceDatabase.
+QSqlDatabase openBare(const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+    db.setDatabaseName(path);
+    if (!db.open())
+        qFatal("bare open failed");
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    q.exec(AttendanceDatabase::createStatement);
+    return db;
+}
+
+qint64 bareInsert(QSqlDatabase &db, const QString &timestamp)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO attendance (id, employee_id, type, timestamp, is_synced) VALUES (?, ?, ?, ?, ?)"));
+    q.addBindValue(QVariant(QMetaType::fromType<qint64>()));
+    q.addBindValue(QStringLiteral("E001"));
+    q.addBindValue(QStringLiteral("time_in"));
+    q.addBindValue(timestamp);
+    q.addBindValue(0);
+    if (!q.exec())
+        qFatal("bare insert failed: %s", qPrintable(q.lastError().text()));
+    return t.nsecsElapsed();
+}
+
+QCoro::Task<void> tapBench(int taps, const QString &dir)
+{
+    SettingsStore settings(dir + QStringLiteral("/settings.ini"));
+    HttpClient http;
+    FakeConnectivityService offline(ConnectionKind::None);
+    AttendanceDatabase::setDataDirectory(dir + QStringLiteral("/real"));
+    NetworkAwareAttendanceManager manager(settings, http, offline, QStringLiteral("http://127.0.0.1:9"),
+                                          AttendanceDatabase::instance());
+    QSqlDatabase bare = openBare(dir + QStringLiteral("/bare.db"));
+    (void)co_await AttendanceDatabase::instance().database(); // opened before timing
+
+    std::vector<qint64> bareNs, insertNs, tapNs, durableNs;
+    QElapsedTimer t;
+    qint64 durableAt = -1;
+    // The row is committed when recordAttendance prints its "Saved ... locally" line.
+    const Diagnostics::ScopedListener listener([&](const QString &line) {
+        if (line.startsWith(QLatin1String("Saved attendance record locally")))
+            durableAt = t.nsecsElapsed();
+    });
+    for (int i = 0; i < taps + 20; ++i) {
+        const QString stamp = DateTimeFormat::toTimestampText(Clock::currentDateTime());
+        const qint64 b = bareInsert(bare, stamp);
+
+        t.start();
+        const auto inserted = co_await AttendanceDatabase::instance().insertRecord(
+            {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"), Clock::currentDateTime(), false});
+        const qint64 ins = t.nsecsElapsed();
+        if (!inserted.ok())
+            qFatal("insertRecord failed");
+
+        durableAt = -1;
+        t.start();
+        const AttendanceResult result = co_await manager.recordAttendance(QStringLiteral("E001"),
+                                                                          i % 2 ? QStringLiteral("time_out") : QStringLiteral("time_in"));
+        const qint64 tap = t.nsecsElapsed();
+        if (result.value(QStringLiteral("status")).toString() != QLatin1String("partial_success"))
+            qFatal("recordAttendance did not store offline");
+        if (i >= 20) { // warm-up dropped
+            bareNs.push_back(b);
+            insertNs.push_back(ins);
+            tapNs.push_back(tap);
+            durableNs.push_back(durableAt);
+        }
+    }
+    const Stats s1 = stats(bareNs), s2 = stats(insertNs), s3 = stats(tapNs), s4 = stats(durableNs);
+    report("tap to durable, %d taps (median / p99):\n", taps);
+    report("  bare SQLite insert+commit (WAL, synchronous=FULL): %8.1f us / %8.1f us\n", s1.medianUs, s1.p99Us);
+    report("  AttendanceDatabase::insertRecord:                 %8.1f us / %8.1f us  (%.2fx bare)\n", s2.medianUs, s2.p99Us,
+           s2.medianUs / s1.medianUs);
+    report("  recordAttendance, tap to durable row:             %8.1f us / %8.1f us  (%.2fx bare)\n", s4.medianUs, s4.p99Us,
+           s4.medianUs / s1.medianUs);
+    report("  recordAttendance, whole local part (+ 4 settings): %8.1f us / %8.1f us  (%.2fx bare)\n", s3.medianUs, s3.p99Us,
+           s3.medianUs / s1.medianUs);
+    bare.close();
+    bare = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    manager.dispose();
+    AttendanceDatabase::resetForTests();
+}
+
+QCoro::Task<void> syncBench(int records, const QString &dir, const QString &baseUrl)
+{
+    SettingsStore settings(dir + QStringLiteral("/settings-sync.ini"));
+    HttpClient http;
+    FakeConnectivityService connectivity(ConnectionKind::None);
+    AttendanceDatabase::setDataDirectory(dir + QStringLiteral("/sync"));
+    NetworkAwareAttendanceManager manager(settings, http, connectivity, baseUrl, AttendanceDatabase::instance());
+    manager.dispose(); // no watch, no timer: only the explicit run below
+    connectivity.blockSignals(true);
+    connectivity.setKind(ConnectionKind::Ethernet);
+
+    const QJsonObject seed{{"employees", QJsonArray{QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}}};
+    (void)co_await http.postJson(QUrl(baseUrl + QStringLiteral("/__control/seed")), seed, std::chrono::seconds(10));
+
+    const QUrl markUrl = HttpClient::buildUrl(baseUrl, QStringLiteral("/api/mark_attendance.php"));
+    QElapsedTimer t;
+    double bareRate = 0, syncRate = 0;
+    for (int round = 0; round < 2; ++round) { // alternating; the second round is reported
+        // Bare loop: the same client, the same form, one request after the other.
+        t.start();
+        for (int i = 0; i < records; ++i) {
+            const HttpFields fields{{QStringLiteral("employee_id"), QStringLiteral("E001")},
+                                    {QStringLiteral("type"), QStringLiteral("time_in")},
+                                    {QStringLiteral("timestamp"), QStringLiteral("2025-03-04T09:00:00.000")}};
+            const HttpResponse r = co_await http.postForm(markUrl, fields, std::chrono::seconds(8));
+            if (r.statusCode != 200)
+                qFatal("bare request failed: %d %s", r.statusCode, qPrintable(r.errorText));
+        }
+        bareRate = records / (t.nsecsElapsed() / 1e9);
+
+        for (int i = 0; i < records; ++i)
+            (void)co_await AttendanceDatabase::instance().insertRecord(
+                {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"),
+                 QDateTime(QDate(2025, 3, 4), QTime(9, 0)).addMSecs(i), false});
+        t.start();
+        const AttendanceResult result = co_await manager.syncPendingRecords();
+        syncRate = records / (t.nsecsElapsed() / 1e9);
+        if (result.value(QStringLiteral("synced_count")).toInt() != records)
+            qFatal("sync sent %d of %d", result.value(QStringLiteral("synced_count")).toInt(), records);
+    }
+    report("sync throughput, %d records to the reference server on loopback:\n", records);
+    report("  bare request loop (same HttpClient):  %8.0f requests/s\n", bareRate);
+    report("  syncPendingRecords:                   %8.0f records/s  (%.2fx the bare time per record)\n", syncRate,
+           bareRate / syncRate);
+    AttendanceDatabase::resetForTests();
+}
+
+QCoro::Task<int> run(QStringList args)
+{
+    const int taps = args.value(2, QStringLiteral("1000")).toInt();
+    const int records = args.value(3, QStringLiteral("1000")).toInt();
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/attbench-XXXXXX"));
+    report("machine: %s, %d cores, %s; data in %s\n", qPrintable(QSysInfo::prettyProductName()),
+           static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)), qPrintable(QSysInfo::kernelVersion()), qPrintable(dir.path()));
+
+    co_await tapBench(taps, dir.path());
+
+    QProcess server;
+    server.setProgram(args[1]);
+    server.setArguments({"--host", "127.0.0.1", "--port", "0", "--test-control", "--db", dir.path() + QStringLiteral("/server.sqlite")});
+    server.start();
+    server.waitForStarted();
+    while (!server.canReadLine() && server.waitForReadyRead(10000)) {}
+    const QString line = QString::fromUtf8(server.readLine()).trimmed();
+    const QString baseUrl = line.section(QLatin1Char(' '), 2);
+    if (!baseUrl.startsWith(QLatin1String("http://")))
+        qFatal("reference server did not start: %s", qPrintable(line));
+    co_await syncBench(records, dir.path(), baseUrl);
+    server.kill();
+    server.waitForFinished();
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fputs("usage: attendancebench DEVSERVER_PATH [TAPS] [RECORDS]\n", stderr);
+        return 2;
+    }
+    // The code's diagnostic lines go where a desktop app's console output goes: nowhere.
+    if (!std::freopen("/dev/null", "w", stdout))
+        return 1;
+    int code = 1;
+    QTimer::singleShot(0, &app, [&] {
+        QCoro::connect(run(app.arguments()), &app, [&](int result) {
+            code = result;
+            app.quit();
+        });
+    });
+    app.exec();
+    return code;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Attendance benchmark: tap-to-durable latency beside a bare SQLite insert, and sync throughput
+# beside the bare request loop of the same HTTP client, both in the same run.
+# Usage: bench/run-attendance.sh [TAPS] [RECORDS]   (defaults 1000 and 1000)
+# The data lies in a temporary folder under the build folder (a real disk, so fsync counts).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${VORLANE_BENCH_BUILD:-build-att}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C "$build" attendancebench vorlane-devserver >/dev/null
+cd "$build"
+echo "date: $(date -u +%Y-%m-%d), build: RelWithDebInfo, filesystem: $(df -T . | awk 'NR==2 {print $2}')"
+./bench/attendancebench ./server/vorlane-devserver "${1:-1000}" "${2:-1000}"
