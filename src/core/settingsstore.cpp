@@ -115,6 +115,8 @@ QStringList SettingsStore::keys() const
 
 QString SettingsStore::problem() const
 {
+    if (!m_settings->isWritable())
+        return QStringLiteral("the settings cannot be written");
     return statusText(m_settings->status());
 }
 

@@ -150,6 +150,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         SettingsStore store(notAFolder + u"/settings.ini");
+        QVERIFY(!store.problem().isEmpty());
         QVERIFY(!store.writeString(QStringLiteral("k"), QStringLiteral("v")));
         QVERIFY(!store.problem().isEmpty());
     }
