@@ -105,23 +105,34 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
             durableAt = t.nsecsElapsed();
     });
     for (int i = 0; i < taps + 20; ++i) {
-        const QString stamp = DateTimeFormat::toTimestampText(Clock::currentDateTime());
-        const qint64 b = bareInsert(bare, stamp);
-
-        t.start();
-        const auto inserted = co_await AttendanceDatabase::instance().insertRecord(
-            {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"), Clock::currentDateTime(), false});
-        const qint64 ins = t.nsecsElapsed();
-        if (!inserted.ok())
-            qFatal("insertRecord failed");
-
-        durableAt = -1;
-        t.start();
-        const AttendanceResult result = co_await manager.recordAttendance(QStringLiteral("E001"),
-                                                                          i % 2 ? QStringLiteral("time_out") : QStringLiteral("time_in"));
-        const qint64 tap = t.nsecsElapsed();
-        if (result.value(QStringLiteral("status")).toString() != QLatin1String("partial_success"))
-            qFatal("recordAttendance did not store offline");
+        // The three are measured in a rotating order, so none always follows the others' fsyncs.
+        qint64 b = 0, ins = 0, tap = 0;
+        for (int k = 0; k < 3; ++k) {
+            switch ((i + k) % 3) {
+            case 0:
+                b = bareInsert(bare, DateTimeFormat::toTimestampText(Clock::currentDateTime()));
+                break;
+            case 1: {
+                t.start();
+                const auto inserted = co_await AttendanceDatabase::instance().insertRecord(
+                    {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"), Clock::currentDateTime(), false});
+                ins = t.nsecsElapsed();
+                if (!inserted.ok())
+                    qFatal("insertRecord failed");
+                break;
+            }
+            case 2: {
+                durableAt = -1;
+                t.start();
+                const AttendanceResult result = co_await manager.recordAttendance(
+                    QStringLiteral("E001"), i % 2 ? QStringLiteral("time_out") : QStringLiteral("time_in"));
+                tap = t.nsecsElapsed();
+                if (result.value(QStringLiteral("status")).toString() != QLatin1String("partial_success"))
+                    qFatal("recordAttendance did not store offline");
+                break;
+            }
+            }
+        }
         if (i >= 20) { // warm-up dropped
             bareNs.push_back(b);
             insertNs.push_back(ins);

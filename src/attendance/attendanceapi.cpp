@@ -26,9 +26,8 @@ HttpFields markFields(const QString &employeeId, const QString &type, const QStr
 
 QString JsonReplyOutcome::replyText() const
 {
-    if (kind == Kind::Accepted || kind == Kind::Refused)
-        return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
-    return rawBody;
+    // The body as it arrived (for a JSON reply that is the parsed object's text).
+    return rawBody.trimmed();
 }
 
 JsonReplyOutcome JsonReplyOutcome::judge(const HttpResponse &response)

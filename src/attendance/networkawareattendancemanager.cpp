@@ -11,6 +11,7 @@
 #include "settingskeys.h"
 #include "settingsstore.h"
 
+#include <QCoroTimer>
 #include <QTimer>
 #include <exception>
 
@@ -393,6 +394,13 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
             break;
         case JsonReplyOutcome::Kind::Accepted:
             Diagnostics::print(QStringLiteral("Server response for record %1: %2").arg(QString::number(id), outcome.replyText()));
+            // QNetworkAccessManager hands a new request to its HTTP thread from this thread's
+            // event loop; one turn of the loop lets the next request leave before the commit
+            // (a synchronous fsync) holds this thread.
+            if (inFlight)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self)
+                co_return {};
             co_await m_localDb.markAsSynced(id);
             if (!self)
                 co_return {};
