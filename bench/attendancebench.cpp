@@ -51,7 +51,9 @@ struct Stats
 Stats stats(std::vector<qint64> ns)
 {
     std::sort(ns.begin(), ns.end());
-    const auto at = [&](double q) { return ns[std::min(ns.size() - 1, static_cast<size_t>(q * (ns.size() - 1) + 0.5))] / 1000.0; };
+    const auto at = [&](double q) {
+        return ns[std::min(ns.size() - 1, static_cast<size_t>(q * (ns.size() - 1) + 0.5))] / 1000.0;
+    };
     return {at(0.5), at(0.99)};
 }
 
@@ -74,7 +76,8 @@ qint64 bareInsert(QSqlDatabase &db, const QString &timestamp)
     QElapsedTimer t;
     t.start();
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO attendance (id, employee_id, type, timestamp, is_synced) VALUES (?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO attendance (id, employee_id, type, timestamp, is_synced) VALUES (?, ?, ?, ?, ?)"));
     q.addBindValue(QVariant(QMetaType::fromType<qint64>()));
     q.addBindValue(QStringLiteral("E001"));
     q.addBindValue(QStringLiteral("time_in"));
@@ -115,7 +118,8 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
             case 1: {
                 t.start();
                 const auto inserted = co_await AttendanceDatabase::instance().insertRecord(
-                    {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"), Clock::currentDateTime(), false});
+                    {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"),
+                     Clock::currentDateTime(), false});
                 ins = t.nsecsElapsed();
                 if (!inserted.ok())
                     qFatal("insertRecord failed");
@@ -142,13 +146,14 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
     }
     const Stats s1 = stats(bareNs), s2 = stats(insertNs), s3 = stats(tapNs), s4 = stats(durableNs);
     report("tap to durable, %d taps (median / p99):\n", taps);
-    report("  bare SQLite insert+commit (WAL, synchronous=FULL): %8.1f us / %8.1f us\n", s1.medianUs, s1.p99Us);
-    report("  AttendanceDatabase::insertRecord:                 %8.1f us / %8.1f us  (%.2fx bare)\n", s2.medianUs, s2.p99Us,
-           s2.medianUs / s1.medianUs);
-    report("  recordAttendance, tap to durable row:             %8.1f us / %8.1f us  (%.2fx bare)\n", s4.medianUs, s4.p99Us,
-           s4.medianUs / s1.medianUs);
-    report("  recordAttendance, whole local part (+ 4 settings): %8.1f us / %8.1f us  (%.2fx bare)\n", s3.medianUs, s3.p99Us,
-           s3.medianUs / s1.medianUs);
+    report("  bare SQLite insert+commit (WAL, synchronous=FULL): %8.1f us / %8.1f us\n", s1.medianUs,
+           s1.p99Us);
+    report("  AttendanceDatabase::insertRecord:                 %8.1f us / %8.1f us  (%.2fx bare)\n",
+           s2.medianUs, s2.p99Us, s2.medianUs / s1.medianUs);
+    report("  recordAttendance, tap to durable row:             %8.1f us / %8.1f us  (%.2fx bare)\n",
+           s4.medianUs, s4.p99Us, s4.medianUs / s1.medianUs);
+    report("  recordAttendance, whole local part (+ 4 settings): %8.1f us / %8.1f us  (%.2fx bare)\n",
+           s3.medianUs, s3.p99Us, s3.medianUs / s1.medianUs);
     bare.close();
     bare = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bare"));
@@ -162,13 +167,17 @@ QCoro::Task<void> syncBench(int records, const QString &dir, const QString &base
     HttpClient http;
     FakeConnectivityService connectivity(ConnectionKind::None);
     AttendanceDatabase::setDataDirectory(dir + QStringLiteral("/sync"));
-    NetworkAwareAttendanceManager manager(settings, http, connectivity, baseUrl, AttendanceDatabase::instance());
+    NetworkAwareAttendanceManager manager(settings, http, connectivity, baseUrl,
+                                          AttendanceDatabase::instance());
     manager.dispose(); // no watch, no timer: only the explicit run below
     connectivity.blockSignals(true);
     connectivity.setKind(ConnectionKind::Ethernet);
 
-    const QJsonObject seed{{"employees", QJsonArray{QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}}};
-    (void)co_await http.postJson(QUrl(baseUrl + QStringLiteral("/__control/seed")), seed, std::chrono::seconds(10));
+    const QJsonObject seed{
+        {"employees",
+         QJsonArray{QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}}};
+    (void)co_await http.postJson(QUrl(baseUrl + QStringLiteral("/__control/seed")), seed,
+                                 std::chrono::seconds(10));
 
     const QUrl markUrl = HttpClient::buildUrl(baseUrl, QStringLiteral("/api/mark_attendance.php"));
     QElapsedTimer t;
@@ -198,8 +207,8 @@ QCoro::Task<void> syncBench(int records, const QString &dir, const QString &base
     }
     report("sync throughput, %d records to the reference server on loopback:\n", records);
     report("  bare request loop (same HttpClient):  %8.0f requests/s\n", bareRate);
-    report("  syncPendingRecords:                   %8.0f records/s  (%.2fx the bare time per record)\n", syncRate,
-           bareRate / syncRate);
+    report("  syncPendingRecords:                   %8.0f records/s  (%.2fx the bare time per record)\n",
+           syncRate, bareRate / syncRate);
     AttendanceDatabase::resetForTests();
 }
 
@@ -209,16 +218,19 @@ QCoro::Task<int> run(QStringList args)
     const int records = args.value(3, QStringLiteral("1000")).toInt();
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/attbench-XXXXXX"));
     report("machine: %s, %d cores, %s; data in %s\n", qPrintable(QSysInfo::prettyProductName()),
-           static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)), qPrintable(QSysInfo::kernelVersion()), qPrintable(dir.path()));
+           static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)), qPrintable(QSysInfo::kernelVersion()),
+           qPrintable(dir.path()));
 
     co_await tapBench(taps, dir.path());
 
     QProcess server;
     server.setProgram(args[1]);
-    server.setArguments({"--host", "127.0.0.1", "--port", "0", "--test-control", "--db", dir.path() + QStringLiteral("/server.sqlite")});
+    server.setArguments({"--host", "127.0.0.1", "--port", "0", "--test-control", "--db",
+                         dir.path() + QStringLiteral("/server.sqlite")});
     server.start();
     server.waitForStarted();
-    while (!server.canReadLine() && server.waitForReadyRead(10000)) {}
+    while (!server.canReadLine() && server.waitForReadyRead(10000)) {
+    }
     const QString line = QString::fromUtf8(server.readLine()).trimmed();
     const QString baseUrl = line.section(QLatin1Char(' '), 2);
     if (!baseUrl.startsWith(QLatin1String("http://")))

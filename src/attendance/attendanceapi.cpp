@@ -6,7 +6,8 @@
 #include <QJsonParseError>
 
 namespace {
-QUrl endpointUrl(const QString &base, const QString &path, const QString &queryKey, const QString &queryValue = {})
+QUrl endpointUrl(const QString &base, const QString &path, const QString &queryKey,
+                 const QString &queryValue = {})
 {
     if (queryKey.isEmpty())
         return HttpClient::buildUrl(base, path);
@@ -18,9 +19,11 @@ QUrl markUrl(const QString &base)
     return HttpClient::buildUrl(base, QStringLiteral("/api/mark_attendance.php"));
 }
 
-HttpFields markFields(const QString &employeeId, const QString &type, const QString &thirdName, const QString &thirdValue)
+HttpFields markFields(const QString &employeeId, const QString &type, const QString &thirdName,
+                      const QString &thirdValue)
 {
-    return {{QStringLiteral("employee_id"), employeeId}, {QStringLiteral("type"), type}, {thirdName, thirdValue}};
+    return {
+        {QStringLiteral("employee_id"), employeeId}, {QStringLiteral("type"), type}, {thirdName, thirdValue}};
 }
 } // namespace
 
@@ -71,18 +74,22 @@ JsonReplyOutcome JsonReplyOutcome::judge(const HttpResponse &response)
     else if (message.isUndefined() || message.isNull())
         outcome.message = QStringLiteral("null");
     else
-        outcome.message = QString::fromUtf8(QJsonDocument(QJsonArray{message}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+        outcome.message = QString::fromUtf8(QJsonDocument(QJsonArray{message}).toJson(QJsonDocument::Compact))
+                              .mid(1)
+                              .chopped(1);
     return outcome;
 }
 
-AttendanceApi::AttendanceApi(HttpClient &http, QString baseUrl) : m_http(http), m_baseUrl(std::move(baseUrl)) {}
+AttendanceApi::AttendanceApi(HttpClient &http, QString baseUrl) : m_http(http), m_baseUrl(std::move(baseUrl))
+{}
 
 QString AttendanceApi::markAttendanceUrl() const
 {
     return m_baseUrl + QStringLiteral("/api/mark_attendance.php");
 }
 
-QCoro::Task<JsonReplyOutcome> AttendanceApi::markAttendance(QString employeeId, QString type, QString timestampText)
+QCoro::Task<JsonReplyOutcome> AttendanceApi::markAttendance(QString employeeId, QString type,
+                                                            QString timestampText)
 {
     // Built before the co_await: GCC 12 miscompiles string literals inside a co_await operand.
     const QUrl url = markUrl(m_baseUrl);
@@ -94,7 +101,8 @@ QCoro::Task<JsonReplyOutcome> AttendanceApi::markAttendance(QString employeeId, 
 QCoro::Task<JsonReplyOutcome> AttendanceApi::markLateAttendance(QString employeeId, QString description)
 {
     const QUrl url = markUrl(m_baseUrl);
-    const HttpFields fields = markFields(employeeId, QStringLiteral("time_in"), QStringLiteral("description"), description);
+    const HttpFields fields =
+        markFields(employeeId, QStringLiteral("time_in"), QStringLiteral("description"), description);
     const HttpResponse response = co_await m_http.postForm(url, fields, markLateAttendanceTimeLimit);
     co_return JsonReplyOutcome::judge(response);
 }
@@ -119,7 +127,8 @@ QCoro::Task<bool> AttendanceApi::ping()
 
 QCoro::Task<LogsOutcome> AttendanceApi::getLogs(QString employeeId)
 {
-    const QUrl url = endpointUrl(m_baseUrl, QStringLiteral("/api/get_logs.php"), QStringLiteral("employee_id"), employeeId);
+    const QUrl url = endpointUrl(m_baseUrl, QStringLiteral("/api/get_logs.php"),
+                                 QStringLiteral("employee_id"), employeeId);
     const HttpResponse response = co_await m_http.get(url, getLogsTimeLimit);
     LogsOutcome outcome{JsonReplyOutcome::judge(response), {}};
     if (outcome.reply.accepted())
@@ -129,7 +138,8 @@ QCoro::Task<LogsOutcome> AttendanceApi::getLogs(QString employeeId)
 
 QCoro::Task<ShiftTimeOutcome> AttendanceApi::getShiftTime(QString employeeId)
 {
-    const QUrl url = endpointUrl(m_baseUrl, QStringLiteral("/api/get_shift_time.php"), QStringLiteral("user"), employeeId);
+    const QUrl url =
+        endpointUrl(m_baseUrl, QStringLiteral("/api/get_shift_time.php"), QStringLiteral("user"), employeeId);
     const HttpResponse response = co_await m_http.get(url, getShiftTimeTimeLimit);
     ShiftTimeOutcome outcome{JsonReplyOutcome::judge(response), {}, std::nullopt, {}};
     if (outcome.reply.accepted()) {

@@ -46,7 +46,7 @@ struct PingOutcome
 struct ShiftTimeOutcome
 {
     JsonReplyOutcome reply;
-    QString timeInText;     // the reply's "time_in", as sent
+    QString timeInText;         // the reply's "time_in", as sent
     std::optional<QTime> start; // hour and minute of the scheduled start; empty when unreadable
     QString parseError;         // why start is empty although the reply was accepted
 };

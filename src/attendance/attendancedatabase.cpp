@@ -126,7 +126,8 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::database()
         DbResult<QSqlDatabase> shared = co_await waitForOpen;
         if (shared.ok())
             co_return shared;
-        co_return DbResult<QSqlDatabase>::failure(QStringLiteral("Database initialization failed: ") + shared.error);
+        co_return DbResult<QSqlDatabase>::failure(QStringLiteral("Database initialization failed: ") +
+                                                  shared.error);
     }
 
     m_isInitializing = true;
@@ -140,7 +141,8 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::database()
     attempt->settle(opened);
     if (opened.ok())
         co_return opened;
-    co_return DbResult<QSqlDatabase>::failure(QStringLiteral("Database initialization failed: ") + opened.error);
+    co_return DbResult<QSqlDatabase>::failure(QStringLiteral("Database initialization failed: ") +
+                                              opened.error);
 }
 
 QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::initDB()
@@ -175,7 +177,8 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::initDB()
     // several fsyncs per commit; synchronous=NORMAL in WAL skips the commit fsync and can lose
     // the last taps on power loss.
     QSqlQuery pragma(db);
-    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
         const QString error = errorText(pragma.lastError());
         db.close();
         db = QSqlDatabase();
@@ -289,7 +292,8 @@ QCoro::Task<QList<AttendanceRecord>> AttendanceDatabase::getUnsyncedRecords()
                             map.insert(row.fieldName(i), row.value(i));
                         rows.append(map);
                     }
-                    Diagnostics::print(QStringLiteral("Retrieved %1 unsynced records from local database").arg(rows.size()));
+                    Diagnostics::print(
+                        QStringLiteral("Retrieved %1 unsynced records from local database").arg(rows.size()));
                     for (const QVariantMap &row : rows)
                         Diagnostics::print(QStringLiteral("Unsynced record: ID=%1, type=%2, timestamp=%3")
                                                .arg(row.value(QStringLiteral("id")).toString(),

@@ -12,8 +12,7 @@
 #include <optional>
 
 // A value or the text of what went wrong; the database's "results, not exceptions".
-template<typename T>
-struct DbResult
+template <typename T> struct DbResult
 {
     std::optional<T> value;
     QString error;
@@ -33,14 +32,13 @@ class AttendanceDatabase
 {
 public:
     static inline const QString fileName = QStringLiteral("attendance.db");
-    static inline const QString createStatement = QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS attendance(\n"
-        "id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-        "employee_id TEXT NOT NULL,\n"
-        "type TEXT NOT NULL,\n"
-        "timestamp TEXT NOT NULL,\n"
-        "is_synced INTEGER NOT NULL\n"
-        ")");
+    static inline const QString createStatement = QStringLiteral("CREATE TABLE IF NOT EXISTS attendance(\n"
+                                                                 "id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                                                                 "employee_id TEXT NOT NULL,\n"
+                                                                 "type TEXT NOT NULL,\n"
+                                                                 "timestamp TEXT NOT NULL,\n"
+                                                                 "is_synced INTEGER NOT NULL\n"
+                                                                 ")");
     static constexpr int schemaVersion = 1;
 
     // The one instance, created on first use.

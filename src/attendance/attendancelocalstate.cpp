@@ -20,8 +20,8 @@ QString AttendanceLocalState::keyLastTs(const QString &employeeId, const QString
     return QStringLiteral("att_state_") + QStringLiteral("last_ts_") + employeeId + u'_' + date;
 }
 
-std::optional<QDateTime> AttendanceLocalState::lastTimestamp(const SettingsStore &store, const QString &employeeId,
-                                                             QDate day)
+std::optional<QDateTime> AttendanceLocalState::lastTimestamp(const SettingsStore &store,
+                                                             const QString &employeeId, QDate day)
 {
     const auto text = store.readString(SettingsKeys::attStateLastTs(employeeId, day));
     if (!text)
@@ -48,7 +48,8 @@ void AttendanceLocalState::recordTap(SettingsStore &store, const QString &employ
 {
     const QDateTime now = Clock::currentDateTime();
     store.writeString(SettingsKeys::attStateLastType(employeeId, now.date()), type);
-    store.writeString(SettingsKeys::attStateLastTs(employeeId, now.date()), DateTimeFormat::toTimestampText(now));
+    store.writeString(SettingsKeys::attStateLastTs(employeeId, now.date()),
+                      DateTimeFormat::toTimestampText(now));
 }
 
 bool AttendanceLocalState::isWithinCooldown(const SettingsStore &store, const QString &employeeId)
@@ -60,8 +61,8 @@ bool AttendanceLocalState::isWithinCooldown(const SettingsStore &store, const QS
     return last->msecsTo(now) / 1000 < cooldownSeconds;
 }
 
-void AttendanceLocalState::reconcileFromServer(SettingsStore &store, const QString &employeeId, const QDateTime &time,
-                                               const QString &type)
+void AttendanceLocalState::reconcileFromServer(SettingsStore &store, const QString &employeeId,
+                                               const QDateTime &time, const QString &type)
 {
     const QDate day = time.date();
     const auto last = lastTimestamp(store, employeeId, day);

@@ -38,7 +38,8 @@ public:
     static QString dateText(QDate day); // "yyyyMMdd"
 
 private:
-    static std::optional<QDateTime> lastTimestamp(const SettingsStore &store, const QString &employeeId, QDate day);
+    static std::optional<QDateTime> lastTimestamp(const SettingsStore &store, const QString &employeeId,
+                                                  QDate day);
 };
 
 QString attendanceButtonStateName(AttendanceButtonState state);

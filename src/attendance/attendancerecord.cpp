@@ -4,8 +4,9 @@
 
 const QStringList &AttendanceRecord::columnOrder()
 {
-    static const QStringList order{QStringLiteral("id"), QStringLiteral("employee_id"), QStringLiteral("type"),
-                                   QStringLiteral("timestamp"), QStringLiteral("is_synced")};
+    static const QStringList order{QStringLiteral("id"), QStringLiteral("employee_id"),
+                                   QStringLiteral("type"), QStringLiteral("timestamp"),
+                                   QStringLiteral("is_synced")};
     return order;
 }
 
@@ -35,7 +36,8 @@ std::optional<AttendanceRecord> AttendanceRecord::fromMap(const QVariantMap &row
     }
     record.timestamp = *moment;
     const QVariant synced = row.value(QStringLiteral("is_synced"));
-    record.isSynced = synced.typeId() != QMetaType::QString && synced.toLongLong() == 1 && synced.toDouble() == 1.0;
+    record.isSynced =
+        synced.typeId() != QMetaType::QString && synced.toLongLong() == 1 && synced.toDouble() == 1.0;
     return record;
 }
 

@@ -71,9 +71,10 @@ quint32 SyncNotification::colourForStatus(const QString &status)
 SyncNotification SyncNotification::forResult(const AttendanceResult &result)
 {
     SyncNotification notification;
-    notification.text = result.contains(kMessage) ? result.value(kMessage).toString()
-                                                  : QStringLiteral("Unknown sync status");
-    const QString status = result.contains(kStatus) ? result.value(kStatus).toString() : QStringLiteral("error");
+    notification.text =
+        result.contains(kMessage) ? result.value(kMessage).toString() : QStringLiteral("Unknown sync status");
+    const QString status =
+        result.contains(kStatus) ? result.value(kStatus).toString() : QStringLiteral("error");
     notification.argb = colourForStatus(status);
     if (result.value(kSyncedCount, 0).toInt() > 0)
         notification.text += QStringLiteral(" (original check-in/out times preserved)");
@@ -82,17 +83,11 @@ SyncNotification SyncNotification::forResult(const AttendanceResult &result)
 
 // ---- construction -------------------------------------------------------------------------------
 
-NetworkAwareAttendanceManager::NetworkAwareAttendanceManager(SettingsStore &settings, HttpClient &http,
-                                                             ConnectivityService &connectivity,
-                                                             const QString &baseUrl, AttendanceDatabase &localDb,
-                                                             std::chrono::milliseconds syncInterval, QObject *parent)
-    : QObject(parent),
-      m_settings(settings),
-      m_connectivity(connectivity),
-      m_api(http, baseUrl),
-      m_markAttendanceUrl(m_api.markAttendanceUrl()),
-      m_localDb(localDb),
-      m_syncInterval(syncInterval)
+NetworkAwareAttendanceManager::NetworkAwareAttendanceManager(
+    SettingsStore &settings, HttpClient &http, ConnectivityService &connectivity, const QString &baseUrl,
+    AttendanceDatabase &localDb, std::chrono::milliseconds syncInterval, QObject *parent)
+    : QObject(parent), m_settings(settings), m_connectivity(connectivity), m_api(http, baseUrl),
+      m_markAttendanceUrl(m_api.markAttendanceUrl()), m_localDb(localDb), m_syncInterval(syncInterval)
 {
     initNetworkMonitoring();
     setupPeriodicSync();
@@ -110,9 +105,9 @@ NetworkAwareAttendanceManager &NetworkAwareAttendanceManager::instance(const App
         if (!services.dataDir.isEmpty() && AttendanceDatabase::dataDirectory() != services.dataDir)
             AttendanceDatabase::setDataDirectory(services.dataDir);
         // Lives for the rest of the process (never deleted, as the spec's singleton).
-        processInstance = new NetworkAwareAttendanceManager(services.settings, services.http, services.connectivity,
-                                                            services.config.serverBaseUrl(),
-                                                            AttendanceDatabase::instance());
+        processInstance = new NetworkAwareAttendanceManager(
+            services.settings, services.http, services.connectivity, services.config.serverBaseUrl(),
+            AttendanceDatabase::instance());
     }
     return *processInstance;
 }
@@ -124,10 +119,12 @@ NetworkAwareAttendanceManager *NetworkAwareAttendanceManager::existingInstance()
 
 // ---- recording (Part 3.3) -----------------------------------------------------------------------
 
-QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QString employeeId, QString type)
+QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QString employeeId,
+                                                                              QString type)
 {
     if (employeeId.isEmpty())
-        co_return AttendanceResult{{kStatus, QStringLiteral("error")}, {kMessage, QStringLiteral("Employee ID is required")}};
+        co_return AttendanceResult{{kStatus, QStringLiteral("error")},
+                                   {kMessage, QStringLiteral("Employee ID is required")}};
 
     QPointer<NetworkAwareAttendanceManager> self(this);
     Counted counted(this, m_recordings);
@@ -151,9 +148,10 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
         co_return AttendanceResult{};
     if (!inserted.ok()) {
         Diagnostics::print(QStringLiteral("Error recording attendance: ") + inserted.error);
-        co_return AttendanceResult{{kStatus, QStringLiteral("error")},
-                                   {kMessage, QString(QStringLiteral("Error saving attendance record: ") + inserted.error)},
-                                   {kTimestamp, timestamp}};
+        co_return AttendanceResult{
+            {kStatus, QStringLiteral("error")},
+            {kMessage, QString(QStringLiteral("Error saving attendance record: ") + inserted.error)},
+            {kTimestamp, timestamp}};
     }
     record.id = *inserted.value;
     const qint64 id = *record.id;
@@ -165,8 +163,10 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
     if (!connected) {
         m_recordsBeingSent.remove(id);
         result.insert(kStatus, QStringLiteral("partial_success"));
-        result.insert(kMessage,
-                      QStringLiteral("No network connection. Saved locally and will sync when online with original timestamp."));
+        result.insert(
+            kMessage,
+            QStringLiteral(
+                "No network connection. Saved locally and will sync when online with original timestamp."));
         result.insert(kRecord, QVariant::fromValue(record));
         co_return result;
     }
@@ -179,29 +179,38 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
         co_await m_localDb.markAsSynced(id);
         if (!self)
             co_return result;
-        Diagnostics::print(QStringLiteral("Marked record as synced in local database, original timestamp preserved: ") +
-                           timestampText);
+        Diagnostics::print(
+            QStringLiteral("Marked record as synced in local database, original timestamp preserved: ") +
+            timestampText);
         record.isSynced = true;
         result.insert(kStatus, QStringLiteral("success"));
-        result.insert(kMessage, type == QLatin1String("time_in") ? QStringLiteral("Check-in recorded and synced with server")
-                                                                 : QStringLiteral("Check-out recorded and synced with server"));
+        result.insert(kMessage, type == QLatin1String("time_in")
+                                    ? QStringLiteral("Check-in recorded and synced with server")
+                                    : QStringLiteral("Check-out recorded and synced with server"));
         break;
     }
     case JsonReplyOutcome::Kind::Refused:
         result.insert(kStatus, QStringLiteral("partial_success"));
-        result.insert(kMessage, QStringLiteral("Server error: %1. Saved locally and will sync later with original timestamp.")
-                                    .arg(outcome.message));
+        result.insert(
+            kMessage,
+            QStringLiteral("Server error: %1. Saved locally and will sync later with original timestamp.")
+                .arg(outcome.message));
         break;
     case JsonReplyOutcome::Kind::HttpFailure:
         result.insert(kStatus, QStringLiteral("partial_success"));
-        result.insert(kMessage, QStringLiteral("Connection error: HTTP %1. Saved locally and will sync later with original timestamp.")
-                                    .arg(outcome.statusCode));
+        result.insert(
+            kMessage,
+            QStringLiteral(
+                "Connection error: HTTP %1. Saved locally and will sync later with original timestamp.")
+                .arg(outcome.statusCode));
         break;
     case JsonReplyOutcome::Kind::Exception:
         Diagnostics::print(QStringLiteral("Exception during sync: ") + outcome.error);
         result.insert(kStatus, QStringLiteral("partial_success"));
-        result.insert(kMessage, QStringLiteral("Connection error: %1. Saved locally and will sync later with original timestamp.")
-                                    .arg(outcome.error));
+        result.insert(
+            kMessage,
+            QStringLiteral("Connection error: %1. Saved locally and will sync later with original timestamp.")
+                .arg(outcome.error));
         break;
     }
     m_recordsBeingSent.remove(id);
@@ -209,24 +218,28 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
     co_return result;
 }
 
-QCoro::Task<void> NetworkAwareAttendanceManager::updateSharedPreferences(QString employeeId, QString type, QDateTime time)
+QCoro::Task<void> NetworkAwareAttendanceManager::updateSharedPreferences(QString employeeId, QString type,
+                                                                         QDateTime time)
 {
     QStringList failed;
     auto check = [&failed](bool ok, const QString &key) {
         if (!ok)
             failed.append(key);
     };
-    check(m_settings.writeString(SettingsKeys::lastRecordedEmployeeId, employeeId), SettingsKeys::lastRecordedEmployeeId);
+    check(m_settings.writeString(SettingsKeys::lastRecordedEmployeeId, employeeId),
+          SettingsKeys::lastRecordedEmployeeId);
     if (type == QLatin1String("time_in")) {
         check(m_settings.writeBool(SettingsKeys::isTimeInMarked, true), SettingsKeys::isTimeInMarked);
         check(m_settings.writeString(SettingsKeys::timeInTimestamp, DateTimeFormat::toTimestampText(time)),
               SettingsKeys::timeInTimestamp);
-        check(m_settings.writeBool(SettingsKeys::hasCheckedOutToday, false), SettingsKeys::hasCheckedOutToday);
+        check(m_settings.writeBool(SettingsKeys::hasCheckedOutToday, false),
+              SettingsKeys::hasCheckedOutToday);
     } else if (type == QLatin1String("time_out")) {
         check(m_settings.writeBool(SettingsKeys::hasCheckedOutToday, true), SettingsKeys::hasCheckedOutToday);
     }
     if (failed.isEmpty())
-        Diagnostics::print(QStringLiteral("Updated settings for %1 at %2").arg(type, DateTimeFormat::toTimestampText(time)));
+        Diagnostics::print(
+            QStringLiteral("Updated settings for %1 at %2").arg(type, DateTimeFormat::toTimestampText(time)));
     else
         Diagnostics::print(QStringLiteral("Error updating settings for %1: could not write %2")
                                .arg(type, failed.join(QStringLiteral(", "))));
@@ -282,11 +295,13 @@ QCoro::Task<void> NetworkAwareAttendanceManager::handleConnectivityChange(Connec
             }
         }
         if (m_isOnline != previous) {
-            Diagnostics::print(QStringLiteral("Network status changed: %1").arg(m_isOnline ? u"true" : u"false"));
+            Diagnostics::print(
+                QStringLiteral("Network status changed: %1").arg(m_isOnline ? u"true" : u"false"));
             notifyNetworkStatusListeners(m_isOnline);
         }
     } catch (...) {
-        Diagnostics::print(QStringLiteral("Error handling connectivity change: ") + exceptionText(std::current_exception()));
+        Diagnostics::print(QStringLiteral("Error handling connectivity change: ") +
+                           exceptionText(std::current_exception()));
     }
 }
 
@@ -342,9 +357,10 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
     if (!self)
         co_return {};
     if (!connected)
-        co_return AttendanceResult{{kStatus, QStringLiteral("info")},
-                                   {kMessage, QStringLiteral("No network connection. Records will sync automatically when online.")},
-                                   {kSyncedCount, 0}};
+        co_return AttendanceResult{
+            {kStatus, QStringLiteral("info")},
+            {kMessage, QStringLiteral("No network connection. Records will sync automatically when online.")},
+            {kSyncedCount, 0}};
 
     const QList<AttendanceRecord> unsynced = co_await m_localDb.getUnsyncedRecords();
     if (!self)
@@ -352,7 +368,8 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
     QList<AttendanceRecord> records;
     for (const AttendanceRecord &record : unsynced) {
         if (record.id && m_recordsBeingSent.contains(*record.id))
-            Diagnostics::print(QStringLiteral("Leaving record ID: %1 to the recording that is sending it").arg(*record.id));
+            Diagnostics::print(
+                QStringLiteral("Leaving record ID: %1 to the recording that is sending it").arg(*record.id));
         else
             records.append(record);
     }
@@ -368,8 +385,9 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
     // the previous reply is in, and the previous record is marked as synchronised (a durable
     // commit, one fsync) while it travels, so the disk and the network wait side by side.
     auto send = [this](const AttendanceRecord &record) {
-        Diagnostics::print(QStringLiteral("Syncing record ID: %1, type: %2, original timestamp: %3")
-                               .arg(QString::number(record.id.value_or(0)), record.type, record.timestampText()));
+        Diagnostics::print(
+            QStringLiteral("Syncing record ID: %1, type: %2, original timestamp: %3")
+                .arg(QString::number(record.id.value_or(0)), record.type, record.timestampText()));
         return m_api.markAttendance(record.employeeId, record.type, record.timestampText());
     };
     std::optional<QCoro::Task<JsonReplyOutcome>> inFlight;
@@ -389,11 +407,14 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
             errors.append(QStringLiteral("HTTP error for record %1: %2").arg(id).arg(outcome.statusCode));
             break;
         case JsonReplyOutcome::Kind::Refused:
-            Diagnostics::print(QStringLiteral("Server response for record %1: %2").arg(QString::number(id), outcome.replyText()));
-            errors.append(QStringLiteral("Server error for record %1: %2").arg(QString::number(id), outcome.message));
+            Diagnostics::print(QStringLiteral("Server response for record %1: %2")
+                                   .arg(QString::number(id), outcome.replyText()));
+            errors.append(
+                QStringLiteral("Server error for record %1: %2").arg(QString::number(id), outcome.message));
             break;
         case JsonReplyOutcome::Kind::Accepted:
-            Diagnostics::print(QStringLiteral("Server response for record %1: %2").arg(QString::number(id), outcome.replyText()));
+            Diagnostics::print(QStringLiteral("Server response for record %1: %2")
+                                   .arg(QString::number(id), outcome.replyText()));
             // QNetworkAccessManager hands a new request to its HTTP thread from this thread's
             // event loop; one turn of the loop lets the next request leave before the commit
             // (a synchronous fsync) holds this thread.
@@ -409,17 +430,23 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
                                    .arg(QString::number(id), timestampText));
             break;
         case JsonReplyOutcome::Kind::Exception:
-            Diagnostics::print(QStringLiteral("Exception syncing record %1: %2").arg(QString::number(id), outcome.error));
-            errors.append(QStringLiteral("Exception for record %1: %2").arg(QString::number(id), outcome.error));
+            Diagnostics::print(
+                QStringLiteral("Exception syncing record %1: %2").arg(QString::number(id), outcome.error));
+            errors.append(
+                QStringLiteral("Exception for record %1: %2").arg(QString::number(id), outcome.error));
             break;
         }
     }
 
     AttendanceResult result;
-    result.insert(kStatus, count >= 1 ? QStringLiteral("success")
-                                      : (errors.isEmpty() ? QStringLiteral("info") : QStringLiteral("partial_error")));
-    result.insert(kMessage, count >= 1 ? QStringLiteral("Synced %1/%2 records with original timestamps").arg(count).arg(records.size())
-                                       : QStringLiteral("Failed to sync records"));
+    result.insert(kStatus,
+                  count >= 1 ? QStringLiteral("success")
+                             : (errors.isEmpty() ? QStringLiteral("info") : QStringLiteral("partial_error")));
+    result.insert(
+        kMessage,
+        count >= 1
+            ? QStringLiteral("Synced %1/%2 records with original timestamps").arg(count).arg(records.size())
+            : QStringLiteral("Failed to sync records"));
     result.insert(kSyncedCount, count);
     result.insert(kTotalCount, static_cast<int>(records.size()));
     result.insert(kErrors, errors);
@@ -441,7 +468,8 @@ void NetworkAwareAttendanceManager::removeNetworkStatusListener(const void *key)
     m_networkStatusListeners.removeIf([key](const auto &entry) { return entry.key == key; });
 }
 
-void NetworkAwareAttendanceManager::addSyncCompletionListener(const void *key, SyncCompletionListener listener)
+void NetworkAwareAttendanceManager::addSyncCompletionListener(const void *key,
+                                                              SyncCompletionListener listener)
 {
     for (const auto &entry : std::as_const(m_syncCompletionListeners))
         if (entry.key == key)
@@ -460,14 +488,16 @@ void NetworkAwareAttendanceManager::notifyNetworkStatusListeners(bool online)
 {
     const auto snapshot = m_networkStatusListeners;
     for (const auto &entry : snapshot) {
-        const bool stillThere = std::any_of(m_networkStatusListeners.cbegin(), m_networkStatusListeners.cend(),
-                                            [&](const auto &e) { return e.key == entry.key; });
+        const bool stillThere =
+            std::any_of(m_networkStatusListeners.cbegin(), m_networkStatusListeners.cend(),
+                        [&](const auto &e) { return e.key == entry.key; });
         if (!stillThere)
             continue;
         try {
             entry.callback(online);
         } catch (...) {
-            Diagnostics::print(QStringLiteral("Error in network status listener: ") + exceptionText(std::current_exception()));
+            Diagnostics::print(QStringLiteral("Error in network status listener: ") +
+                               exceptionText(std::current_exception()));
         }
     }
 }
@@ -476,14 +506,16 @@ void NetworkAwareAttendanceManager::notifySyncCompletionListeners(const Attendan
 {
     const auto snapshot = m_syncCompletionListeners;
     for (const auto &entry : snapshot) {
-        const bool stillThere = std::any_of(m_syncCompletionListeners.cbegin(), m_syncCompletionListeners.cend(),
-                                            [&](const auto &e) { return e.key == entry.key; });
+        const bool stillThere =
+            std::any_of(m_syncCompletionListeners.cbegin(), m_syncCompletionListeners.cend(),
+                        [&](const auto &e) { return e.key == entry.key; });
         if (!stillThere)
             continue;
         try {
             entry.callback(result);
         } catch (...) {
-            Diagnostics::print(QStringLiteral("Error in sync completion listener: ") + exceptionText(std::current_exception()));
+            Diagnostics::print(QStringLiteral("Error in sync completion listener: ") +
+                               exceptionText(std::current_exception()));
         }
     }
 }

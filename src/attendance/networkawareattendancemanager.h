@@ -61,8 +61,9 @@ public:
 
     static constexpr std::chrono::milliseconds defaultSyncInterval{300'000};
 
-    NetworkAwareAttendanceManager(SettingsStore &settings, HttpClient &http, ConnectivityService &connectivity,
-                                  const QString &baseUrl, AttendanceDatabase &localDb,
+    NetworkAwareAttendanceManager(SettingsStore &settings, HttpClient &http,
+                                  ConnectivityService &connectivity, const QString &baseUrl,
+                                  AttendanceDatabase &localDb,
                                   std::chrono::milliseconds syncInterval = defaultSyncInterval,
                                   QObject *parent = nullptr);
     ~NetworkAwareAttendanceManager() override;
@@ -100,11 +101,13 @@ public:
     // Work started without a waiter (connection changes, timer ticks) still running; for tests.
     int backgroundTaskCount() const { return m_backgroundTasks; }
     // Recordings and sync runs under way; for tests and benchmarks.
-    bool isIdle() const { return m_backgroundTasks == 0 && !m_isSyncing && m_recordsBeingSent.isEmpty() && m_recordings == 0; }
+    bool isIdle() const
+    {
+        return m_backgroundTasks == 0 && !m_isSyncing && m_recordsBeingSent.isEmpty() && m_recordings == 0;
+    }
 
 private:
-    template<typename Listener>
-    struct Entry
+    template <typename Listener> struct Entry
     {
         const void *key;
         Listener callback;

@@ -18,8 +18,8 @@ QCoro::Task<void> recordOne(NetworkAwareAttendanceManager &manager, QString empl
     const AttendanceResult result = co_await manager.recordAttendance(employee, type);
     const AttendanceRecord record = result.value(QStringLiteral("record")).value<AttendanceRecord>();
     const QByteArray line = "recorded " + QByteArray::number(record.id.value_or(-1)) + ' ' +
-                            record.timestampText().toUtf8() + ' ' + result.value(QStringLiteral("status")).toString().toUtf8() +
-                            '\n';
+                            record.timestampText().toUtf8() + ' ' +
+                            result.value(QStringLiteral("status")).toString().toUtf8() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
 }

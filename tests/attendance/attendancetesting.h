@@ -22,7 +22,8 @@ public:
     bool has(const QString &line) const { return m_lines.contains(line); }
     bool hasPrefix(const QString &prefix) const
     {
-        return std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const QString &l) { return l.startsWith(prefix); });
+        return std::any_of(m_lines.cbegin(), m_lines.cend(),
+                           [&](const QString &l) { return l.startsWith(prefix); });
     }
     qsizetype indexOf(const QString &line) const { return m_lines.indexOf(line); }
     void clear() { m_lines.clear(); }
@@ -36,8 +37,7 @@ private:
 };
 
 // Runs a task to completion in a nested event loop (test code only).
-template<typename T>
-T await(QCoro::Task<T> &&task)
+template <typename T> T await(QCoro::Task<T> &&task)
 {
     return QCoro::waitFor(std::move(task));
 }

@@ -34,14 +34,15 @@ private slots:
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
         m_http = std::make_unique<HttpClient>();
         m_api = std::make_unique<AttendanceApi>(*m_http, m_server.baseUrl());
-        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "secret"},
+        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", "E001"},
+                                                    {"username", "e001"},
+                                                    {"password", "secret"},
                                                     {"shift_start", "09:05:00"}}}));
     }
     void init()
     {
         m_server.reset();
         m_http->setTimeLimitCap(std::nullopt);
-
     }
 
     void timeLimits()
@@ -56,7 +57,8 @@ private slots:
     void markAttendanceSendsTheFormInOrder()
     {
         const QString id = QStringLiteral("E001");
-        const auto outcome = await(m_api->markAttendance(id, QStringLiteral("time_in"), QStringLiteral("2025-03-04T09:15:02.120")));
+        const auto outcome = await(
+            m_api->markAttendance(id, QStringLiteral("time_in"), QStringLiteral("2025-03-04T09:15:02.120")));
         QCOMPARE(outcome.kind, Kind::Accepted);
         const QJsonObject request = lastRequest();
         QCOMPARE(request.value("method").toString(), QStringLiteral("POST"));
@@ -76,10 +78,13 @@ private slots:
     void lateVariantHasNoTimestamp()
     {
         const QString id = QStringLiteral("E001");
-        const auto outcome = await(m_api->markLateAttendance(id, QStringLiteral("Late by 12 min. Reason: Bus & train")));
+        const auto outcome =
+            await(m_api->markLateAttendance(id, QStringLiteral("Late by 12 min. Reason: Bus & train")));
         QCOMPARE(outcome.kind, Kind::Accepted);
         QCOMPARE(lastRequest().value("body").toString(),
-                 QStringLiteral("employee_id=%1&type=time_in&description=Late%20by%2012%20min.%20Reason%3A%20Bus%20%26%20train").arg(id));
+                 QStringLiteral("employee_id=%1&type=time_in&description=Late%20by%2012%20min.%20Reason%3A%"
+                                "20Bus%20%26%20train")
+                     .arg(id));
     }
 
     void judging_data()
@@ -89,16 +94,24 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text"); // message (Refused) or error prefix (Exception)
         const QString refusal = QStringLiteral(R"({"status":"error","message":"Shift closed"})");
-        QTest::newRow("refusal 200") << QJsonObject{{"status", 200}, {"body", refusal}} << Kind::Refused << 200 << "Shift closed";
-        QTest::newRow("refusal without message") << QJsonObject{{"status", 200}, {"body", R"({"status":"nope"})"}}
-                                                 << Kind::Refused << 200 << "null";
-        QTest::newRow("same body with 500") << QJsonObject{{"status", 500}, {"body", refusal}} << Kind::HttpFailure << 500 << "";
+        QTest::newRow("refusal 200") << QJsonObject{{"status", 200}, {"body", refusal}} << Kind::Refused
+                                     << 200 << "Shift closed";
+        QTest::newRow("refusal without message")
+            << QJsonObject{{"status", 200}, {"body", R"({"status":"nope"})"}} << Kind::Refused << 200
+            << "null";
+        QTest::newRow("same body with 500")
+            << QJsonObject{{"status", 500}, {"body", refusal}} << Kind::HttpFailure << 500 << "";
         QTest::newRow("503") << QJsonObject{{"status", 503}, {"body", ""}} << Kind::HttpFailure << 503 << "";
-        QTest::newRow("400") << QJsonObject{{"status", 400}, {"body", refusal}} << Kind::HttpFailure << 400 << "";
-        QTest::newRow("html 200") << QJsonObject{{"status", 200}, {"body", "<html><body>Maintenance</body></html>"}, {"content_type", "text/html"}}
+        QTest::newRow("400") << QJsonObject{{"status", 400}, {"body", refusal}} << Kind::HttpFailure << 400
+                             << "";
+        QTest::newRow("html 200") << QJsonObject{{"status", 200},
+                                                 {"body", "<html><body>Maintenance</body></html>"},
+                                                 {"content_type", "text/html"}}
                                   << Kind::Exception << 200 << "FormatException";
-        QTest::newRow("json array 200") << QJsonObject{{"status", 200}, {"body", "[1,2]"}} << Kind::Exception << 200 << "FormatException";
-        QTest::newRow("reset") << QJsonObject{{"drop", true}, {"count", -1}} << Kind::Exception << 0 << "ClientException";
+        QTest::newRow("json array 200")
+            << QJsonObject{{"status", 200}, {"body", "[1,2]"}} << Kind::Exception << 200 << "FormatException";
+        QTest::newRow("reset") << QJsonObject{{"drop", true}, {"count", -1}} << Kind::Exception << 0
+                               << "ClientException";
     }
     void judging()
     {
@@ -107,8 +120,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, text);
         m_server.setFault(markPath, fault);
-        const auto outcome = await(m_api->markAttendance(QStringLiteral("Ejudging"), QStringLiteral("time_out"),
-                                                         QStringLiteral("2025-03-04T17:00:00.000")));
+        const auto outcome =
+            await(m_api->markAttendance(QStringLiteral("Ejudging"), QStringLiteral("time_out"),
+                                        QStringLiteral("2025-03-04T17:00:00.000")));
         QCOMPARE(outcome.kind, kind);
         QCOMPARE(outcome.statusCode, status);
         if (kind == Kind::Refused)
@@ -127,7 +141,7 @@ private slots:
                                                          QStringLiteral("2025-03-04T09:00:00.000")));
         QCOMPARE(outcome.kind, Kind::Exception);
         QVERIFY2(outcome.error.startsWith(QStringLiteral("TimeoutException")), qPrintable(outcome.error));
-        QVERIFY(elapsed.elapsed() >= 290);
+        QVERIFY(elapsed.elapsed() >= 270); // a coarse timer may fire up to 5 % early
         QVERIFY(elapsed.elapsed() < 3000);
     }
 
@@ -137,7 +151,10 @@ private slots:
         QTest::addColumn<bool>("reachable");
         QTest::addColumn<bool>("failed");
         QTest::newRow("200") << QJsonObject() << true << false;
-        QTest::newRow("200 html") << QJsonObject{{"status", 200}, {"body", "<html/>"}, {"content_type", "text/html"}} << true << false;
+        QTest::newRow("200 html") << QJsonObject{{"status", 200},
+                                                 {"body", "<html/>"},
+                                                 {"content_type", "text/html"}}
+                                  << true << false;
         QTest::newRow("204") << QJsonObject{{"status", 204}, {"body", ""}} << false << false;
         QTest::newRow("500") << QJsonObject{{"status", 500}, {"body", ""}} << false << false;
         QTest::newRow("dropped") << QJsonObject{{"drop", true}, {"count", -1}} << false << true;
@@ -162,7 +179,8 @@ private slots:
         QTest::addColumn<QString>("employeeId");
         QTest::addColumn<QString>("encoded");
         QTest::newRow("space") << QStringLiteral("E 7") << QStringLiteral("E%207");
-        QTest::newRow("ampersand equals hash") << QStringLiteral("A&B=C#D") << QStringLiteral("A%26B%3DC%23D");
+        QTest::newRow("ampersand equals hash")
+            << QStringLiteral("A&B=C#D") << QStringLiteral("A%26B%3DC%23D");
         QTest::newRow("plus") << QStringLiteral("A+B") << QStringLiteral("A%2BB");
         QTest::newRow("non-ascii") << QStringLiteral("Zoë") << QStringLiteral("Zo%C3%AB");
     }
@@ -191,7 +209,8 @@ private slots:
         const LogsOutcome logs = await(m_api->getLogs(id));
         QCOMPARE(logs.reply.kind, Kind::Accepted);
         QVERIFY(!logs.data.isEmpty());
-        QCOMPARE(logs.data[0].toObject().value("timestamp").toString(), QStringLiteral("2025-03-04T09:15:02.120"));
+        QCOMPARE(logs.data[0].toObject().value("timestamp").toString(),
+                 QStringLiteral("2025-03-04T09:15:02.120"));
         QCOMPARE(logs.data[0].toObject().value("type").toString(), QStringLiteral("time_in"));
     }
 
@@ -201,9 +220,11 @@ private slots:
         QCOMPARE(outcome.reply.kind, Kind::Accepted);
         QCOMPARE(outcome.timeInText, QStringLiteral("09:05:00"));
         QCOMPARE(*outcome.start, QTime(9, 5));
-        m_server.setFault(QStringLiteral("/api/get_shift_time.php"), {{"status", 200}, {"body", R"({"status":"success","time_in":"9:5"})"}});
+        m_server.setFault(QStringLiteral("/api/get_shift_time.php"),
+                          {{"status", 200}, {"body", R"({"status":"success","time_in":"9:5"})"}});
         QCOMPARE(*await(m_api->getShiftTime(QStringLiteral("E001"))).start, QTime(9, 5));
-        m_server.setFault(QStringLiteral("/api/get_shift_time.php"), {{"status", 200}, {"body", R"({"status":"success","time_in":"nine"})"}});
+        m_server.setFault(QStringLiteral("/api/get_shift_time.php"),
+                          {{"status", 200}, {"body", R"({"status":"success","time_in":"nine"})"}});
         const ShiftTimeOutcome bad = await(m_api->getShiftTime(QStringLiteral("E001")));
         QVERIFY(!bad.start);
         QVERIFY(!bad.parseError.isEmpty());

@@ -67,8 +67,9 @@ private slots:
         DiagnosticsCapture diagnostics;
         const auto db = await(AttendanceDatabase::instance().database());
         QVERIFY(db.ok());
-        QCOMPARE(QFileInfo(db.value->databaseName()).absoluteFilePath(),
-                 QFileInfo(QDir(m_data->path()).filePath(QStringLiteral("attendance.db"))).absoluteFilePath());
+        QCOMPARE(
+            QFileInfo(db.value->databaseName()).absoluteFilePath(),
+            QFileInfo(QDir(m_data->path()).filePath(QStringLiteral("attendance.db"))).absoluteFilePath());
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("attendance.db"))));
         QVERIFY(diagnostics.has(QStringLiteral("Database table created successfully")));
         QVERIFY(diagnostics.has(QStringLiteral("Database opened successfully and is working")));
@@ -128,8 +129,10 @@ private slots:
         const auto b = QCoro::waitFor(second);
         QVERIFY(!a.ok());
         QVERIFY(!b.ok());
-        QVERIFY(a.error.startsWith(QStringLiteral("Database initialization failed: injected database fault")));
-        QVERIFY(b.error.startsWith(QStringLiteral("Database initialization failed: injected database fault")));
+        QVERIFY(
+            a.error.startsWith(QStringLiteral("Database initialization failed: injected database fault")));
+        QVERIFY(
+            b.error.startsWith(QStringLiteral("Database initialization failed: injected database fault")));
         QVERIFY(diagnostics.hasPrefix(QStringLiteral("Error initializing database: injected")));
         QCOMPARE(AttendanceDatabase::openCountForTests(), 0);
         // Unsynced read and mark answer their fallbacks meanwhile.
@@ -161,7 +164,8 @@ private slots:
         QCOMPARE(unsynced[0].timestamp, moment);
         QVERIFY(!unsynced[0].isSynced);
         QVERIFY(diagnostics.has(QStringLiteral("Retrieved 1 unsynced records from local database")));
-        QVERIFY(diagnostics.has(QStringLiteral("Unsynced record: ID=1, type=time_in, timestamp=2025-03-04T09:15:02.120")));
+        QVERIFY(diagnostics.has(
+            QStringLiteral("Unsynced record: ID=1, type=time_in, timestamp=2025-03-04T09:15:02.120")));
 
         QCOMPARE(await(db.markAsSynced(1)), 1);
         QVERIFY(await(db.getUnsyncedRecords()).isEmpty());
@@ -176,7 +180,8 @@ private slots:
         const QDateTime base(QDate(2025, 3, 4), QTime(9, 0));
         // Recorded out of time order: storage (id) order wins, not the timestamp.
         for (int minutes : {30, 10, 20})
-            QVERIFY(await(db.insertRecord(record(QStringLiteral("time_in"), base.addSecs(minutes * 60)))).ok());
+            QVERIFY(
+                await(db.insertRecord(record(QStringLiteral("time_in"), base.addSecs(minutes * 60)))).ok());
         QVERIFY(await(db.insertRecord(record(QStringLiteral("time_out"), base, true))).ok());
         const auto unsynced = await(db.getUnsyncedRecords());
         QCOMPARE(unsynced.size(), 3);
@@ -196,7 +201,9 @@ private slots:
 
     void existingFileKeepsItsRows()
     {
-        QVERIFY(await(AttendanceDatabase::instance().insertRecord(record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0))))).ok());
+        QVERIFY(await(AttendanceDatabase::instance().insertRecord(
+                          record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0)))))
+                    .ok());
         AttendanceDatabase::resetForTests();
         AttendanceDatabase::setDataDirectory(m_data->path());
         DiagnosticsCapture diagnostics;
@@ -207,15 +214,19 @@ private slots:
     void droppedTableIsCreatedAgain()
     {
         AttendanceDatabase &db = AttendanceDatabase::instance();
-        QVERIFY(await(db.insertRecord(record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0))))).ok());
+        QVERIFY(await(db.insertRecord(
+                          record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0)))))
+                    .ok());
         QVERIFY(outsideExec(QStringLiteral("DROP TABLE attendance")));
         DiagnosticsCapture diagnostics;
-        const auto id = await(db.insertRecord(record(QStringLiteral("time_out"), QDateTime(QDate(2025, 1, 2), QTime(17, 0)))));
+        const auto id = await(
+            db.insertRecord(record(QStringLiteral("time_out"), QDateTime(QDate(2025, 1, 2), QTime(17, 0)))));
         QVERIFY2(id.ok(), qPrintable(id.error));
         QCOMPARE(*id.value, 1);
         QVERIFY(diagnostics.hasPrefix(QStringLiteral("Error inserting record: no such table")));
         QVERIFY(diagnostics.has(QStringLiteral("Trying to recreate the table")));
-        QCOMPARE(scalar(QStringLiteral("SELECT type FROM attendance WHERE id = 1")).toString(), QStringLiteral("time_out"));
+        QCOMPARE(scalar(QStringLiteral("SELECT type FROM attendance WHERE id = 1")).toString(),
+                 QStringLiteral("time_out"));
     }
 
     void otherInsertErrorsArePassedOn()
@@ -224,12 +235,14 @@ private slots:
         AttendanceDatabase::instance();
         QVERIFY(await(AttendanceDatabase::instance().database()).ok());
         AttendanceDatabase::failAccessForTests(1);
-        const auto failed = await(AttendanceDatabase::instance().insertRecord(record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0)))));
+        const auto failed = await(AttendanceDatabase::instance().insertRecord(
+            record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0)))));
         QVERIFY(!failed.ok());
         QVERIFY(failed.error.contains(QStringLiteral("injected")));
         QVERIFY(!diagnostics.has(QStringLiteral("Trying to recreate the table")));
         // The next insert recovers.
-        const auto next = await(AttendanceDatabase::instance().insertRecord(record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 1)))));
+        const auto next = await(AttendanceDatabase::instance().insertRecord(
+            record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 1)))));
         QVERIFY(next.ok());
         QCOMPARE(*next.value, 1);
     }
@@ -241,7 +254,8 @@ private slots:
         const QVariantMap map = fresh.toMap();
         QVERIFY(map.value(QStringLiteral("id")).isNull());
         QCOMPARE(map.value(QStringLiteral("employee_id")).toString(), QStringLiteral("E 1"));
-        QCOMPARE(map.value(QStringLiteral("timestamp")).toString(), QStringLiteral("2025-03-04T09:15:02.120"));
+        QCOMPARE(map.value(QStringLiteral("timestamp")).toString(),
+                 QStringLiteral("2025-03-04T09:15:02.120"));
         QCOMPARE(map.value(QStringLiteral("is_synced")).toInt(), 1);
         QCOMPARE(AttendanceRecord::columnOrder(),
                  (QStringList{"id", "employee_id", "type", "timestamp", "is_synced"}));

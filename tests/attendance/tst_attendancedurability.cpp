@@ -29,7 +29,8 @@ private slots:
         for (const QString &type : {QStringLiteral("time_in"), QStringLiteral("time_out")}) {
             QProcess child;
             child.setProgram(QStringLiteral(ATTENDANCE_TAP_HELPER_PATH));
-            child.setArguments({dataDir, dir.filePath(QStringLiteral("settings.ini")), QStringLiteral("E001"), type});
+            child.setArguments(
+                {dataDir, dir.filePath(QStringLiteral("settings.ini")), QStringLiteral("E001"), type});
             child.start();
             QVERIFY(child.waitForStarted());
             static const QRegularExpression line(QStringLiteral("^recorded (\\d+) (\\S+) partial_success$"));
@@ -62,20 +63,24 @@ private slots:
 
         DevServer server;
         QVERIFY2(server.start(), qPrintable(server.output()));
-        QVERIFY(server.seedEmployees({QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}));
+        QVERIFY(server.seedEmployees(
+            {QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}));
         SettingsStore settings(dir.filePath(QStringLiteral("settings2.ini")));
         HttpClient http;
         FakeConnectivityService connectivity(ConnectionKind::None);
-        NetworkAwareAttendanceManager manager(settings, http, connectivity, server.baseUrl(), AttendanceDatabase::instance());
+        NetworkAwareAttendanceManager manager(settings, http, connectivity, server.baseUrl(),
+                                              AttendanceDatabase::instance());
         connectivity.blockSignals(true);
         connectivity.setKind(ConnectionKind::Ethernet);
         const AttendanceResult result = await(manager.syncPendingRecords());
-        QCOMPARE(result.value("message").toString(), QStringLiteral("Synced 2/2 records with original timestamps"));
+        QCOMPARE(result.value("message").toString(),
+                 QStringLiteral("Synced 2/2 records with original timestamps"));
         QStringList sent;
         for (const QJsonValue &request : server.requests()) {
             const QString body = request.toObject().value("body").toString();
             if (request.toObject().value("path").toString() == QLatin1String("/api/mark_attendance.php"))
-                sent.append(QUrl::fromPercentEncoding(body.section(QStringLiteral("timestamp="), 1).toUtf8()));
+                sent.append(
+                    QUrl::fromPercentEncoding(body.section(QStringLiteral("timestamp="), 1).toUtf8()));
         }
         QCOMPARE(sent, recorded);
         QTRY_VERIFY(manager.isIdle());

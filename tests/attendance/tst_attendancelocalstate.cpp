@@ -20,7 +20,10 @@ private:
     int m_n = 0;
 
 private slots:
-    void init() { m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("s%1.ini").arg(++m_n))); }
+    void init()
+    {
+        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("s%1.ini").arg(++m_n)));
+    }
     void cleanup() { m_store.reset(); }
 
     void keys()
@@ -29,8 +32,9 @@ private slots:
                  QStringLiteral("att_state_last_type_E 1_20250304"));
         QCOMPARE(AttendanceLocalState::keyLastTs(QStringLiteral("E 1"), QStringLiteral("20250304")),
                  QStringLiteral("att_state_last_ts_E 1_20250304"));
-        QCOMPARE(AttendanceLocalState::keyLastType(employee, AttendanceLocalState::dateText(QDate(2025, 3, 4))),
-                 SettingsKeys::attStateLastType(employee, QDate(2025, 3, 4)));
+        QCOMPARE(
+            AttendanceLocalState::keyLastType(employee, AttendanceLocalState::dateText(QDate(2025, 3, 4))),
+            SettingsKeys::attStateLastType(employee, QDate(2025, 3, 4)));
         QCOMPARE(AttendanceLocalState::dateText(QDate(2025, 3, 4)), QStringLiteral("20250304"));
     }
 
@@ -51,7 +55,8 @@ private slots:
         QTest::newRow("59.999 s") << qint64(59'999) << true << AttendanceButtonState::checkedInTooRecent;
         QTest::newRow("60 s") << qint64(60'000) << false << AttendanceButtonState::checkedInTooRecent;
         QTest::newRow("61 s") << qint64(61'000) << false << AttendanceButtonState::checkedInTooRecent;
-        QTest::newRow("29:59.999") << qint64(30 * 60'000 - 1) << false << AttendanceButtonState::checkedInTooRecent;
+        QTest::newRow("29:59.999") << qint64(30 * 60'000 - 1) << false
+                                   << AttendanceButtonState::checkedInTooRecent;
         QTest::newRow("30 min") << qint64(30 * 60'000) << false << AttendanceButtonState::canCheckOut;
         QTest::newRow("3 h") << qint64(3 * 3600'000) << false << AttendanceButtonState::canCheckOut;
     }
@@ -62,7 +67,8 @@ private slots:
         QFETCH(AttendanceButtonState, state);
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(9, 0, 0, 250)));
         AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
-        QCOMPARE(*m_store->readString(QStringLiteral("att_state_last_type_E001_20250304")), QStringLiteral("time_in"));
+        QCOMPARE(*m_store->readString(QStringLiteral("att_state_last_type_E001_20250304")),
+                 QStringLiteral("time_in"));
         QCOMPARE(*m_store->readString(QStringLiteral("att_state_last_ts_E001_20250304")),
                  QStringLiteral("2025-03-04T09:00:00.250"));
         clock.advanceMs(afterMs);
@@ -82,11 +88,14 @@ private slots:
     void garbledTimestamp()
     {
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
-        m_store->writeString(SettingsKeys::attStateLastType(employee, QDate(2025, 3, 4)), QStringLiteral("time_in"));
-        m_store->writeString(SettingsKeys::attStateLastTs(employee, QDate(2025, 3, 4)), QStringLiteral("09:00 yesterday"));
+        m_store->writeString(SettingsKeys::attStateLastType(employee, QDate(2025, 3, 4)),
+                             QStringLiteral("time_in"));
+        m_store->writeString(SettingsKeys::attStateLastTs(employee, QDate(2025, 3, 4)),
+                             QStringLiteral("09:00 yesterday"));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::canCheckOut);
         QVERIFY(!AttendanceLocalState::isWithinCooldown(*m_store, employee));
-        m_store->writeString(SettingsKeys::attStateLastType(employee, QDate(2025, 3, 4)), QStringLiteral("something"));
+        m_store->writeString(SettingsKeys::attStateLastType(employee, QDate(2025, 3, 4)),
+                             QStringLiteral("something"));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::canCheckIn);
     }
 
@@ -95,11 +104,13 @@ private slots:
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0)));
         AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
         clock.set(QDateTime(QDate(2025, 3, 4), QTime(8, 0))); // two hours back
-        QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::checkedInTooRecent);
+        QCOMPARE(AttendanceLocalState::readState(*m_store, employee),
+                 AttendanceButtonState::checkedInTooRecent);
         QVERIFY(AttendanceLocalState::isWithinCooldown(*m_store, employee));
         clock.set(QDateTime(QDate(2025, 3, 4), QTime(10, 1)));
         QVERIFY(!AttendanceLocalState::isWithinCooldown(*m_store, employee));
-        QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::checkedInTooRecent);
+        QCOMPARE(AttendanceLocalState::readState(*m_store, employee),
+                 AttendanceButtonState::checkedInTooRecent);
         clock.set(QDateTime(QDate(2025, 3, 4), QTime(10, 30)));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::canCheckOut);
     }
@@ -110,16 +121,24 @@ private slots:
         ManualClock clock(QDateTime(day, QTime(17, 5)));
         AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
         clock.set(QDateTime(day, QTime(17, 20)));
-        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(17, 0)), QStringLiteral("time_out"));
-        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, day)), QStringLiteral("time_in"));
-        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastTs(employee, day)), QStringLiteral("2025-03-04T17:05:00.000"));
+        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(17, 0)),
+                                                  QStringLiteral("time_out"));
+        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, day)),
+                 QStringLiteral("time_in"));
+        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastTs(employee, day)),
+                 QStringLiteral("2025-03-04T17:05:00.000"));
         // Equal is not newer either.
-        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(17, 5)), QStringLiteral("time_out"));
-        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, day)), QStringLiteral("time_in"));
+        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(17, 5)),
+                                                  QStringLiteral("time_out"));
+        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, day)),
+                 QStringLiteral("time_in"));
 
-        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(17, 10)), QStringLiteral("time_out"));
-        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, day)), QStringLiteral("time_out"));
-        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastTs(employee, day)), QStringLiteral("2025-03-04T17:10:00.000"));
+        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(17, 10)),
+                                                  QStringLiteral("time_out"));
+        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, day)),
+                 QStringLiteral("time_out"));
+        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastTs(employee, day)),
+                 QStringLiteral("2025-03-04T17:10:00.000"));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::canCheckIn);
     }
 
@@ -128,8 +147,10 @@ private slots:
         const QDate day(2025, 3, 4);
         ManualClock clock(QDateTime(day, QTime(12, 0)));
         m_store->writeString(SettingsKeys::attStateLastTs(employee, day), QStringLiteral("nonsense"));
-        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(8, 0)), QStringLiteral("time_in"));
-        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, day)), QStringLiteral("time_in"));
+        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(8, 0)),
+                                                  QStringLiteral("time_in"));
+        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, day)),
+                 QStringLiteral("time_in"));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::canCheckOut);
     }
 
@@ -137,9 +158,10 @@ private slots:
     {
         const QDate today(2025, 3, 4);
         ManualClock clock(QDateTime(today, QTime(9, 0)));
-        AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(today.addDays(-1), QTime(17, 0)),
-                                                  QStringLiteral("time_in"));
-        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, today.addDays(-1))), QStringLiteral("time_in"));
+        AttendanceLocalState::reconcileFromServer(
+            *m_store, employee, QDateTime(today.addDays(-1), QTime(17, 0)), QStringLiteral("time_in"));
+        QCOMPARE(*m_store->readString(SettingsKeys::attStateLastType(employee, today.addDays(-1))),
+                 QStringLiteral("time_in"));
         QVERIFY(!m_store->readString(SettingsKeys::attStateLastType(employee, today)));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::canCheckIn);
     }
@@ -148,7 +170,8 @@ private slots:
     {
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(23, 59, 50)));
         AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
-        QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::checkedInTooRecent);
+        QCOMPARE(AttendanceLocalState::readState(*m_store, employee),
+                 AttendanceButtonState::checkedInTooRecent);
         clock.set(QDateTime(QDate(2025, 3, 5), QTime(0, 0, 5)));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::canCheckIn);
         QVERIFY(!AttendanceLocalState::isWithinCooldown(*m_store, employee));
@@ -158,7 +181,8 @@ private slots:
     {
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
-        QCOMPARE(AttendanceLocalState::readState(*m_store, QStringLiteral("E002")), AttendanceButtonState::canCheckIn);
+        QCOMPARE(AttendanceLocalState::readState(*m_store, QStringLiteral("E002")),
+                 AttendanceButtonState::canCheckIn);
     }
 };
 

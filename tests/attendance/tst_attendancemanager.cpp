@@ -44,12 +44,14 @@ private:
     QList<AttendanceResult> m_syncEvents;
     QStringList m_eventOrder;
 
-    NetworkAwareAttendanceManager &makeManager(ConnectionKind kind = ConnectionKind::Ethernet,
-                                               std::chrono::milliseconds interval = NetworkAwareAttendanceManager::defaultSyncInterval,
-                                               bool waitIdle = true)
+    NetworkAwareAttendanceManager &
+    makeManager(ConnectionKind kind = ConnectionKind::Ethernet,
+                std::chrono::milliseconds interval = NetworkAwareAttendanceManager::defaultSyncInterval,
+                bool waitIdle = true)
     {
         m_connectivity = std::make_unique<FakeConnectivityService>(kind);
-        m_manager = std::make_unique<NetworkAwareAttendanceManager>(*m_settings, *m_http, *m_connectivity, m_server.baseUrl(),
+        m_manager = std::make_unique<NetworkAwareAttendanceManager>(*m_settings, *m_http, *m_connectivity,
+                                                                    m_server.baseUrl(),
                                                                     AttendanceDatabase::instance(), interval);
         m_manager->addNetworkStatusListener(this, [this](bool online) {
             m_networkEvents.append(online);
@@ -63,14 +65,12 @@ private:
             waitUntilIdle();
         return *m_manager;
     }
-    void waitUntilIdle()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(m_manager->isIdle(), 15000);
-    }
+    void waitUntilIdle() { QTRY_VERIFY_WITH_TIMEOUT(m_manager->isIdle(), 15000); }
     // Stores a waiting record as an earlier run of the program would have left it.
     qint64 storeWaiting(const QString &type, const QDateTime &moment)
     {
-        const auto id = await(AttendanceDatabase::instance().insertRecord({std::nullopt, employee, type, moment, false}));
+        const auto id =
+            await(AttendanceDatabase::instance().insertRecord({std::nullopt, employee, type, moment, false}));
         return id.value.value_or(-1);
     }
     QList<QJsonObject> requestsTo(const QString &path)
@@ -107,7 +107,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
-        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", employee}, {"username", "e001"}, {"password", "pw"}}}));
+        QVERIFY(m_server.seedEmployees(
+            {QJsonObject{{"employee_id", employee}, {"username", "e001"}, {"password", "pw"}}}));
     }
 
     void init()
@@ -152,7 +153,8 @@ private slots:
         auto &manager = makeManager();
         const AttendanceResult result = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
         QCOMPARE(result.value("status").toString(), QStringLiteral("success"));
-        QCOMPARE(result.value("message").toString(), QStringLiteral("Check-in recorded and synced with server"));
+        QCOMPARE(result.value("message").toString(),
+                 QStringLiteral("Check-in recorded and synced with server"));
         QCOMPARE(result.value("timestamp").toDateTime(), clock.now());
         const AttendanceRecord record = recordOf(result);
         QCOMPARE(*record.id, 1);
@@ -162,18 +164,23 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(formTimestamp(sent[0]), QStringLiteral("2025-03-04T08:58:01.234"));
         QVERIFY(diagnostics.has(QStringLiteral("Recording time_in at exact time: 2025-03-04T08:58:01.234")));
-        QVERIFY(diagnostics.has(QStringLiteral("Saved attendance record locally with ID: 1, timestamp: 2025-03-04T08:58:01.234")));
-        QVERIFY(diagnostics.has(QStringLiteral("Marked record as synced in local database, original timestamp preserved: 2025-03-04T08:58:01.234")));
+        QVERIFY(diagnostics.has(QStringLiteral(
+            "Saved attendance record locally with ID: 1, timestamp: 2025-03-04T08:58:01.234")));
+        QVERIFY(diagnostics.has(QStringLiteral("Marked record as synced in local database, original "
+                                               "timestamp preserved: 2025-03-04T08:58:01.234")));
         // The settings of Part 3.3.
         QCOMPARE(*m_settings->readString(SettingsKeys::lastRecordedEmployeeId), employee);
         QCOMPARE(*m_settings->readBool(SettingsKeys::isTimeInMarked), true);
-        QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp), QStringLiteral("2025-03-04T08:58:01.234"));
+        QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp),
+                 QStringLiteral("2025-03-04T08:58:01.234"));
         QCOMPARE(*m_settings->readBool(SettingsKeys::hasCheckedOutToday), false);
 
         const AttendanceResult out = await(manager.recordAttendance(employee, QStringLiteral("time_out")));
-        QCOMPARE(out.value("message").toString(), QStringLiteral("Check-out recorded and synced with server"));
+        QCOMPARE(out.value("message").toString(),
+                 QStringLiteral("Check-out recorded and synced with server"));
         QCOMPARE(*m_settings->readBool(SettingsKeys::hasCheckedOutToday), true);
-        QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp), QStringLiteral("2025-03-04T08:58:01.234"));
+        QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp),
+                 QStringLiteral("2025-03-04T08:58:01.234"));
     }
 
     void recordingFailures_data()
@@ -183,17 +190,25 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused check-out")
-            << markPath << QJsonObject{{"status", 200}, {"body", R"({"status":"error","message":"Shift closed"})"}} << "time_out"
+            << markPath
+            << QJsonObject{{"status", 200}, {"body", R"({"status":"error","message":"Shift closed"})"}}
+            << "time_out"
             << "Server error: Shift closed. Saved locally and will sync later with original timestamp.";
-        QTest::newRow("503") << markPath << QJsonObject{{"status", 503}, {"body", "busy"}} << "time_in"
-                             << "Connection error: HTTP 503. Saved locally and will sync later with original timestamp.";
+        QTest::newRow("503")
+            << markPath << QJsonObject{{"status", 503}, {"body", "busy"}} << "time_in"
+            << "Connection error: HTTP 503. Saved locally and will sync later with original timestamp.";
         QTest::newRow("html 200") << markPath
-                                  << QJsonObject{{"status", 200}, {"body", "<html>oops</html>"}, {"content_type", "text/html; charset=utf-8"}}
-                                  << "time_in" << "Connection error: FormatException";
+                                  << QJsonObject{{"status", 200},
+                                                 {"body", "<html>oops</html>"},
+                                                 {"content_type", "text/html; charset=utf-8"}}
+                                  << "time_in"
+                                  << "Connection error: FormatException";
         QTest::newRow("no answer") << markPath << QJsonObject{{"hang", true}} << "time_in"
                                    << "Connection error: TimeoutException";
-        QTest::newRow("ping 204") << pingPath << QJsonObject{{"status", 204}, {"body", ""}} << "time_in" << offlineMessage;
-        QTest::newRow("ping no answer") << pingPath << QJsonObject{{"hang", true}} << "time_in" << offlineMessage;
+        QTest::newRow("ping 204") << pingPath << QJsonObject{{"status", 204}, {"body", ""}} << "time_in"
+                                  << offlineMessage;
+        QTest::newRow("ping no answer")
+            << pingPath << QJsonObject{{"hang", true}} << "time_in" << offlineMessage;
     }
     void recordingFailures()
     {
@@ -210,14 +225,17 @@ private slots:
         const AttendanceResult result = await(manager.recordAttendance(employee, type));
         QVERIFY(elapsed.elapsed() < 4000);
         QCOMPARE(result.value("status").toString(), QStringLiteral("partial_success"));
-        QVERIFY2(result.value("message").toString().startsWith(message), qPrintable(result.value("message").toString()));
-        QVERIFY(result.value("message").toString().endsWith(QStringLiteral(" Saved locally and will sync later with original timestamp.")) ||
+        QVERIFY2(result.value("message").toString().startsWith(message),
+                 qPrintable(result.value("message").toString()));
+        QVERIFY(result.value("message").toString().endsWith(
+                    QStringLiteral(" Saved locally and will sync later with original timestamp.")) ||
                 message == offlineMessage);
         QVERIFY(result.contains("timestamp"));
         QVERIFY(!recordOf(result).isSynced);
         QCOMPARE(*recordOf(result).id, 1);
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
-        if (message.startsWith(QStringLiteral("Connection error: F")) || message.startsWith(QStringLiteral("Connection error: T")))
+        if (message.startsWith(QStringLiteral("Connection error: F")) ||
+            message.startsWith(QStringLiteral("Connection error: T")))
             QVERIFY(diagnostics.hasPrefix(QStringLiteral("Exception during sync: ")));
         if (path == pingPath)
             QVERIFY(requestsTo(markPath).isEmpty());
@@ -241,7 +259,8 @@ private slots:
         QTRY_COMPARE(m_syncEvents.size(), 1);
         waitUntilIdle();
         QCOMPARE(m_syncEvents[0].value("status").toString(), QStringLiteral("success"));
-        QCOMPARE(m_syncEvents[0].value("message").toString(), QStringLiteral("Synced 1/1 records with original timestamps"));
+        QCOMPARE(m_syncEvents[0].value("message").toString(),
+                 QStringLiteral("Synced 1/1 records with original timestamps"));
         QCOMPARE(m_networkEvents, QList<bool>{true});
         QCOMPARE(m_eventOrder, (QStringList{"sync", "network"}));
         const auto sent = requestsTo(markPath);
@@ -249,8 +268,11 @@ private slots:
         QCOMPARE(formTimestamp(sent[0]), QStringLiteral("2025-03-04T07:41:09.876"));
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{1});
         // The server stored the moment of the tap, not the moment of sending.
-        const QJsonArray logs = httpGet(m_server.baseUrl() + QStringLiteral("/api/get_logs.php?employee_id=") + employee)
-                                    .json().value("data").toArray();
+        const QJsonArray logs =
+            httpGet(m_server.baseUrl() + QStringLiteral("/api/get_logs.php?employee_id=") + employee)
+                .json()
+                .value("data")
+                .toArray();
         QStringList stamps;
         for (const QJsonValue &entry : logs)
             stamps.append(entry.toObject().value("timestamp").toString());
@@ -264,11 +286,13 @@ private slots:
         const QStringList types{"time_in", "time_out", "time_in"};
         QStringList stamps;
         for (const QString &type : types) {
-            QCOMPARE(await(manager.recordAttendance(employee, type)).value("status").toString(), QStringLiteral("partial_success"));
+            QCOMPARE(await(manager.recordAttendance(employee, type)).value("status").toString(),
+                     QStringLiteral("partial_success"));
             stamps.append(DateTimeFormat::toTimestampText(clock.now()));
             clock.advanceMs(3600'123);
         }
-        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")), (QVariantList{1, 2, 3}));
+        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")),
+                 (QVariantList{1, 2, 3}));
         m_connectivity->setKind(ConnectionKind::Ethernet);
         QTRY_COMPARE(m_syncEvents.size(), 1);
         const auto sent = requestsTo(markPath);
@@ -277,7 +301,8 @@ private slots:
             QCOMPARE(formTimestamp(sent[i]), stamps[i]);
             QVERIFY(sent[i].value("body").toString().contains(QStringLiteral("type=") + types[i]));
         }
-        QCOMPARE(m_syncEvents[0].value("message").toString(), QStringLiteral("Synced 3/3 records with original timestamps"));
+        QCOMPARE(m_syncEvents[0].value("message").toString(),
+                 QStringLiteral("Synced 3/3 records with original timestamps"));
     }
 
     void insertFailureAndRecovery()
@@ -288,11 +313,13 @@ private slots:
         DiagnosticsCapture diagnostics;
         const AttendanceResult failed = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
         QCOMPARE(failed.value("status").toString(), QStringLiteral("error"));
-        QVERIFY(failed.value("message").toString().startsWith(QStringLiteral("Error saving attendance record: injected database fault")));
+        QVERIFY(failed.value("message").toString().startsWith(
+            QStringLiteral("Error saving attendance record: injected database fault")));
         QVERIFY(failed.contains("timestamp"));
         QVERIFY(!failed.contains("record"));
         QVERIFY(diagnostics.hasPrefix(QStringLiteral("Error recording attendance: injected")));
-        QVERIFY(m_settings->readBool(SettingsKeys::isTimeInMarked).value_or(false)); // written before the insert
+        QVERIFY(
+            m_settings->readBool(SettingsKeys::isTimeInMarked).value_or(false)); // written before the insert
         QVERIFY(requestsTo(markPath).isEmpty());
         // The next tap is stored and sent.
         const AttendanceResult next = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
@@ -319,7 +346,8 @@ private slots:
     {
         QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("message");
-        QTest::newRow("offline") << false << "No network connection. Records will sync automatically when online.";
+        QTest::newRow("offline") << false
+                                 << "No network connection. Records will sync automatically when online.";
         QTest::newRow("nothing waiting") << true << "No pending records to sync";
     }
     void syncNothingToDo()
@@ -343,9 +371,11 @@ private slots:
         // The control API arms one fault per path, so each is armed as its record is about to go.
         diagnostics.setHook([this](const QString &line) {
             if (line.startsWith(QStringLiteral("Syncing record ID: 2,")))
-                m_server.setFault(markPath, {{"status", 500}, {"body", R"({"status":"error","message":"db down"})"}});
+                m_server.setFault(markPath,
+                                  {{"status", 500}, {"body", R"({"status":"error","message":"db down"})"}});
             else if (line.startsWith(QStringLiteral("Syncing record ID: 3,")))
-                m_server.setFault(markPath, {{"status", 200}, {"body", R"({"status":"error","message":"Duplicate entry"})"}});
+                m_server.setFault(markPath, {{"status", 200},
+                                             {"body", R"({"status":"error","message":"Duplicate entry"})"}});
         });
         // Online without a change event: the run is asked for by hand.
         m_connectivity->blockSignals(true);
@@ -354,15 +384,19 @@ private slots:
         const AttendanceResult result = await(manager.syncPendingRecords());
         diagnostics.setHook({});
         QCOMPARE(result.value("status").toString(), QStringLiteral("success"));
-        QCOMPARE(result.value("message").toString(), QStringLiteral("Synced 1/3 records with original timestamps"));
+        QCOMPARE(result.value("message").toString(),
+                 QStringLiteral("Synced 1/3 records with original timestamps"));
         QCOMPARE(result.value("synced_count").toInt(), 1);
         QCOMPARE(result.value("total_count").toInt(), 3);
         QCOMPARE(result.value("errors").toStringList(),
                  (QStringList{"HTTP error for record 2: 500", "Server error for record 3: Duplicate entry"}));
-        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")), (QVariantList{2, 3}));
+        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")),
+                 (QVariantList{2, 3}));
         QVERIFY(diagnostics.has(QStringLiteral("Found 3 unsynced records to sync")));
-        QVERIFY(diagnostics.has(QStringLiteral("Syncing record ID: 1, type: time_in, original timestamp: 2025-03-04T09:00:00.000")));
-        QVERIFY(diagnostics.has(QStringLiteral("Successfully synced record ID: 1 with original timestamp: 2025-03-04T09:00:00.000")));
+        QVERIFY(diagnostics.has(QStringLiteral(
+            "Syncing record ID: 1, type: time_in, original timestamp: 2025-03-04T09:00:00.000")));
+        QVERIFY(diagnostics.has(QStringLiteral(
+            "Successfully synced record ID: 1 with original timestamp: 2025-03-04T09:00:00.000")));
         QVERIFY(diagnostics.hasPrefix(QStringLiteral("Server response for record 3: {")));
         QCOMPARE(requestsTo(markPath).size(), 3);
         // syncPendingRecords itself tells no listener.
@@ -370,17 +404,23 @@ private slots:
 
         // The next run sends only the two that wait.
         const AttendanceResult again = await(manager.syncPendingRecords());
-        QCOMPARE(again.value("message").toString(), QStringLiteral("Synced 2/2 records with original timestamps"));
+        QCOMPARE(again.value("message").toString(),
+                 QStringLiteral("Synced 2/2 records with original timestamps"));
     }
 
     void syncAllFailing_data()
     {
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("firstError");
-        QTest::newRow("500") << QJsonObject{{"status", 500}, {"body", ""}, {"count", -1}} << "HTTP error for record 1: 500";
-        QTest::newRow("html 200") << QJsonObject{{"status", 200}, {"body", "<!DOCTYPE html><p>Gateway</p>"}, {"content_type", "text/html"}, {"count", -1}}
+        QTest::newRow("500") << QJsonObject{{"status", 500}, {"body", ""}, {"count", -1}}
+                             << "HTTP error for record 1: 500";
+        QTest::newRow("html 200") << QJsonObject{{"status", 200},
+                                                 {"body", "<!DOCTYPE html><p>Gateway</p>"},
+                                                 {"content_type", "text/html"},
+                                                 {"count", -1}}
                                   << "Exception for record 1: FormatException";
-        QTest::newRow("no answer") << QJsonObject{{"hang", true}, {"count", -1}} << "Exception for record 1: TimeoutException";
+        QTest::newRow("no answer") << QJsonObject{{"hang", true}, {"count", -1}}
+                                   << "Exception for record 1: TimeoutException";
     }
     void syncAllFailing()
     {
@@ -405,7 +445,8 @@ private slots:
         QVERIFY2(errors[0].startsWith(firstError), qPrintable(errors[0]));
         if (firstError.startsWith(QStringLiteral("Exception")))
             QVERIFY(diagnostics.hasPrefix(QStringLiteral("Exception syncing record 1: ")));
-        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")), (QVariantList{1, 2}));
+        QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")),
+                 (QVariantList{1, 2}));
     }
 
     void unansweredRequestEndsAtItsTimeLimit()
@@ -419,7 +460,8 @@ private slots:
         const AttendanceResult result = await(manager.syncPendingRecords());
         const qint64 took = elapsed.elapsed();
         QVERIFY2(took >= 450 && took < 2500, qPrintable(QString::number(took)));
-        QVERIFY(result.value("errors").toStringList().value(0).startsWith(QStringLiteral("Exception for record 1: TimeoutException")));
+        QVERIFY(result.value("errors").toStringList().value(0).startsWith(
+            QStringLiteral("Exception for record 1: TimeoutException")));
     }
 
     void syncAlreadyInProgress()
@@ -430,7 +472,9 @@ private slots:
         auto first = manager.syncPendingRecords();
         QTRY_VERIFY(manager.isSyncing());
         const AttendanceResult second = await(manager.syncPendingRecords());
-        QCOMPARE(second, (AttendanceResult{{"status", "info"}, {"message", "Sync already in progress"}, {"synced_count", 0}}));
+        QCOMPARE(second,
+                 (AttendanceResult{
+                     {"status", "info"}, {"message", "Sync already in progress"}, {"synced_count", 0}}));
         const AttendanceResult done = QCoro::waitFor(first);
         QCOMPARE(done.value("synced_count").toInt(), 1);
         QVERIFY(!manager.isSyncing());
@@ -440,7 +484,8 @@ private slots:
     void recordingRacingASyncRunSendsTheRecordOnce()
     {
         auto &manager = makeManager();
-        const qint64 older = storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(8, 0)));
+        const qint64 older =
+            storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(8, 0)));
         // The recording's ping is slow, so a sync run starts and reads the table after the
         // recording has stored its row but before it has sent it.
         m_server.setFault(pingPath, {{"delay_ms", 400}});
@@ -448,16 +493,19 @@ private slots:
         auto recording = manager.recordAttendance(employee, QStringLiteral("time_out"));
         QVERIFY(!recording.isReady());
         const AttendanceResult sync = await(manager.syncPendingRecords());
-        QCOMPARE(sync.value("message").toString(), QStringLiteral("Synced 1/1 records with original timestamps"));
+        QCOMPARE(sync.value("message").toString(),
+                 QStringLiteral("Synced 1/1 records with original timestamps"));
         const AttendanceResult recorded = QCoro::waitFor(recording);
         QCOMPARE(recorded.value("status").toString(), QStringLiteral("success"));
         const qint64 newer = *recordOf(recorded).id;
-        QVERIFY(diagnostics.has(QStringLiteral("Leaving record ID: %1 to the recording that is sending it").arg(newer)));
+        QVERIFY(diagnostics.has(
+            QStringLiteral("Leaving record ID: %1 to the recording that is sending it").arg(newer)));
         const auto sent = requestsTo(markPath);
         QCOMPARE(sent.size(), 2); // the older record once by the run, the new one once by the recording
         QCOMPARE(formTimestamp(sent[0]), QStringLiteral("2025-03-04T08:00:00.000"));
         QVERIFY(sent[1].value("body").toString().contains(QStringLiteral("type=time_out")));
-        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE is_synced = 0")), QVariantList{0});
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE is_synced = 0")),
+                 QVariantList{0});
         Q_UNUSED(older);
     }
 
@@ -466,18 +514,21 @@ private slots:
     void startUpWithThreeWaitingRecords()
     {
         for (int i = 0; i < 3; ++i)
-            storeWaiting(i % 2 ? QStringLiteral("time_out") : QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 3), QTime(9 + i, 0)));
+            storeWaiting(i % 2 ? QStringLiteral("time_out") : QStringLiteral("time_in"),
+                         QDateTime(QDate(2025, 3, 3), QTime(9 + i, 0)));
         DiagnosticsCapture diagnostics;
         makeManager(ConnectionKind::Ethernet, NetworkAwareAttendanceManager::defaultSyncInterval, false);
         QTRY_COMPARE(m_eventOrder.size(), 2);
         QCOMPARE(m_eventOrder, (QStringList{"sync", "network"}));
         QCOMPARE(m_syncEvents[0].value("status").toString(), QStringLiteral("success"));
-        QCOMPARE(m_syncEvents[0].value("message").toString(), QStringLiteral("Synced 3/3 records with original timestamps"));
+        QCOMPARE(m_syncEvents[0].value("message").toString(),
+                 QStringLiteral("Synced 3/3 records with original timestamps"));
         QCOMPARE(m_networkEvents, QList<bool>{true});
         const auto sent = requestsTo(markPath);
         QCOMPARE(sent.size(), 3);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(formTimestamp(sent[i]), QStringLiteral("2025-03-03T%1:00:00.000").arg(9 + i, 2, 10, QLatin1Char('0')));
+            QCOMPARE(formTimestamp(sent[i]),
+                     QStringLiteral("2025-03-03T%1:00:00.000").arg(9 + i, 2, 10, QLatin1Char('0')));
         QVERIFY(diagnostics.has(QStringLiteral("Network monitoring initialized")));
         QVERIFY(diagnostics.has(QStringLiteral("Connection restored, syncing pending records")));
         QVERIFY(diagnostics.has(QStringLiteral("Network status changed: true")));
@@ -535,7 +586,8 @@ private slots:
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         DiagnosticsCapture diagnostics;
         QTRY_VERIFY(!m_syncEvents.isEmpty() && m_syncEvents.last().value("synced_count").toInt() == 1);
-        QCOMPARE(m_syncEvents.last().value("message").toString(), QStringLiteral("Synced 1/1 records with original timestamps"));
+        QCOMPARE(m_syncEvents.last().value("message").toString(),
+                 QStringLiteral("Synced 1/1 records with original timestamps"));
         QVERIFY(diagnostics.has(QStringLiteral("Periodic sync timer triggered")));
         manager.dispose();
     }
@@ -547,7 +599,10 @@ private slots:
         int key1 = 0, key2 = 0, key3 = 0;
         manager.removeNetworkStatusListener(this);
         manager.addNetworkStatusListener(&key1, [&](bool) { calls << "first"; });
-        manager.addNetworkStatusListener(&key2, [&](bool) -> void { calls << "throws"; throw std::runtime_error("boom"); });
+        manager.addNetworkStatusListener(&key2, [&](bool) -> void {
+            calls << "throws";
+            throw std::runtime_error("boom");
+        });
         manager.addNetworkStatusListener(&key3, [&](bool) { calls << "third"; });
         manager.addNetworkStatusListener(&key1, [&](bool) { calls << "duplicate"; });
         manager.removeNetworkStatusListener(&calls); // absent: nothing happens
@@ -568,7 +623,8 @@ private slots:
         auto &manager = makeManager(ConnectionKind::None);
         int a = 0, b = 0;
         bool secondCalled = false;
-        manager.addSyncCompletionListener(&a, [](const AttendanceResult &) { throw std::runtime_error("bad listener"); });
+        manager.addSyncCompletionListener(
+            &a, [](const AttendanceResult &) { throw std::runtime_error("bad listener"); });
         manager.addSyncCompletionListener(&b, [&](const AttendanceResult &) { secondCalled = true; });
         DiagnosticsCapture diagnostics;
         m_connectivity->setKind(ConnectionKind::Wifi);
@@ -590,8 +646,9 @@ private slots:
         QVERIFY(await(manager.isConnected()));
         const AttendanceResult sync = await(manager.syncPendingRecords());
         QCOMPARE(sync.value("synced_count").toInt(), 1);
-        QCOMPARE(await(manager.recordAttendance(employee, QStringLiteral("time_out"))).value("status").toString(),
-                 QStringLiteral("success"));
+        QCOMPARE(
+            await(manager.recordAttendance(employee, QStringLiteral("time_out"))).value("status").toString(),
+            QStringLiteral("success"));
         QVERIFY(m_networkEvents.isEmpty()); // listeners were dropped
     }
 

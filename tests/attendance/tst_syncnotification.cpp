@@ -16,17 +16,29 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<quint32>("argb");
         QTest::newRow("success")
-            << QVariantMap{{"status", "success"}, {"message", "Synced 2/3 records with original timestamps"}, {"synced_count", 2}}
-            << "Synced 2/3 records with original timestamps (original check-in/out times preserved)" << 0xFF4CAF50u;
+            << QVariantMap{{"status", "success"},
+                           {"message", "Synced 2/3 records with original timestamps"},
+                           {"synced_count", 2}}
+            << "Synced 2/3 records with original timestamps (original check-in/out times preserved)"
+            << 0xFF4CAF50u;
         QTest::newRow("recording partial success, no count")
-            << QVariantMap{{"status", "partial_success"}, {"message", "No network connection. Saved locally and will sync when online with original timestamp."}}
-            << "No network connection. Saved locally and will sync when online with original timestamp." << 0xFFFF9800u;
-        QTest::newRow("info") << QVariantMap{{"status", "info"}, {"message", "No pending records to sync"}, {"synced_count", 0}}
+            << QVariantMap{{"status", "partial_success"},
+                           {"message", "No network connection. Saved locally and will sync when online with "
+                                       "original timestamp."}}
+            << "No network connection. Saved locally and will sync when online with original timestamp."
+            << 0xFFFF9800u;
+        QTest::newRow("info") << QVariantMap{{"status", "info"},
+                                             {"message", "No pending records to sync"},
+                                             {"synced_count", 0}}
                               << "No pending records to sync" << 0xFFFF9800u;
-        QTest::newRow("partial error") << QVariantMap{{"status", "partial_error"}, {"message", "Failed to sync records"}, {"synced_count", 0}}
+        QTest::newRow("partial error") << QVariantMap{{"status", "partial_error"},
+                                                      {"message", "Failed to sync records"},
+                                                      {"synced_count", 0}}
                                        << "Failed to sync records" << 0xFFFFC107u;
-        QTest::newRow("error") << QVariantMap{{"status", "error"}, {"message", "Error during sync: x"}} << "Error during sync: x" << 0xFFF44336u;
-        QTest::newRow("unknown status") << QVariantMap{{"status", "weird"}, {"message", "m"}} << "m" << 0xFFF44336u;
+        QTest::newRow("error") << QVariantMap{{"status", "error"}, {"message", "Error during sync: x"}}
+                               << "Error during sync: x" << 0xFFF44336u;
+        QTest::newRow("unknown status")
+            << QVariantMap{{"status", "weird"}, {"message", "m"}} << "m" << 0xFFF44336u;
         QTest::newRow("empty") << QVariantMap{} << "Unknown sync status" << 0xFFF44336u;
     }
     void colours()

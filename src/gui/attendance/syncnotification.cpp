@@ -9,8 +9,7 @@
 #include <exception>
 
 namespace {
-template<typename Target>
-void showOn(Target *target, const QVariantMap &result)
+template <typename Target> void showOn(Target *target, const QVariantMap &result)
 {
     try {
         if (!target) {
@@ -18,9 +17,11 @@ void showOn(Target *target, const QVariantMap &result)
             return;
         }
         const SyncNotification notification = SyncNotification::forResult(result);
-        target->showMessage(notification.text, QColor::fromRgba(notification.argb), SyncNotification::durationMs);
+        target->showMessage(notification.text, QColor::fromRgba(notification.argb),
+                            SyncNotification::durationMs);
     } catch (const std::exception &error) {
-        Diagnostics::print(QStringLiteral("Error showing sync notification: ") + QString::fromUtf8(error.what()));
+        Diagnostics::print(QStringLiteral("Error showing sync notification: ") +
+                           QString::fromUtf8(error.what()));
     } catch (...) {
         Diagnostics::print(QStringLiteral("Error showing sync notification: unknown error"));
     }
