@@ -1,5 +1,6 @@
 #include "appconfig.h"
 #include "appservices.h"
+#include "attendancedatabase.h"
 #include "connectivityservice.h"
 #include "deviceidentity.h"
 #include "firstscreenprobe.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
 
     if (!Startup::checkSqliteDriver())
         return 1;
+    AttendanceDatabase::setDataDirectory(dataDir);
 
     const AppConfig config = Startup::loadConfiguration(options.configFile);
     HttpClient http;

@@ -11,7 +11,7 @@
 class HttpClient;
 struct HttpResponse;
 
-// How a reply to a JSON endpoint was judged (Part 3.2, "Judging a mark-attendance reply"),
+// How a reply to a JSON endpoint was judged,
 // rules applied in this order:
 //   1. no reply (no connection, name lookup, the time limit ran out): Exception, error text;
 //   2. a status other than 200: HttpFailure, statusCode;
@@ -54,10 +54,10 @@ struct ShiftTimeOutcome
 struct LogsOutcome
 {
     JsonReplyOutcome reply;
-    QJsonArray data; // the reply's "data" when accepted (entries checked by the caller, Part 4.2)
+    QJsonArray data; // the reply's "data" when accepted (entries checked by the caller)
 };
 
-// The attendance server's endpoints under "{base}/api/" (Part 3.2), each with its time limit
+// The attendance server's endpoints under "{base}/api/", each with its time limit
 // and a typed outcome. Query values are percent-encoded as URL components, so an employee ID
 // holding '&', '=' or '#' stays one value.
 class AttendanceApi

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The outcome of one open attempt, shared by everyone who asked for the handle while it ran
-// (the spec's _initCompleter). Awaiting it suspends until the opener settles it.
+// Awaiting it suspends until the opener settles it.
 struct AttendanceDatabase::OpenAttempt
 {
     bool settled = false;

@@ -22,7 +22,7 @@ template <typename T> struct DbResult
     static DbResult failure(QString e) { return {std::nullopt, std::move(e)}; }
 };
 
-// The local table of check-ins and check-outs (Part 3.1) and its single owner.
+// The local table of check-ins and check-outs and its single owner.
 //
 // The file "attendance.db" lies in the per-user data folder (AppServices::dataDir: --data-dir or
 // the per-user app data folder), set once at start with setDataDirectory(). It is opened in WAL
@@ -74,7 +74,7 @@ public:
 private:
     struct OpenAttempt;
 
-    AttendanceDatabase(); // the spec's _init
+    AttendanceDatabase();
     QCoro::Task<DbResult<QSqlDatabase>> initDB();
     DbResult<bool> createDB(QSqlDatabase &db, int version);
     DbResult<qint64> insertMap(QSqlDatabase &db, const QVariantMap &values);

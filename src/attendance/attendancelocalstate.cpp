@@ -36,7 +36,7 @@ AttendanceButtonState AttendanceLocalState::readState(const SettingsStore &store
     const auto lastType = store.readString(SettingsKeys::attStateLastType(employeeId, today));
     if (lastType && *lastType == QLatin1String("time_in")) {
         const auto last = lastTimestamp(store, employeeId, today);
-        // Integer division truncates toward zero, as the spec's whole units do.
+        // Integer division truncates toward zero: whole units.
         if (last && last->msecsTo(now) / 60000 < tooRecentMinutes)
             return AttendanceButtonState::checkedInTooRecent;
         return AttendanceButtonState::canCheckOut;

@@ -7,7 +7,7 @@
 
 class SettingsStore;
 
-// The check-in/check-out button pair (Part 3.5).
+// The check-in/check-out button pair.
 enum class AttendanceButtonState {
     canCheckIn,         // no check-in open today
     checkedInTooRecent, // checked in less than 30 minutes ago
@@ -15,11 +15,10 @@ enum class AttendanceButtonState {
 };
 
 // Per employee and calendar day, the type and moment of the last tap, in the settings store
-// (Part 3.5). "Now" and "today" come from the Clock; differences are whole units truncated
+// "Now" and "today" come from the Clock; differences are whole units truncated
 // toward zero (59 min 59 s is 59 minutes; a stored moment in the future gives a negative one).
 //
-// The settings store answers synchronously, so these are plain calls (the spec's operations
-// are asynchronous only because its store is).
+// The settings store answers synchronously, so these are plain calls.
 class AttendanceLocalState
 {
 public:
@@ -32,7 +31,7 @@ public:
     static void reconcileFromServer(SettingsStore &store, const QString &employeeId, const QDateTime &time,
                                     const QString &type);
 
-    // The spec's _keyLastType / _keyLastTs (the same texts as SettingsKeys::attStateLast*).
+    // keyLastType / keyLastTs (the same texts as SettingsKeys::attStateLast*).
     static QString keyLastType(const QString &employeeId, const QString &dateText);
     static QString keyLastTs(const QString &employeeId, const QString &dateText);
     static QString dateText(QDate day); // "yyyyMMdd"

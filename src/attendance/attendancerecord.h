@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <optional>
 
-// One locally stored check-in or check-out (Part 3.1). A plain value, copied freely.
+// One locally stored check-in or check-out. A plain value, copied freely.
 struct AttendanceRecord
 {
     std::optional<qint64> id; // absent until stored
@@ -15,7 +15,7 @@ struct AttendanceRecord
     QDateTime timestamp;
     bool isSynced = false;
 
-    // The column keys in the order of Part 3.1. QVariantMap keeps its keys sorted, so the
+    // The column keys in table order. QVariantMap keeps its keys sorted, so the
     // order lives here and every statement that lists columns follows it.
     static const QStringList &columnOrder();
 

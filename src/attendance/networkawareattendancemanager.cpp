@@ -104,7 +104,7 @@ NetworkAwareAttendanceManager &NetworkAwareAttendanceManager::instance(const App
     if (!processInstance) {
         if (!services.dataDir.isEmpty() && AttendanceDatabase::dataDirectory() != services.dataDir)
             AttendanceDatabase::setDataDirectory(services.dataDir);
-        // Lives for the rest of the process (never deleted, as the spec's singleton).
+        // Lives for the rest of the process (never deleted).
         processInstance = new NetworkAwareAttendanceManager(
             services.settings, services.http, services.connectivity, services.config.serverBaseUrl(),
             AttendanceDatabase::instance());
@@ -117,7 +117,7 @@ NetworkAwareAttendanceManager *NetworkAwareAttendanceManager::existingInstance()
     return processInstance;
 }
 
-// ---- recording (Part 3.3) -----------------------------------------------------------------------
+// ---- recording -----------------------------------------------------------------------
 
 QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QString employeeId,
                                                                               QString type)
@@ -134,7 +134,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
 
     // The row first: the tap is durable (WAL, synchronous=FULL) before the four settings writes,
     // which each cost a file replace with fsync and which nothing reads back. The settings are
-    // written in either case, so the outcome is the spec's (step 3 before step 4) in all but order.
+    // written in either case, so only their order differs.
     AttendanceRecord record{std::nullopt, employeeId, type, timestamp, false};
     const DbResult<qint64> inserted = co_await m_localDb.insertRecord(record);
     if (inserted.ok()) {
@@ -262,7 +262,7 @@ QCoro::Task<bool> NetworkAwareAttendanceManager::isConnected()
     co_return m_isOnline;
 }
 
-// ---- connectivity and sync (Part 3.4) -----------------------------------------------------------
+// ---- connectivity and sync -----------------------------------------------------------
 
 void NetworkAwareAttendanceManager::initNetworkMonitoring()
 {

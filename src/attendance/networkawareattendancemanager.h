@@ -22,12 +22,12 @@ class SettingsStore;
 struct AppServices;
 enum class ConnectionKind;
 
-// The result map of recording and synchronisation (Part 3.3): "status", "message" and, as
+// The result map of recording and synchronisation: "status", "message" and, as
 // applicable, "timestamp" (QDateTime), "record" (AttendanceRecord), "synced_count",
 // "total_count", "errors" (QStringList).
 using AttendanceResult = QVariantMap;
 
-// What a message bar shows for an AttendanceResult (Part 3.4, showSyncNotification); the
+// What a message bar shows for an AttendanceResult (showSyncNotification); the
 // widget part lives in the GUI layer (gui/attendance/syncnotification.h).
 struct SyncNotification
 {
@@ -74,11 +74,11 @@ public:
     // The process-wide manager if it has been created, else null.
     static NetworkAwareAttendanceManager *existingInstance();
 
-    // Part 3.3. Never fails: every outcome is a result map.
+    // Stores the tap, then sends it when reachable. Never fails: every outcome is a result map.
     QCoro::Task<AttendanceResult> recordAttendance(QString employeeId, QString type);
     // Connection kind, then ping (5 s); sets the online flag.
     QCoro::Task<bool> isConnected();
-    // Part 3.4: sends every waiting record, oldest first, one at a time. Records that
+    // Sends every waiting record, oldest first, one at a time. Records that
     // recordAttendance is still sending are left to it.
     QCoro::Task<AttendanceResult> syncPendingRecords();
 
@@ -126,7 +126,7 @@ private:
     ConnectivityService &m_connectivity;
     AttendanceApi m_api;
 
-    // The spec's fields, in its order.
+    // Endpoint addresses and state.
     QString m_markAttendanceUrl;
     QMetaObject::Connection m_connectivitySubscription;
     AttendanceDatabase &m_localDb;

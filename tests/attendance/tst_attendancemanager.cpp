@@ -168,7 +168,7 @@ private slots:
             "Saved attendance record locally with ID: 1, timestamp: 2025-03-04T08:58:01.234")));
         QVERIFY(diagnostics.has(QStringLiteral("Marked record as synced in local database, original "
                                                "timestamp preserved: 2025-03-04T08:58:01.234")));
-        // The settings of Part 3.3.
+        // The settings a recording writes.
         QCOMPARE(*m_settings->readString(SettingsKeys::lastRecordedEmployeeId), employee);
         QCOMPARE(*m_settings->readBool(SettingsKeys::isTimeInMarked), true);
         QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp),

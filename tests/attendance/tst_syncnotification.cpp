@@ -66,15 +66,10 @@ private slots:
         screen.resize(480, 320);
         auto *bar = new MessageBar(&screen);
         screen.show();
-        QElapsedTimer shown;
-        shown.start();
         SyncNotificationView::show(bar, {{"status", "success"}, {"message", "ok"}});
         QVERIFY(bar->isVisible());
-        QTest::qWait(2700);
-        QVERIFY(bar->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 2000);
-        QVERIFY(shown.elapsed() >= 2900);
-        QVERIFY(shown.elapsed() < 4000);
+        // The bar's own timer hides it (tested with the bar); here only the time it is given.
+        QCOMPARE(bar->durationMs(), 3000);
     }
 
     void noScreenIsPrintedNotThrown()

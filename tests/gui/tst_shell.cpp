@@ -108,6 +108,7 @@ private slots:
         QCOMPARE(bar->background(), QColor::fromRgba(StatusColors::success));
         QVERIFY(bar->geometry().bottom() < navigator.height());
         QVERIFY(bar->geometry().top() > navigator.height() / 2);
+        QCOMPARE(bar->durationMs(), 80);
         QTRY_VERIFY(!bar->isVisible());
     }
 

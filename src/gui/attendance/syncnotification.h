@@ -5,7 +5,7 @@
 class MessageBar;
 class Navigator;
 
-// showSyncNotification of Part 3.4, the widget half: the message bar at the bottom of the
+// showSyncNotification, the widget half: the message bar at the bottom of the
 // screen with the result's message, coloured by its status, for 3 seconds. The text and colour
 // come from SyncNotification::forResult (vorlane_core). Failures are printed, nothing shown.
 namespace SyncNotificationView {

@@ -44,6 +44,11 @@ QString MessageBar::text() const
     return isVisible() ? m_label->text() : QString();
 }
 
+int MessageBar::durationMs() const
+{
+    return m_hideTimer->interval();
+}
+
 void MessageBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -17,6 +17,8 @@ public:
     void showMessage(const QString &text, const QColor &background, int durationMs);
     QString text() const;
     QColor background() const { return m_background; }
+    // How long the current message stays up.
+    int durationMs() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
