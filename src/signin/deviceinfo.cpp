@@ -51,8 +51,9 @@ QCoro::Task<QString> DeviceInfo::firstServiceAddress(bool quiet) const
             Diagnostics::print(line);
     };
     print(QStringLiteral("🔵 [IP] Fetching IP address..."));
-    const HttpResponse response =
-        co_await m_http->get(QUrl(m_ipEchoUrls.value(0)), quiet ? calendarIpTimeLimit : ipTimeLimit);
+    const QUrl url(m_ipEchoUrls.value(0));
+    const auto timeLimit = quiet ? calendarIpTimeLimit : ipTimeLimit;
+    const HttpResponse response = co_await m_http->get(url, timeLimit);
     if (response.failed()) {
         print(u"🔴 [IP] Error (silently ignored): " + response.errorKind());
         co_return errorFetchingIp;
@@ -69,8 +70,9 @@ QCoro::Task<QString> DeviceInfo::anyServiceAddress() const
 {
     if (isOffline())
         co_return offlineDevice;
-    for (const QString &url : m_ipEchoUrls) {
-        const HttpResponse response = co_await m_http->get(QUrl(url), ipTimeLimit);
+    for (const QString &address : m_ipEchoUrls) {
+        const QUrl url(address);
+        const HttpResponse response = co_await m_http->get(url, ipTimeLimit);
         if (!response.failed() && response.statusCode == 200 && !response.body.isEmpty())
             co_return response.body.trimmed();
     }

@@ -83,7 +83,8 @@ QCoro::Task<> LockScreenState::onConnectionChanged(ConnectionKind kind)
 QCoro::Task<> LockScreenState::validateActualConnectivity()
 {
     QPointer<LockScreenState> self(this);
-    const bool reachable = co_await AttendanceApi(m_services.http, m_services.config.serverBaseUrl()).ping();
+    AttendanceApi api(m_services.http, m_services.config.serverBaseUrl());
+    const bool reachable = co_await api.ping();
     if (self && !reachable)
         setOfflineMode(true);
 }

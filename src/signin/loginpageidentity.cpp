@@ -27,9 +27,11 @@ QCoro::Task<bool> writeAnswer(SigninApi api, qint64 id, QString answer)
     const QDeadlineTimer deadline(durations.updateOverallLimit);
     const auto remaining = [&deadline] { return milliseconds(deadline.remainingTime()); };
     for (int counter = 0; counter < 3; ++counter) {
-        if (counter > 0)
-            co_await QCoro::sleepFor(
-                std::min<milliseconds>(durations.updateRetryStep * counter, remaining()));
+        if (counter > 0) {
+            const milliseconds pause =
+                std::min<milliseconds>(durations.updateRetryStep * counter, remaining());
+            co_await QCoro::sleepFor(pause);
+        }
         if (deadline.hasExpired())
             break;
         print(QStringLiteral("Update attempt %1 for ID %2: %3").arg(counter + 1).arg(id).arg(answer));
@@ -106,9 +108,8 @@ void LoginPageState::cancelResponseTimer()
     m_responseTimer->stop();
 }
 
-QCoro::Task<> LoginPageState::processResponse(const QString &answerText)
+QCoro::Task<> LoginPageState::processResponse(QString answer)
 {
-    const QString answer = answerText;
     if (m_hasResponded) {
         print(u"Ignoring duplicate response: " + answer);
         co_return;
@@ -145,11 +146,10 @@ QCoro::Task<> LoginPageState::processResponse(const QString &answerText)
     }
 }
 
-QCoro::Task<bool> LoginPageState::updateLoginStatus(const QString &answerText)
+QCoro::Task<bool> LoginPageState::updateLoginStatus(QString answer)
 {
     // Everything taken from the screen is read before the first wait: this also runs while
     // the screen is being destroyed.
-    const QString answer = answerText;
     if (!m_loginLogId)
         co_return false;
     if (m_hasResponded && answer == answerNoResponse) {

@@ -158,8 +158,8 @@ QCoro::Task<> LoginPageState::login()
         } else {
             const QString message = reply->value(QStringLiteral("message")).toString();
             print(u"🔴 [LOGIN] Login failed: " + message);
-            co_await recordFailedLogin(id,
-                                       message.isEmpty() ? QStringLiteral("Invalid credentials") : message);
+            const QString description = message.isEmpty() ? QStringLiteral("Invalid credentials") : message;
+            co_await recordFailedLogin(id, description);
             if (!self)
                 co_return;
             m_errorMessage = message.isEmpty() ? QStringLiteral("Login failed. Please try again.") : message;
@@ -169,7 +169,8 @@ QCoro::Task<> LoginPageState::login()
     if (failure) {
         print(u"🔴 [LOGIN] CATCH ERROR TYPE: " + failure->kind);
         print(u"🔴 [LOGIN] CATCH ERROR DETAIL: " + failure->error);
-        co_await recordFailedLogin(id, u"Error: " + failure->kind + u" — " + failure->error);
+        const QString description = u"Error: " + failure->kind + u" — " + failure->error;
+        co_await recordFailedLogin(id, description);
         if (!self)
             co_return;
         m_errorMessage = failure->kind + u": " + failure->error;
@@ -221,10 +222,14 @@ std::optional<LoginPageState::LoginFailure> LoginPageState::saveUserData(const Q
     return std::nullopt;
 }
 
-QCoro::Task<> LoginPageState::recordFailedLogin(const QString &id, const QString &description)
+QCoro::Task<> LoginPageState::recordFailedLogin(QString id, QString description)
 {
-    co_await recordLoginAttempt(m_api, deviceInfo(), QStringLiteral("0"), QStringLiteral("fail"), id,
-                                LoginRecord::attemptedCredentials(id), description);
+    // Arguments as named values: temporaries inside a co_await expression are not safe with
+    // every compiler.
+    const QString employeeId = QStringLiteral("0");
+    const QString status = QStringLiteral("fail");
+    const QString attempted = LoginRecord::attemptedCredentials(id);
+    co_await recordLoginAttempt(m_api, deviceInfo(), employeeId, status, id, attempted, description);
 }
 
 void LoginPageState::cancelLogin()

@@ -48,10 +48,10 @@ public:
     void cancelLogin();
 
     // The identity question's answer ("yes", "no" or "no response"); first one wins.
-    QCoro::Task<> processResponse(const QString &answer);
+    QCoro::Task<> processResponse(QString answer);
     // The dialog went away without passing an answer.
     void identityDialogDismissed();
-    QCoro::Task<bool> updateLoginStatus(const QString &answer);
+    QCoro::Task<bool> updateLoginStatus(QString answer);
     // Names as in the lifecycle: "inactive", "paused", "detached", "resumed".
     void handleLifecycleChange(const QString &state);
 
@@ -76,7 +76,7 @@ private:
 
     bool validateForm();
     std::optional<LoginFailure> saveUserData(const QJsonObject &reply, const QString &password);
-    QCoro::Task<> recordFailedLogin(const QString &id, const QString &description);
+    QCoro::Task<> recordFailedLogin(QString id, QString description);
     void showIdentityConfirmationDialog(const QString &username);
     void cancelResponseTimer();
     void clearCredentialsAndReset();

@@ -1,0 +1,310 @@
+#include "clock.h"
+#include "datetimeformat.h"
+#include "lockscreenstate.h"
+#include "passwordhash.h"
+#include "settingskeys.h"
+#include "signintesting.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class LockScreenStateTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_env.start(), qPrintable(m_env.server.output())); }
+    void init();
+
+    void storedHashUnlocks_data();
+    void storedHashUnlocks();
+    void legacyPlainPasswordIsConverted();
+    void wrongPasswordOfflineIsRefusedLocally();
+    void wrongPasswordOnlineIsRefusedByTheServer();
+    void serverVerifiesWhenNoHashIsStored();
+    void noHashAndNoNetworkMakesNoRequest();
+    void unreachableServerFallsBackToOfflineOnce_data();
+    void unreachableServerFallsBackToOfflineOnce();
+    void validSessionIsKept();
+    void sessionCheckNeedsAMinuteLeft_data();
+    void sessionCheckNeedsAMinuteLeft();
+    void answerIsLoggedAsRenewed_data();
+    void answerIsLoggedAsRenewed();
+    void failedUnlockRecordIsQueued();
+    void differentAccountClearsTheStore();
+
+private:
+    std::unique_ptr<LockScreenState> makeState();
+    void storeSession(const QDateTime &expiry);
+
+    SigninFixture m_env;
+};
+
+void LockScreenStateTest::init()
+{
+    m_env.server.reset();
+    m_env.settings->clear();
+    m_env.connectivity.setKind(ConnectionKind::Ethernet);
+    m_env.http.setTimeLimitCap(std::chrono::milliseconds(2000));
+    SigninDurations::current() = SigninFixture::shortDurations();
+    m_env.settings->writeString(SettingsKeys::employeeId, SigninFixture::employeeId);
+    m_env.settings->writeString(SettingsKeys::username, SigninFixture::username);
+}
+
+std::unique_ptr<LockScreenState> LockScreenStateTest::makeState()
+{
+    return std::make_unique<LockScreenState>(*m_env.services);
+}
+
+void LockScreenStateTest::storeSession(const QDateTime &expiry)
+{
+    m_env.settings->writeString(SettingsKeys::sessionToken, u"kept-token"_s);
+    m_env.settings->writeString(SettingsKeys::sessionExpiry, DateTimeFormat::toTimestampText(expiry));
+    m_env.settings->writeBool(SettingsKeys::sessionActive, true);
+}
+
+void LockScreenStateTest::storedHashUnlocks_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("login screen's hash") << PasswordHash::hashWithSalt(SigninFixture::password, u"1234"_s);
+    QTest::newRow("legacy digest") << PasswordHash::digestHex(SigninFixture::password);
+}
+
+void LockScreenStateTest::storedHashUnlocks()
+{
+    QFETCH(QString, stored);
+    const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    m_env.settings->writeString(SettingsKeys::passwordHash, stored);
+    m_env.connectivity.setKind(ConnectionKind::None);
+    auto state = makeState();
+    QSignalSpy question(state.get(), &LockScreenState::questionRequested);
+    state->setPasswordText(SigninFixture::password);
+    await(state->unlock());
+
+    QCOMPARE(question.count(), 1);
+    QCOMPARE(state->errorMessage(), QString());
+    QVERIFY(!state->isLoading());
+    SettingsStore &settings = *m_env.settings;
+    QCOMPARE(settings.readString(SettingsKeys::sessionToken)->size(), 64);
+    QCOMPARE(settings.readString(SettingsKeys::sessionExpiry), u"2026-03-03T08:00:00.000"_s);
+    QCOMPARE(settings.readBool(SettingsKeys::sessionActive), true);
+    QCOMPARE(settings.readString(SettingsKeys::passwordHash), stored);
+    QCOMPARE(m_env.server.requests().size(), 0);
+}
+
+void LockScreenStateTest::legacyPlainPasswordIsConverted()
+{
+    const ManualClock clock(QDateTime::fromMSecsSinceEpoch(1767225600123));
+    m_env.settings->writeString(SettingsKeys::legacyPassword, SigninFixture::password);
+    m_env.connectivity.setKind(ConnectionKind::None);
+    auto state = makeState();
+    QSignalSpy question(state.get(), &LockScreenState::questionRequested);
+    state->setPasswordText(SigninFixture::password);
+    await(state->unlock());
+
+    QCOMPARE(question.count(), 1);
+    QVERIFY(!m_env.settings->contains(SettingsKeys::legacyPassword));
+    QCOMPARE(m_env.settings->readString(SettingsKeys::passwordHash),
+             PasswordHash::hashWithSalt(SigninFixture::password, u"1767225600123"_s));
+}
+
+void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally()
+{
+    storeSession(Clock::currentDateTime().addSecs(3600)); // still valid, as after a logout
+    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
+    m_env.connectivity.setKind(ConnectionKind::None);
+    auto state = makeState();
+    QSignalSpy question(state.get(), &LockScreenState::questionRequested);
+    state->setPasswordText(u"wrong"_s);
+    await(state->unlock());
+
+    QCOMPARE(state->errorMessage(), u"Invalid password"_s);
+    QCOMPARE(question.count(), 0);
+    QVERIFY(!state->isLoading());
+    QVERIFY(!state->isUnlocking());
+    QCOMPARE(m_env.server.requests().size(), 0);
+}
+
+void LockScreenStateTest::wrongPasswordOnlineIsRefusedByTheServer()
+{
+    storeSession(Clock::currentDateTime().addSecs(3600));
+    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
+    auto state = makeState();
+    QSignalSpy question(state.get(), &LockScreenState::questionRequested);
+    state->setPasswordText(u"wrong"_s);
+    await(state->unlock());
+
+    QCOMPARE(state->errorMessage(), u"Invalid password"_s);
+    QCOMPARE(question.count(), 0);
+    QCOMPARE(m_env.bodies(u"/api/login.php"_s),
+             (QList<QJsonObject>{{{"login", "jdoe"}, {"password", "wrong"}}}));
+    QCOMPARE(m_env.settings->readString(SettingsKeys::sessionToken), u"kept-token"_s);
+}
+
+void LockScreenStateTest::serverVerifiesWhenNoHashIsStored()
+{
+    const ManualClock clock(QDateTime::fromMSecsSinceEpoch(1767225600123));
+    auto state = makeState();
+    QSignalSpy question(state.get(), &LockScreenState::questionRequested);
+    state->setPasswordText(SigninFixture::password);
+    await(state->unlock());
+
+    QCOMPARE(question.count(), 1);
+    QCOMPARE(m_env.settings->readString(SettingsKeys::passwordHash),
+             PasswordHash::hashWithSalt(SigninFixture::password, u"1767225600123"_s));
+    QCOMPARE(m_env.settings->readBool(SettingsKeys::sessionActive), true);
+}
+
+void LockScreenStateTest::noHashAndNoNetworkMakesNoRequest()
+{
+    m_env.connectivity.setKind(ConnectionKind::None);
+    auto state = makeState();
+    state->setPasswordText(SigninFixture::password);
+    await(state->unlock());
+    QCOMPARE(state->errorMessage(), u"Invalid password"_s);
+    QVERIFY(state->isOfflineMode());
+    QCOMPARE(m_env.server.requests().size(), 0);
+}
+
+void LockScreenStateTest::unreachableServerFallsBackToOfflineOnce_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QString>("passingMessage");
+    QTest::newRow("no answer") << QJsonObject{{"hang", true}}
+                               << u"Network error. Operating in offline mode."_s;
+    QTest::newRow("status 503") << QJsonObject{{"status", 503}, {"body", "{}"}}
+                                << u"Server error. Trying offline login..."_s;
+}
+
+void LockScreenStateTest::unreachableServerFallsBackToOfflineOnce()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, passingMessage);
+    m_env.http.setTimeLimitCap(std::chrono::milliseconds(200));
+    m_env.server.setFault(u"/api/login.php"_s, fault);
+    auto state = makeState();
+    QStringList messages;
+    connect(state.get(), &LockScreenState::changed, this, [&] {
+        if (messages.isEmpty() || messages.last() != state->errorMessage())
+            messages.append(state->errorMessage());
+    });
+    state->setPasswordText(SigninFixture::password);
+    await(state->unlock());
+
+    QCOMPARE(state->errorMessage(), u"Invalid password"_s);
+    QVERIFY(messages.contains(passingMessage));
+    QVERIFY(state->isOfflineMode());
+    QVERIFY(!state->isUnlocking());
+    QCOMPARE(m_env.requestCount(u"/api/login.php"_s), 1);
+}
+
+void LockScreenStateTest::validSessionIsKept()
+{
+    const QDateTime expiry = Clock::currentDateTime().addSecs(600);
+    storeSession(expiry);
+    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
+    auto state = makeState();
+    state->setPasswordText(SigninFixture::password);
+    await(state->unlock());
+    QCOMPARE(m_env.settings->readString(SettingsKeys::sessionToken), u"kept-token"_s);
+    QCOMPARE(m_env.settings->readString(SettingsKeys::sessionExpiry),
+             DateTimeFormat::toTimestampText(expiry));
+}
+
+void LockScreenStateTest::sessionCheckNeedsAMinuteLeft_data()
+{
+    QTest::addColumn<int>("secondsLeft");
+    QTest::addColumn<bool>("opensCalendar");
+    QTest::newRow("30 s left") << 30 << false;
+    QTest::newRow("60 s left") << 60 << false;
+    QTest::newRow("2 min left") << 120 << true;
+}
+
+void LockScreenStateTest::sessionCheckNeedsAMinuteLeft()
+{
+    QFETCH(int, secondsLeft);
+    QFETCH(bool, opensCalendar);
+    const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    storeSession(clock.now().addSecs(secondsLeft));
+    m_env.settings->writeBool(SettingsKeys::isLoggedOut, true);
+    m_env.connectivity.setKind(ConnectionKind::None);
+    auto state = makeState();
+    QSignalSpy calendar(state.get(), &LockScreenState::calendarPageRequested);
+    state->start();
+    QCOMPARE(calendar.count(), opensCalendar ? 1 : 0);
+    QCOMPARE(m_env.settings->readBool(SettingsKeys::isLoggedOut), !opensCalendar);
+}
+
+void LockScreenStateTest::answerIsLoggedAsRenewed_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("opensCalendar");
+    QTest::newRow("yes") << u"yes"_s << true;
+    QTest::newRow("no") << u"no"_s << false;
+    QTest::newRow("no response") << u"no response"_s << false;
+}
+
+void LockScreenStateTest::answerIsLoggedAsRenewed()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, opensCalendar);
+    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
+    m_env.settings->writeBool(SettingsKeys::isLoggedOut, true);
+    auto state = makeState();
+    QSignalSpy calendar(state.get(), &LockScreenState::calendarPageRequested);
+    connect(state.get(), &LockScreenState::questionRequested, this,
+            [&](const QString &) { state->answerQuestion(answer); });
+    state->setPasswordText(SigninFixture::password);
+    await(state->unlock());
+
+    QTRY_COMPARE(m_env.bodies(u"/api/record_login.php"_s).size(), 1);
+    QTRY_VERIFY(opensCalendar ? calendar.count() == 1 : !state->isProcessing());
+    QCOMPARE(m_env.bodies(u"/api/record_login.php"_s).first(), (QJsonObject{{"employee_id", "1234"},
+                                                                            {"user_name", "jdoe"},
+                                                                            {"pc_name", "TEST-PC"},
+                                                                            {"ip_address", "127.0.0.1"},
+                                                                            {"login_status", "renewed"},
+                                                                            {"auth_method", "password"},
+                                                                            {"description", answer}}));
+    QCOMPARE(m_env.settings->readBool(SettingsKeys::isLoggedOut), false);
+    QCOMPARE(m_env.settings->readBool(SettingsKeys::sessionActive), true);
+    QCOMPARE(state->passwordText().isEmpty(), answer == u"no");
+}
+
+void LockScreenStateTest::failedUnlockRecordIsQueued()
+{
+    const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
+    m_env.http.setTimeLimitCap(std::chrono::milliseconds(200));
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"hang", true}});
+    auto state = makeState();
+    connect(state.get(), &LockScreenState::questionRequested, this,
+            [&](const QString &) { state->answerQuestion(u"no"_s); });
+    state->setPasswordText(SigninFixture::password);
+    await(state->unlock());
+    QTRY_VERIFY(!state->isProcessing());
+
+    const QStringList queued = *m_env.settings->readStringList(SettingsKeys::offlineLogins);
+    QCOMPARE(queued.size(), 1);
+    const QJsonObject entry = QJsonDocument::fromJson(queued[0].toUtf8()).object();
+    QCOMPARE(entry["login_status"], "renewed");
+    QCOMPARE(entry["auth_method"], "password");
+    QCOMPARE(entry["description"], "no");
+    QCOMPARE(entry["timestamp"], "2026-03-02T08:00:00.000");
+    QCOMPARE(entry["expires_at"], "2026-03-09T08:00:00.000");
+}
+
+void LockScreenStateTest::differentAccountClearsTheStore()
+{
+    m_env.settings->writeStringList(SettingsKeys::offlineLogins, {u"{}"_s});
+    auto state = makeState();
+    QSignalSpy login(state.get(), &LockScreenState::loginPageRequested);
+    state->signInWithDifferentAccount();
+    QCOMPARE(login.count(), 1);
+    QVERIFY(m_env.settings->keys().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(LockScreenStateTest)
+#include "tst_lockscreenstate.moc"

@@ -1,0 +1,212 @@
+#include "clock.h"
+#include "lockscreenstate.h"
+#include "offlineloginqueue.h"
+#include "settingskeys.h"
+#include "signintesting.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class OfflineLoginQueueTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_env.start(), qPrintable(m_env.server.output())); }
+    void init();
+
+    void removeExpiredEntries_data();
+    void removeExpiredEntries();
+    void refusedEntryStaysAndArmsARetry();
+    void expiredEntryIsDroppedUnsent();
+    void retryDelayDoublesUpToAnHour();
+    void saveDuringASyncSurvives();
+    void concurrentSyncsSendEachEntryOnce();
+    void queuedLogoutCarriesItsOriginalTimestamp();
+    void connectionBackWithoutServerStaysOffline();
+    void connectionBackSendsTheQueue();
+
+private:
+    static QJsonObject renewed(const QString &answer);
+    QStringList queued()
+    {
+        return m_env.settings->readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
+    }
+
+    SigninFixture m_env;
+};
+
+void OfflineLoginQueueTest::init()
+{
+    m_env.server.reset();
+    m_env.settings->clear();
+    m_env.connectivity.setKind(ConnectionKind::Ethernet);
+    SigninDurations::current() = SigninFixture::shortDurations();
+    // Retries stay out of the way unless a test looks at them.
+    SigninDurations::current().offlineRetryUnit = std::chrono::milliseconds(60000);
+    SigninDurations::current().offlineRetryCap = std::chrono::milliseconds(3600000);
+}
+
+QJsonObject OfflineLoginQueueTest::renewed(const QString &answer)
+{
+    return {{"employee_id", "1234"},         {"user_name", "jdoe"},
+            {"login_status", "renewed"},     {"auth_method", "offline_session"},
+            {"description", answer},         {"pc_name", "TEST-PC"},
+            {"ip_address", "Offline_Device"}};
+}
+
+void OfflineLoginQueueTest::removeExpiredEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("no expires_at") << uR"({"description":"yes"})"_s << true;
+    QTest::newRow("null expires_at") << uR"({"expires_at":null})"_s << true;
+    QTest::newRow("expires later") << uR"({"expires_at":"2026-03-02T08:00:00.001"})"_s << true;
+    QTest::newRow("expires now") << uR"({"expires_at":"2026-03-02T08:00:00.000"})"_s << false;
+    QTest::newRow("expired") << uR"({"expires_at":"2026-03-01T08:00:00.000"})"_s << false;
+    QTest::newRow("unparsable date") << uR"({"expires_at":"tomorrow"})"_s << false;
+    QTest::newRow("not JSON") << u"{broken"_s << false;
+    QTest::newRow("JSON list") << u"[1]"_s << false;
+}
+
+void OfflineLoginQueueTest::removeExpiredEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, kept);
+    const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    const QStringList list = {u"{}"_s, entry, uR"({"a":1})"_s};
+    const QStringList expected = kept ? list : QStringList{u"{}"_s, uR"({"a":1})"_s};
+    QCOMPARE(OfflineLoginQueue::removeExpiredEntries(list), expected);
+}
+
+void OfflineLoginQueueTest::refusedEntryStaysAndArmsARetry()
+{
+    SigninDurations::current().offlineRetryUnit = std::chrono::milliseconds(1000);
+    LockScreenState state(*m_env.services);
+    for (const QString &answer : {u"yes"_s, u"no"_s, u"no response"_s})
+        state.saveOfflineLogin(renewed(answer));
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"status", 500}, {"body", "{}"}, {"skip", 1}});
+    await(state.syncOfflineLogins());
+
+    QCOMPARE(m_env.bodies(u"/api/record_login.php"_s).size(), 3);
+    QCOMPARE(queued().size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(queued()[0].toUtf8())["description"], "no");
+    QCOMPARE(state.retryCount(), 1);
+    QCOMPARE(state.pendingRetryDelay(), std::chrono::milliseconds(2000));
+}
+
+void OfflineLoginQueueTest::expiredEntryIsDroppedUnsent()
+{
+    ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    LockScreenState state(*m_env.services);
+    state.saveOfflineLogin(renewed(u"yes"_s));
+    clock.advanceMs((7 * 24 * 3600 + 1) * 1000LL);
+    await(state.syncOfflineLogins());
+    QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 0);
+
+    state.saveOfflineLogin(renewed(u"no"_s));
+    QCOMPARE(queued().size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(queued()[0].toUtf8())["description"], "no");
+}
+
+void OfflineLoginQueueTest::retryDelayDoublesUpToAnHour()
+{
+    SigninDurations::current() = SigninDurations();
+    using std::chrono::seconds;
+    QCOMPARE(LockScreenState::retryDelayFor(1), seconds(2));
+    QCOMPARE(LockScreenState::retryDelayFor(2), seconds(4));
+    QCOMPARE(LockScreenState::retryDelayFor(11), seconds(2048));
+    QCOMPARE(LockScreenState::retryDelayFor(12), seconds(3600));
+    QCOMPARE(LockScreenState::retryDelayFor(100), seconds(3600));
+}
+
+void OfflineLoginQueueTest::saveDuringASyncSurvives()
+{
+    LockScreenState state(*m_env.services);
+    state.saveOfflineLogin(renewed(u"yes"_s));
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 300}});
+    auto sync = state.syncOfflineLogins();
+    QTRY_COMPARE(m_env.requestCount(u"/api/record_login.php"_s), 1);
+    state.saveOfflineLogin(renewed(u"no"_s));
+    await(std::move(sync));
+
+    QCOMPARE(queued().size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(queued()[0].toUtf8())["description"], "no");
+}
+
+void OfflineLoginQueueTest::concurrentSyncsSendEachEntryOnce()
+{
+    LockScreenState first(*m_env.services);
+    LockScreenState second(*m_env.services);
+    first.saveOfflineLogin(renewed(u"yes"_s));
+    first.saveOfflineLogin(renewed(u"no"_s));
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 100}, {"count", 2}});
+    auto a = first.syncOfflineLogins();
+    auto b = second.syncOfflineLogins();
+    auto c = first.syncOfflineLogins();
+    await(std::move(a));
+    await(std::move(b));
+    await(std::move(c));
+
+    QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 2);
+    QVERIFY(queued().isEmpty());
+}
+
+void OfflineLoginQueueTest::queuedLogoutCarriesItsOriginalTimestamp()
+{
+    const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(17, 30, 5, 120)));
+    OfflineLoginQueue(*m_env.settings)
+        .save({{"employee_id", "1234"},
+               {"user_name", "jdoe"},
+               {"login_status", "logout"},
+               {"auth_method", "password"},
+               {"description", "terminated"},
+               {"pc_name", "TEST-PC"},
+               {"ip_address", "127.0.0.1"}},
+              OfflineLoginQueue::Pruning::KeepAll);
+    LockScreenState state(*m_env.services);
+    await(state.syncOfflineLogins());
+
+    const auto sent = m_env.bodies(u"/api/record_login.php"_s);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0], (QJsonObject{{"employee_id", "1234"},
+                                   {"user_name", "jdoe"},
+                                   {"login_status", "logout"},
+                                   {"auth_method", "password"},
+                                   {"description", "terminated"},
+                                   {"pc_name", "TEST-PC"},
+                                   {"ip_address", "127.0.0.1"},
+                                   {"original_timestamp", "2026-03-02T17:30:05.120"}}));
+    QVERIFY(queued().isEmpty());
+}
+
+void OfflineLoginQueueTest::connectionBackWithoutServerStaysOffline()
+{
+    m_env.connectivity.setKind(ConnectionKind::None);
+    LockScreenState state(*m_env.services);
+    state.saveOfflineLogin(renewed(u"yes"_s));
+    state.start();
+    QVERIFY(state.isOfflineMode());
+    m_env.server.setFault(u"/api/ping.php"_s, {{"status", 500}, {"body", "{}"}});
+    m_env.connectivity.setKind(ConnectionKind::Wifi);
+    QVERIFY(!state.isOfflineMode());
+    // The sync would start in the same step that turns offline mode back on.
+    QTRY_VERIFY(state.isOfflineMode());
+    QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 0);
+    QCOMPARE(queued().size(), 1);
+}
+
+void OfflineLoginQueueTest::connectionBackSendsTheQueue()
+{
+    m_env.connectivity.setKind(ConnectionKind::None);
+    LockScreenState state(*m_env.services);
+    state.saveOfflineLogin(renewed(u"yes"_s));
+    state.start();
+    m_env.connectivity.setKind(ConnectionKind::Wifi);
+    QTRY_VERIFY(queued().isEmpty());
+    QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 1);
+}
+
+QTEST_GUILESS_MAIN(OfflineLoginQueueTest)
+#include "tst_offlineloginqueue.moc"

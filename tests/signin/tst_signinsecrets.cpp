@@ -1,0 +1,80 @@
+#include "lockscreenstate.h"
+#include "loginpagestate.h"
+#include "settingskeys.h"
+#include "signintesting.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The typed password reaches the credentials check and nothing else: no printed line, no
+// other request, no stored value (only the salted hash).
+class SigninSecretsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void passwordGoesNowhereElse();
+};
+
+void SigninSecretsTest::passwordGoesNowhereElse()
+{
+    SigninFixture env;
+    QVERIFY(env.start());
+    SigninDurations::current().identityAnswer = std::chrono::milliseconds(60000);
+    const QString password = SigninFixture::password.trimmed();
+    const QString wrong = u"Wr0ng-Secret-77"_s;
+    PrintedLines printed;
+    {
+        LoginPageState login(*env.services);
+        login.setEmployeeIdText(SigninFixture::employeeId);
+        login.setPasswordText(wrong);
+        await(login.login());
+        QVERIFY(!login.errorMessage().isEmpty());
+        login.setPasswordText(SigninFixture::password);
+        await(login.login());
+        QTRY_VERIFY(login.loginLogId().has_value());
+        await(login.processResponse(u"yes"_s));
+    }
+    {
+        LockScreenState lock(*env.services);
+        lock.setPasswordText(SigninFixture::password);
+        bool asked = false;
+        connect(&lock, &LockScreenState::questionRequested, this, [&](const QString &) {
+            asked = true;
+            lock.answerQuestion(u"yes"_s);
+        });
+        await(lock.unlock());
+        QVERIFY(asked);
+        QTRY_COMPARE(env.bodies(u"/api/record_login.php"_s).size(), 3);
+    }
+
+    for (const QString &line : printed.lines()) {
+        QVERIFY2(!line.contains(password), qPrintable(line));
+        QVERIFY2(!line.contains(wrong), qPrintable(line));
+    }
+    int credentialChecks = 0;
+    for (const QJsonValue &request : env.server.requests()) {
+        const QString body = request[u"body"].toString();
+        if (request[u"path"].toString() == u"/api/login.php" && request[u"method"].toString() == u"POST") {
+            ++credentialChecks;
+            continue;
+        }
+        QVERIFY2(!body.contains(password) && !body.contains(wrong), qPrintable(body));
+        QVERIFY(!request[u"raw_query"].toString().contains(password));
+    }
+    QCOMPARE(credentialChecks, 2);
+    for (const QString &key : env.settings->keys()) {
+        const QString value = env.settings->readString(key).value_or(QString());
+        QVERIFY2(!value.contains(password), qPrintable(key));
+    }
+    QFile file(env.dir.filePath(u"settings.ini"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    QVERIFY(!stored.contains(password.toUtf8()) && !stored.contains(wrong.toUtf8()));
+    QVERIFY(env.settings->readString(SettingsKeys::passwordHash)->contains(u':'));
+}
+
+QTEST_GUILESS_MAIN(SigninSecretsTest)
+#include "tst_signinsecrets.moc"
