@@ -1,5 +1,267 @@
 #include "loginpage.h"
 
-LoginPage::LoginPage(AppServices &, Navigator &, QWidget *parent)
-    : PlaceholderPage(QStringLiteral("loginPage"), tr("Sign in"), parent)
-{}
+#include "identity/cuteavatardialog.h"
+#include "loginpagestate.h"
+#include "shell/navigator.h"
+#include "signinicons.h"
+#include "signinwidgets.h"
+#include "theme/apptheme.h"
+#include "widgets/circularprogressindicator.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int wideColumn = 450;
+constexpr int wideThreshold = 600;
+constexpr int forgotPasswordMessageMs = 4000;
+
+QLabel *fieldError(const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; padding-left: 12px;")
+                             .arg(AppTheme::current().error.name()));
+    label->hide();
+    return label;
+}
+
+void showError(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+QString lifecycleName(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationInactive:
+        return QStringLiteral("inactive");
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+        return QStringLiteral("paused");
+    case Qt::ApplicationActive:
+        return QStringLiteral("resumed");
+    }
+    return {};
+}
+} // namespace
+
+LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *parent)
+    : QWidget(parent), m_navigator(navigator), m_state(new LoginPageState(services, this))
+{
+    setObjectName(QStringLiteral("loginPage"));
+    const AppTheme &theme = AppTheme::current();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *topBar = new QWidget(this);
+    topBar->setObjectName(QStringLiteral("loginTopBar"));
+    topBar->setAttribute(Qt::WA_StyledBackground);
+    QColor barColor = theme.primary;
+    barColor.setAlpha(qRound(255 * 0.12));
+    topBar->setStyleSheet(
+        QStringLiteral("#loginTopBar { background: %1; }").arg(barColor.name(QColor::HexArgb)));
+    topBar->setFixedHeight(64);
+    auto *barLayout = new QHBoxLayout(topBar);
+    barLayout->setContentsMargins(16, 8, 16, 8);
+    auto *logo = new QLabel(topBar);
+    logo->setObjectName(QStringLiteral("loginLogo"));
+    logo->setPixmap(SigninIcons::svg(QStringLiteral(":/assets/logo.svg"), 40));
+    barLayout->addWidget(logo, 0, Qt::AlignCenter);
+    layout->addWidget(topBar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *background = new GradientBackground(scroll);
+    scroll->setWidget(background);
+    layout->addWidget(scroll, 1);
+
+    auto *centring = new QHBoxLayout(background);
+    centring->setContentsMargins(0, 32, 0, 32);
+    m_column = new QWidget(background);
+    centring->addStretch();
+    centring->addWidget(m_column);
+    centring->addStretch();
+
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addStretch();
+    auto *clock = new QLabel(m_column);
+    clock->setPixmap(SigninIcons::pixmap(SigninIcons::Kind::Clock, theme.primary, 70));
+    column->addWidget(clock, 0, Qt::AlignHCenter);
+    auto *title = new QLabel(QStringLiteral("Employee Attendance"), m_column);
+    title->setStyleSheet(
+        QStringLiteral("font-size: 24px; font-weight: bold; color: %1;").arg(theme.primary.name()));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto *subtitle = new QLabel(QStringLiteral("Sign in to continue"), m_column);
+    subtitle->setStyleSheet(QStringLiteral("font-size: 16px; color: #757575;"));
+    column->addWidget(subtitle, 0, Qt::AlignHCenter);
+    column->addSpacing(24);
+    column->addWidget(buildCard());
+    column->addStretch();
+
+    connect(m_state, &LoginPageState::changed, this, &LoginPage::redraw);
+    connect(m_state, &LoginPageState::fieldsChanged, this, [this] {
+        m_employeeIdField->setText(m_state->employeeIdText());
+        m_passwordField->setText(m_state->passwordText());
+    });
+    connect(m_state, &LoginPageState::calendarPageRequested, this, [this] {
+        closeIdentityDialog();
+        m_navigator.openCalendarPage();
+    });
+    connect(m_state, &LoginPageState::identityDialogRequested, this, &LoginPage::showIdentityDialog);
+    connect(m_state, &LoginPageState::identityDialogCloseRequested, this, &LoginPage::closeIdentityDialog);
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_state,
+            [this](Qt::ApplicationState state) { m_state->handleLifecycleChange(lifecycleName(state)); });
+    redraw();
+    // Once the navigator shows this screen, so moving on replaces it rather than the opener.
+    QTimer::singleShot(0, m_state, &LoginPageState::checkLoginStatus);
+}
+
+LoginPage::~LoginPage()
+{
+    // The dialog sits on the window, above every screen: it goes with this one.
+    closeIdentityDialog();
+}
+
+QWidget *LoginPage::buildCard()
+{
+    auto *card = new QFrame(m_column);
+    card->setObjectName(QStringLiteral("loginCard"));
+    card->setStyleSheet(QStringLiteral("#loginCard { background: white; border-radius: 16px; }"));
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    card->setGraphicsEffect(shadow);
+    auto *form = new QVBoxLayout(card);
+    form->setContentsMargins(24, 24, 24, 24);
+    form->setSpacing(6);
+
+    m_errorBox = new QLabel(card);
+    m_errorBox->setObjectName(QStringLiteral("errorBox"));
+    m_errorBox->setWordWrap(true);
+    m_errorBox->setStyleSheet(QStringLiteral("background: #FFEBEE; color: %1; border: 1px solid #FFCDD2;"
+                                             " border-radius: 8px; padding: 10px;")
+                                  .arg(QColor(StatusColors::error).name()));
+    form->addWidget(m_errorBox);
+
+    m_employeeIdField = new QLineEdit(card);
+    m_employeeIdField->setObjectName(QStringLiteral("employeeIdField"));
+    m_employeeIdField->setPlaceholderText(QStringLiteral("Employee ID"));
+    m_employeeIdField->setStyleSheet(signinFieldStyle());
+    m_employeeIdField->addAction(
+        SigninIcons::icon(SigninIcons::Kind::Badge, AppTheme::current().onSurfaceVariant),
+        QLineEdit::LeadingPosition);
+    form->addWidget(m_employeeIdField);
+    m_employeeIdError = fieldError(QStringLiteral("employeeIdError"), card);
+    form->addWidget(m_employeeIdError);
+    form->addSpacing(10);
+
+    m_passwordField = new PasswordField(card);
+    m_passwordField->setObjectName(QStringLiteral("passwordField"));
+    m_passwordField->setPlaceholderText(QStringLiteral("Password"));
+    form->addWidget(m_passwordField);
+    m_passwordError = fieldError(QStringLiteral("passwordError"), card);
+    form->addWidget(m_passwordError);
+
+    auto *row = new QHBoxLayout;
+    m_rememberMe = new QCheckBox(QStringLiteral("Remember Me"), card);
+    m_rememberMe->setObjectName(QStringLiteral("rememberMeBox"));
+    row->addWidget(m_rememberMe);
+    row->addStretch();
+    auto *forgot = new QPushButton(QStringLiteral("Forgot Password?"), card);
+    forgot->setObjectName(QStringLiteral("forgotPasswordButton"));
+    forgot->setFlat(true);
+    forgot->setCursor(Qt::PointingHandCursor);
+    forgot->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px; }")
+                              .arg(AppTheme::current().primary.name()));
+    row->addWidget(forgot);
+    form->addSpacing(4);
+    form->addLayout(row);
+    form->addSpacing(12);
+
+    m_loginButton = new LoadingButton(QStringLiteral("LOGIN"), card);
+    m_loginButton->setObjectName(QStringLiteral("loginButton"));
+    m_loginButton->spinner()->setObjectName(QStringLiteral("loginSpinner"));
+    form->addWidget(m_loginButton);
+
+    connect(m_employeeIdField, &QLineEdit::textEdited, m_state, &LoginPageState::setEmployeeIdText);
+    connect(m_passwordField, &QLineEdit::textEdited, m_state, &LoginPageState::setPasswordText);
+    connect(m_passwordField, &PasswordField::eyeClicked, m_state, &LoginPageState::toggleObscurePassword);
+    connect(m_rememberMe, &QCheckBox::toggled, m_state, &LoginPageState::setRememberMe);
+    connect(forgot, &QPushButton::clicked, this, [this] {
+        m_navigator.showMessage(QStringLiteral("Forgot password functionality"),
+                                AppTheme::current().onSurface, forgotPasswordMessageMs);
+    });
+    connect(m_loginButton, &QPushButton::clicked, m_state, [this] { m_state->login(); });
+    return card;
+}
+
+void LoginPage::redraw()
+{
+    showError(m_errorBox, m_state->errorMessage());
+    showError(m_employeeIdError, m_state->employeeIdError());
+    showError(m_passwordError, m_state->passwordError());
+    m_passwordField->setObscured(m_state->obscurePassword());
+    m_rememberMe->setChecked(m_state->rememberMe());
+    m_loginButton->setLoading(m_state->isLoading());
+}
+
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int available = width();
+    m_column->setFixedWidth(available > wideThreshold ? wideColumn : qRound(available * 0.9));
+}
+
+void LoginPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Closing the window leaves this screen: that counts as going back.
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+}
+
+bool LoginPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Close) {
+        m_state->handleLifecycleChange(QStringLiteral("detached"));
+        m_state->cancelLogin();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoginPage::showIdentityDialog(const QString &username)
+{
+    closeIdentityDialog();
+    m_dialog = new CuteAvatarDialog(username, window());
+    connect(m_dialog, &CuteAvatarDialog::answered, m_state,
+            [this](const QString &answer) { m_state->processResponse(answer); });
+    connect(m_dialog, &QObject::destroyed, m_state, [this] { m_state->identityDialogDismissed(); });
+    m_dialog->open();
+}
+
+void LoginPage::closeIdentityDialog()
+{
+    if (m_dialog)
+        m_dialog->deleteLater();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class CuteAvatarDialogState;
+class QLabel;
+class QPushButton;
+class QVariantAnimation;
+class AvatarWidget;
+
+// The identity question: darkens the window and asks the named employee to confirm who they
+// are. Slides in, waves, and gives up by itself after a while. Emits one answer at most.
+class CuteAvatarDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CuteAvatarDialog(const QString &username, QWidget *window);
+    // Shows it over the whole window and starts the animations and the timer.
+    void open();
+    CuteAvatarDialogState &state() const { return *m_state; }
+
+signals:
+    void answered(const QString &answer);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeCard();
+    void refreshTexts();
+    void leaveWith(const QString &answer);
+
+    CuteAvatarDialogState *m_state;
+    QWidget *m_card;
+    AvatarWidget *m_avatar;
+    QLabel *m_greeting;
+    QLabel *m_message;
+    QLabel *m_time;
+    QVariantAnimation *m_slide;
+    qreal m_slideValue = 0;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+class CircularProgressIndicator;
+class QToolButton;
+
+// The sign-in screens' background: the primary colour at 5 % fading to white.
+class GradientBackground : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A password field with a lock icon and an eye button that shows or hides the characters.
+class PasswordField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit PasswordField(QWidget *parent = nullptr);
+    void setObscured(bool obscured);
+    QToolButton *eyeButton() const { return m_eye; }
+
+signals:
+    void eyeClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QToolButton *m_eye;
+};
+
+// A filled button that shows a small white spinner instead of its text while loading.
+class LoadingButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    LoadingButton(const QString &text, QWidget *parent = nullptr);
+    void setLoading(bool loading);
+    CircularProgressIndicator *spinner() const { return m_spinner; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_text;
+    CircularProgressIndicator *m_spinner;
+};
+
+// The look of the text fields on the sign-in screens.
+QString signinFieldStyle();

@@ -1,0 +1,157 @@
+#include "identity/cuteavatardialog.h"
+#include "lock/lockpage.h"
+#include "lockscreenstate.h"
+#include "login/loginpage.h"
+#include "loginpagestate.h"
+#include "passwordhash.h"
+#include "settingskeys.h"
+#include "shell/navigator.h"
+#include "signintesting.h"
+#include "theme/apptheme.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+// Drives the real widgets by object name and saves what they look like.
+class SigninScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { m_window.reset(); }
+
+    void loginScreenSignsInAndAsksForIdentity();
+    void lockScreenOfflineUnlocksWithQuestion();
+
+private:
+    template <typename T> T *find(const QString &name)
+    {
+        T *widget = m_window->findChild<T *>(name);
+        if (!widget)
+            qWarning() << "no widget" << name;
+        return widget;
+    }
+    void save(const QString &name)
+    {
+        QVERIFY(m_window->grab().save(QStringLiteral(VORLANE_SCREENS_DIR "/") + name));
+    }
+
+    SigninFixture m_env;
+    std::unique_ptr<QWidget> m_window;
+    Navigator *m_navigator = nullptr;
+};
+
+void SigninScreensTest::initTestCase()
+{
+    AppTheme::apply(*qApp);
+    QVERIFY(m_env.start());
+}
+
+void SigninScreensTest::init()
+{
+    m_env.server.reset();
+    m_env.settings->clear();
+    m_env.connectivity.setKind(ConnectionKind::Ethernet);
+    SigninDurations::current() = SigninFixture::shortDurations();
+    SigninDurations::current().identityAnswer = std::chrono::milliseconds(60000);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1100, 760);
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new Navigator(*m_env.services, m_window.get());
+    layout->addWidget(m_navigator);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void SigninScreensTest::loginScreenSignsInAndAsksForIdentity()
+{
+    m_navigator->openLoginPage();
+    QTRY_VERIFY(find<QPushButton>(u"loginButton"_s));
+    QTest::qWait(50); // the first layout pass
+    save(u"login-empty.png"_s);
+
+    // Empty fields: the validators answer, nothing is sent.
+    QTest::mouseClick(find<QPushButton>(u"loginButton"_s), Qt::LeftButton);
+    QCOMPARE(find<QLabel>(u"employeeIdError"_s)->text(), u"Please enter your Employee ID"_s);
+    QCOMPARE(find<QLabel>(u"passwordError"_s)->text(), u"Please enter your password"_s);
+
+    auto *id = find<QLineEdit>(u"employeeIdField"_s);
+    auto *password = find<QLineEdit>(u"passwordField"_s);
+    QTest::keyClicks(id, u"1234"_s);
+    QTest::keyClicks(password, u"wrong"_s);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(find<QWidget>(u"passwordVisibilityButton"_s), Qt::LeftButton);
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    QTest::mouseClick(find<QWidget>(u"passwordVisibilityButton"_s), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(u"loginButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(find<QLabel>(u"errorBox"_s)->isVisible());
+    QCOMPARE(find<QLabel>(u"errorBox"_s)->text(), u"Invalid employee ID or password"_s);
+    QTRY_VERIFY(find<QPushButton>(u"loginButton"_s)->isEnabled());
+    save(u"login-error.png"_s);
+
+    // While the reply is on its way the button shows a spinner.
+    password->clear();
+    QTest::keyClicks(password, SigninFixture::password);
+    m_env.server.setFault(u"/api/login.php"_s, {{"delay_ms", 400}, {"skip", 1}});
+    QTest::mouseClick(find<QPushButton>(u"loginButton"_s), Qt::LeftButton);
+    QVERIFY(!find<QPushButton>(u"loginButton"_s)->isEnabled());
+    QVERIFY(find<QWidget>(u"loginSpinner"_s)->isVisible());
+    save(u"login-loading.png"_s);
+
+    QTRY_VERIFY(find<CuteAvatarDialog>(u"identityDialog"_s));
+    auto *dialog = find<CuteAvatarDialog>(u"identityDialog"_s);
+    QVERIFY(find<QLabel>(u"identityGreeting"_s)->text().contains(u"jdoe!"_s));
+    QTest::qWait(700); // the slide-in
+    save(u"identity-dialog.png"_s);
+    auto &state = qobject_cast<LoginPage *>(m_navigator->currentScreen())->state();
+    QTRY_VERIFY(state.loginLogId().has_value());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"identityYesButton"_s), Qt::LeftButton);
+    QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"calendarPage"_s);
+    QTRY_COMPARE(m_env.bodies(u"/api/update_login_log.php"_s).size(), 1);
+}
+
+void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
+{
+    m_env.settings->writeString(SettingsKeys::employeeId, SigninFixture::employeeId);
+    m_env.settings->writeString(SettingsKeys::username, SigninFixture::username);
+    m_env.settings->writeString(
+        SettingsKeys::passwordHash,
+        PasswordHash::hashWithSalt(SigninFixture::password, SigninFixture::employeeId));
+    m_env.connectivity.setKind(ConnectionKind::None);
+    m_navigator->openLockPage();
+    QTRY_VERIFY(find<QWidget>(u"offlineRow"_s) && find<QWidget>(u"offlineRow"_s)->isVisible());
+    QCOMPARE(find<QLabel>(u"welcomeLabel"_s)->text(), u"Welcome back, jdoe"_s);
+
+    auto *password = find<QLineEdit>(u"passwordField"_s);
+    QTest::keyClicks(password, u"wrong"_s);
+    QTest::keyClick(password, Qt::Key_Return);
+    QTRY_COMPARE(find<QLabel>(u"errorLabel"_s)->text(), u"Invalid password"_s);
+    QTest::qWait(50);
+    save(u"lock-offline.png"_s);
+
+    password->clear();
+    QTest::keyClicks(password, SigninFixture::password);
+    QTest::mouseClick(find<QPushButton>(u"unlockButton"_s), Qt::LeftButton);
+    auto *page = qobject_cast<LockPage *>(m_navigator->currentScreen());
+    QTRY_VERIFY(page->questionDialog());
+    QVERIFY(page->questionDialog()->findChild<QLabel *>(u"questionText"_s)->text().size() > 10);
+    QTest::mouseClick(page->questionDialog()->findChild<QPushButton *>(u"questionYesButton"_s),
+                      Qt::LeftButton);
+    QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"calendarPage"_s);
+    // Offline: the answer waits in the queue instead of going out.
+    QCOMPARE(m_env.settings->readStringList(SettingsKeys::offlineLogins)->size(), 1);
+    QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 0);
+}
+
+QTEST_MAIN(SigninScreensTest)
+#include "tst_signinscreens.moc"
