@@ -5,6 +5,7 @@
 #include "deviceidentity.h"
 #include "firstscreenprobe.h"
 #include "httpclient.h"
+#include "pendingwork.h"
 #include "settingsstore.h"
 #include "shell/myapp.h"
 #include "shell/navigator.h"
@@ -18,7 +19,9 @@
 
 namespace {
 constexpr int missingConfigNoticeMs = 12000;
-}
+// The longest a closing app waits for pending work: an IP look-up and a record's time limit.
+constexpr std::chrono::milliseconds pendingWorkLimit{15000};
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -58,6 +61,11 @@ int main(int argc, char *argv[])
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
     if (!probe.isEmpty())
         new FirstScreenProbe(window.navigator(), window, probe == u"1" ? QString() : probe);
+
+    // Closing the window lets work that must not be lost (a sign-in log record) finish first.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
+                     [] { PendingWork::instance().whenDone(pendingWorkLimit, &QCoreApplication::quit); });
 
     window.show();
     return application.exec();

@@ -5,6 +5,8 @@
 #include "diagnostics.h"
 #include "loginrecord.h"
 #include "passwordhash.h"
+#include "pendingwork.h"
+#include "pendingwork.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 #include "signindurations.h"
@@ -234,9 +236,10 @@ QCoro::Task<> LoginPageState::recordFailedLogin(QString id, QString description)
 
 void LoginPageState::cancelLogin()
 {
-    // Runs on by itself: it needs nothing from the screen once started.
-    recordLoginAttempt(m_api, deviceInfo(), QStringLiteral("0"), QStringLiteral("cancelled"),
-                       m_employeeIdText.trimmed());
+    // Runs on by itself: it needs nothing from the screen once started, and the app waits
+    // for it when the window is closing.
+    PendingWork::instance().track(recordLoginAttempt(
+        m_api, deviceInfo(), QStringLiteral("0"), QStringLiteral("cancelled"), m_employeeIdText.trimmed()));
 }
 
 QCoro::Task<std::optional<qint64>>

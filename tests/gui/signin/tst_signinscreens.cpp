@@ -4,6 +4,7 @@
 #include "login/loginpage.h"
 #include "loginpagestate.h"
 #include "passwordhash.h"
+#include "pendingwork.h"
 #include "settingskeys.h"
 #include "shell/navigator.h"
 #include "signintesting.h"
@@ -31,6 +32,7 @@ private slots:
 
     void loginScreenSignsInAndAsksForIdentity();
     void lockScreenOfflineUnlocksWithQuestion();
+    void closingTheWindowStillSendsTheCancelledRecord();
 
 private:
     template <typename T> T *find(const QString &name)
@@ -151,6 +153,23 @@ void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
     // Offline: the answer waits in the queue instead of going out.
     QCOMPARE(m_env.settings->readStringList(SettingsKeys::offlineLogins)->size(), 1);
     QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 0);
+}
+
+void SigninScreensTest::closingTheWindowStillSendsTheCancelledRecord()
+{
+    m_navigator->openLoginPage();
+    QTRY_VERIFY(find<QLineEdit>(u"employeeIdField"_s));
+    QTest::keyClicks(find<QLineEdit>(u"employeeIdField"_s), u" 1001 "_s);
+    m_window->close();
+    // The app quits only once this pending work is done.
+    bool done = false;
+    PendingWork::instance().whenDone(std::chrono::seconds(10), [&done] { done = true; });
+    QTRY_VERIFY(done);
+    const QList<QJsonObject> records = m_env.bodies(u"/api/record_login.php"_s);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0][u"login_status"].toString(), u"cancelled"_s);
+    QCOMPARE(records[0][u"user_name"].toString(), u"1001"_s);
+    QVERIFY(!records[0].contains(u"description"));
 }
 
 QTEST_MAIN(SigninScreensTest)
