@@ -5,7 +5,7 @@
 #include "connectivityservice.h"
 #include "deviceidentity.h"
 #include "devserver.h"
-#include "diagnostics.h"
+#include "diagnosticscapture.h"
 #include "httpclient.h"
 #include "settingsstore.h"
 #include "signindurations.h"
@@ -16,19 +16,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <memory>
-
-// Collects the diagnostic lines printed while it lives.
-class PrintedLines
-{
-public:
-    PrintedLines() : m_listener([this](const QString &line) { m_lines.append(line); }) {}
-    const QStringList &lines() const { return m_lines; }
-    bool has(const QString &line) const { return m_lines.contains(line); }
-
-private:
-    QStringList m_lines;
-    Diagnostics::ScopedListener m_listener;
-};
 
 class FixedDeviceIdentity final : public DeviceIdentity
 {

@@ -64,7 +64,7 @@ void DeviceInfoTest::ipAddress()
     QFETCH(int, requests);
     m_env.server.setFault(u"/ip"_s, fault);
     const DeviceInfo info(screen, m_env.http, m_env.device, m_env.config.ipEchoUrls(), [] { return false; });
-    PrintedLines printed;
+    DiagnosticsCapture printed;
     QCOMPARE(await(info.getIPAddress()), expected);
     QCOMPARE(m_env.requestCount(u"/ip"_s), requests);
     // Only the login screen talks about it, and names the kind of error but not its text.
@@ -96,7 +96,7 @@ void DeviceInfoTest::missingComputerName()
     QFETCH(QString, printedPrefix);
     m_env.device.name.clear();
     const DeviceInfo info(screen, m_env.http, m_env.device, m_env.config.ipEchoUrls());
-    PrintedLines printed;
+    DiagnosticsCapture printed;
     QCOMPARE(info.getDeviceInfo(), u"Unknown_Device"_s);
     QCOMPARE(printed.lines().size(), printedPrefix.isEmpty() ? 0 : 1);
     if (!printedPrefix.isEmpty())

@@ -193,7 +193,7 @@ void LoginPageStateTest::failedSignInShowsKindAndError()
     state->setPasswordText(SigninFixture::password);
     fault.insert("skip", 1); // let the probe through
     m_env.server.setFault(u"/api/login.php"_s, fault);
-    PrintedLines printed;
+    DiagnosticsCapture printed;
     await(state->login());
 
     QVERIFY2(state->errorMessage().startsWith(shown), qPrintable(state->errorMessage()));
@@ -264,7 +264,7 @@ void LoginPageStateTest::yesInTimeOpensTheCalendarPage()
     auto state = makeState();
     QSignalSpy calendar(state.get(), &LoginPageState::calendarPageRequested);
     signInAndWaitForLogId(*state);
-    PrintedLines printed;
+    DiagnosticsCapture printed;
     await(state->processResponse(u"yes"_s));
 
     QCOMPARE(calendar.count(), 1);
@@ -327,7 +327,7 @@ void LoginPageStateTest::answerBeforeTheLogIdIsActedOnLocally()
     state->setPasswordText(SigninFixture::password);
     await(state->login());
     QVERIFY(!state->loginLogId());
-    PrintedLines printed;
+    DiagnosticsCapture printed;
     await(state->processResponse(u"yes"_s));
 
     QVERIFY(printed.has(u"Response update failed, trying once more..."_s));

@@ -25,7 +25,7 @@ void SigninSecretsTest::passwordGoesNowhereElse()
     SigninDurations::current().identityAnswer = std::chrono::milliseconds(60000);
     const QString password = SigninFixture::password.trimmed();
     const QString wrong = u"Wr0ng-Secret-77"_s;
-    PrintedLines printed;
+    DiagnosticsCapture printed;
     {
         LoginPageState login(*env.services);
         login.setEmployeeIdText(SigninFixture::employeeId);
