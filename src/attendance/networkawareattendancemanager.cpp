@@ -8,6 +8,7 @@
 #include "connectivityservice.h"
 #include "datetimeformat.h"
 #include "diagnostics.h"
+#include "exceptiontext.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 
@@ -18,17 +19,6 @@
 namespace {
 
 NetworkAwareAttendanceManager *processInstance = nullptr;
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 const QString kStatus = QStringLiteral("status");
 const QString kMessage = QStringLiteral("message");
@@ -291,13 +281,13 @@ QCoro::Task<void> NetworkAwareAttendanceManager::handleConnectivityChange(Connec
                 const AttendanceResult result = co_await syncPendingRecords();
                 if (!self)
                     co_return;
-                notifySyncCompletionListeners(result);
+                m_syncCompletionListeners.notify(result);
             }
         }
         if (m_isOnline != previous) {
             Diagnostics::print(
                 QStringLiteral("Network status changed: %1").arg(m_isOnline ? u"true" : u"false"));
-            notifyNetworkStatusListeners(m_isOnline);
+            m_networkStatusListeners.notify(m_isOnline);
         }
     } catch (...) {
         Diagnostics::print(QStringLiteral("Error handling connectivity change: ") +
@@ -324,7 +314,7 @@ QCoro::Task<void> NetworkAwareAttendanceManager::onSyncTimer()
     Diagnostics::print(QStringLiteral("Periodic sync timer triggered"));
     const AttendanceResult result = co_await syncPendingRecords();
     if (self)
-        notifySyncCompletionListeners(result);
+        m_syncCompletionListeners.notify(result);
 }
 
 QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::syncPendingRecords()
@@ -457,67 +447,23 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
 
 void NetworkAwareAttendanceManager::addNetworkStatusListener(const void *key, NetworkStatusListener listener)
 {
-    for (const auto &entry : std::as_const(m_networkStatusListeners))
-        if (entry.key == key)
-            return;
-    m_networkStatusListeners.append({key, std::move(listener)});
+    m_networkStatusListeners.add(key, std::move(listener));
 }
 
 void NetworkAwareAttendanceManager::removeNetworkStatusListener(const void *key)
 {
-    m_networkStatusListeners.removeIf([key](const auto &entry) { return entry.key == key; });
+    m_networkStatusListeners.remove(key);
 }
 
 void NetworkAwareAttendanceManager::addSyncCompletionListener(const void *key,
                                                               SyncCompletionListener listener)
 {
-    for (const auto &entry : std::as_const(m_syncCompletionListeners))
-        if (entry.key == key)
-            return;
-    m_syncCompletionListeners.append({key, std::move(listener)});
+    m_syncCompletionListeners.add(key, std::move(listener));
 }
 
 void NetworkAwareAttendanceManager::removeSyncCompletionListener(const void *key)
 {
-    m_syncCompletionListeners.removeIf([key](const auto &entry) { return entry.key == key; });
-}
-
-// Both walks go over a copy of the list taken at the start: a listener added during the walk
-// is first called next time; one removed during the walk is not called any more.
-void NetworkAwareAttendanceManager::notifyNetworkStatusListeners(bool online)
-{
-    const auto snapshot = m_networkStatusListeners;
-    for (const auto &entry : snapshot) {
-        const bool stillThere =
-            std::any_of(m_networkStatusListeners.cbegin(), m_networkStatusListeners.cend(),
-                        [&](const auto &e) { return e.key == entry.key; });
-        if (!stillThere)
-            continue;
-        try {
-            entry.callback(online);
-        } catch (...) {
-            Diagnostics::print(QStringLiteral("Error in network status listener: ") +
-                               exceptionText(std::current_exception()));
-        }
-    }
-}
-
-void NetworkAwareAttendanceManager::notifySyncCompletionListeners(const AttendanceResult &result)
-{
-    const auto snapshot = m_syncCompletionListeners;
-    for (const auto &entry : snapshot) {
-        const bool stillThere =
-            std::any_of(m_syncCompletionListeners.cbegin(), m_syncCompletionListeners.cend(),
-                        [&](const auto &e) { return e.key == entry.key; });
-        if (!stillThere)
-            continue;
-        try {
-            entry.callback(result);
-        } catch (...) {
-            Diagnostics::print(QStringLiteral("Error in sync completion listener: ") +
-                               exceptionText(std::current_exception()));
-        }
-    }
+    m_syncCompletionListeners.remove(key);
 }
 
 void NetworkAwareAttendanceManager::dispose()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attendanceapi.h"
+#include "listenerlist.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -56,8 +57,8 @@ class NetworkAwareAttendanceManager : public QObject
     Q_OBJECT
 
 public:
-    using NetworkStatusListener = std::function<void(bool online)>;
-    using SyncCompletionListener = std::function<void(const AttendanceResult &result)>;
+    using NetworkStatusListener = ListenerList<bool>::Callback;
+    using SyncCompletionListener = ListenerList<AttendanceResult>::Callback;
 
     static constexpr std::chrono::milliseconds defaultSyncInterval{300'000};
 
@@ -107,20 +108,12 @@ public:
     }
 
 private:
-    template <typename Listener> struct Entry
-    {
-        const void *key;
-        Listener callback;
-    };
-
     QCoro::Task<void> updateSharedPreferences(QString employeeId, QString type, QDateTime time);
     void initNetworkMonitoring();
     QCoro::Task<void> handleConnectivityChange(ConnectionKind kind);
     void setupPeriodicSync();
     QCoro::Task<void> onSyncTimer();
     QCoro::Task<AttendanceResult> runSync();
-    void notifyNetworkStatusListeners(bool online);
-    void notifySyncCompletionListeners(const AttendanceResult &result);
 
     SettingsStore &m_settings;
     ConnectivityService &m_connectivity;
@@ -134,8 +127,8 @@ private:
     bool m_isOnline = false;
     QTimer *m_syncTimer = nullptr;
     std::chrono::milliseconds m_syncInterval;
-    QList<Entry<NetworkStatusListener>> m_networkStatusListeners;
-    QList<Entry<SyncCompletionListener>> m_syncCompletionListeners;
+    ListenerList<bool> m_networkStatusListeners{QStringLiteral("network status listener")};
+    ListenerList<AttendanceResult> m_syncCompletionListeners{QStringLiteral("sync completion listener")};
 
     // Ours: ids of records recordAttendance has stored and is still sending, which a sync run
     // leaves alone so a record is never sent twice by our own doing.
