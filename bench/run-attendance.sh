@@ -5,9 +5,7 @@
 # The data lies in a temporary folder under the build folder (a real disk, so fsync counts).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${VORLANE_BENCH_BUILD:-build-att}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" attendancebench vorlane-devserver >/dev/null
-cd "$build"
+scripts/setup.sh build >/dev/null
+cd build
 echo "date: $(date -u +%Y-%m-%d), build: RelWithDebInfo, filesystem: $(df -T . | awk 'NR==2 {print $2}')"
 ./bench/attendancebench ./server/vorlane-devserver "${1:-1000}" "${2:-1000}"

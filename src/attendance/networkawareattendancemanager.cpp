@@ -211,28 +211,21 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
 QCoro::Task<void> NetworkAwareAttendanceManager::updateSharedPreferences(QString employeeId, QString type,
                                                                          QDateTime time)
 {
-    QStringList failed;
-    auto check = [&failed](bool ok, const QString &key) {
-        if (!ok)
-            failed.append(key);
-    };
-    check(m_settings.writeString(SettingsKeys::lastRecordedEmployeeId, employeeId),
-          SettingsKeys::lastRecordedEmployeeId);
+    // One write to disk for all of them: each is a file replace with fsync.
+    QVariantMap values{{SettingsKeys::lastRecordedEmployeeId, employeeId}};
     if (type == QLatin1String("time_in")) {
-        check(m_settings.writeBool(SettingsKeys::isTimeInMarked, true), SettingsKeys::isTimeInMarked);
-        check(m_settings.writeString(SettingsKeys::timeInTimestamp, DateTimeFormat::toTimestampText(time)),
-              SettingsKeys::timeInTimestamp);
-        check(m_settings.writeBool(SettingsKeys::hasCheckedOutToday, false),
-              SettingsKeys::hasCheckedOutToday);
+        values.insert(SettingsKeys::isTimeInMarked, true);
+        values.insert(SettingsKeys::timeInTimestamp, DateTimeFormat::toTimestampText(time));
+        values.insert(SettingsKeys::hasCheckedOutToday, false);
     } else if (type == QLatin1String("time_out")) {
-        check(m_settings.writeBool(SettingsKeys::hasCheckedOutToday, true), SettingsKeys::hasCheckedOutToday);
+        values.insert(SettingsKeys::hasCheckedOutToday, true);
     }
-    if (failed.isEmpty())
+    if (m_settings.writeAll(values))
         Diagnostics::print(
             QStringLiteral("Updated settings for %1 at %2").arg(type, DateTimeFormat::toTimestampText(time)));
     else
         Diagnostics::print(QStringLiteral("Error updating settings for %1: could not write %2")
-                               .arg(type, failed.join(QStringLiteral(", "))));
+                               .arg(type, values.keys().join(QStringLiteral(", "))));
     co_return;
 }
 

@@ -91,6 +91,13 @@ bool SettingsStore::writeStringList(const QString &key, const QStringList &value
     return write(key, value);
 }
 
+bool SettingsStore::writeAll(const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_settings->setValue(it.key(), it.value());
+    return flush(u"write " + values.keys().join(QStringLiteral(", ")));
+}
+
 bool SettingsStore::remove(const QString &key)
 {
     m_settings->remove(key);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,8 @@ public:
     bool writeBool(const QString &key, bool value);
     bool writeInt(const QString &key, qint64 value);
     bool writeStringList(const QString &key, const QStringList &value);
+    // Several keys in one write to disk: each value a QString, bool, qint64 or QStringList.
+    bool writeAll(const QVariantMap &values);
     bool remove(const QString &key);
     bool clear();
 

@@ -25,7 +25,9 @@ private:
 private slots:
     void init()
     {
-        m_file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".ini");
+        const QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-' +
+                             QString::fromLatin1(QTest::currentDataTag());
+        m_file = m_dir.filePath(QString(name).replace(u' ', u'_') + u".ini");
     }
 
     void valueSurvivesRestartWithItsKind_data()
@@ -140,6 +142,20 @@ private slots:
         QVERIFY(store.keys().isEmpty());
         QCOMPARE(runProbe({QStringLiteral("read"), QStringLiteral("list"), QStringLiteral("offline_logins")}),
                  QStringLiteral("<none>"));
+    }
+
+    void severalKeysInOneWrite()
+    {
+        SettingsStore store(m_file);
+        QVERIFY(store.writeAll({{QStringLiteral("employeeId"), QStringLiteral("7")},
+                                {QStringLiteral("isTimeInMarked"), true},
+                                {QStringLiteral("big"), qint64(1) << 40}}));
+        QCOMPARE(runProbe({QStringLiteral("read"), QStringLiteral("text"), QStringLiteral("employeeId")}),
+                 QStringLiteral("7"));
+        QCOMPARE(runProbe({QStringLiteral("read"), QStringLiteral("bool"), QStringLiteral("isTimeInMarked")}),
+                 QStringLiteral("true"));
+        QCOMPARE(runProbe({QStringLiteral("read"), QStringLiteral("int"), QStringLiteral("big")}),
+                 QStringLiteral("1099511627776"));
     }
 
     void unwritableFileIsReportedNotThrown()
