@@ -122,9 +122,9 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
     const QString timestampText = DateTimeFormat::toTimestampText(timestamp);
     Diagnostics::print(QStringLiteral("Recording %1 at exact time: %2").arg(type, timestampText));
 
-    // The row first: the tap is durable (WAL, synchronous=FULL) before the four settings writes,
-    // which each cost a file replace with fsync and which nothing reads back. The settings are
-    // written in either case, so only their order differs.
+    // The row first: the tap is durable (WAL, synchronous=FULL) before the settings, whose write
+    // costs a file replace with fsync and which nothing reads back. The settings are written in
+    // either case, so only the order differs.
     AttendanceRecord record{std::nullopt, employeeId, type, timestamp, false};
     const DbResult<qint64> inserted = co_await m_localDb.insertRecord(record);
     if (inserted.ok()) {
