@@ -1,8 +1,8 @@
 #include "firstscreenprobe.h"
 
-#include "diagnostics.h"
-#include "shell/navigator.h"
-#include "splash/splashscreen.h"
+#include "core/diagnostics.h"
+#include "gui/shell/navigator.h"
+#include "gui/splash/splashscreen.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,16 +1,21 @@
-#include "appconfig.h"
-#include "appservices.h"
-#include "attendancedatabase.h"
-#include "connectivityservice.h"
-#include "deviceidentity.h"
+#include "attendance/attendancedatabase.h"
+#include "attendance/networkawareattendancemanager.h"
+#include "attendance/reachability.h"
+#include "core/appconfig.h"
+#include "core/backgroundwork.h"
+#include "core/connectivityservice.h"
+#include "core/deviceidentity.h"
+#include "core/httpclient.h"
+#include "core/settingsstore.h"
+#include "core/statuscolors.h"
+#include "core/timings.h"
 #include "firstscreenprobe.h"
-#include "httpclient.h"
-#include "pendingwork.h"
-#include "settingsstore.h"
-#include "shell/myapp.h"
-#include "shell/navigator.h"
+#include "gui/shell/myapp.h"
+#include "gui/shell/navigator.h"
+#include "gui/theme/apptheme.h"
+#include "signin/appservices.h"
+#include "signin/session.h"
 #include "startup.h"
-#include "theme/apptheme.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,7 +37,7 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     QCommandLineParser parser;
-    const Startup::Options options = Startup::parseCommandLine(parser);
+    const Startup::Options options = Startup::parseCommandLine(parser, application);
 
     const DeviceIdentity device;
     Startup::registerDeviceIdentity(device);
@@ -44,12 +49,30 @@ int main(int argc, char *argv[])
 
     if (!Startup::checkSqliteDriver())
         return 1;
-    AttendanceDatabase::setDataDirectory(dataDir);
 
+    // Every service of the process, built once and handed down.
     const AppConfig config = Startup::loadConfiguration(options.configFile);
-    HttpClient http;
+    const Timings timings;
+    HttpClient http(timings);
     SystemConnectivityService connectivity;
-    AppServices services{*settings, config, http, connectivity, device, dataDir};
+    BackgroundWork background;
+    AttendanceDatabase database(dataDir);
+    Reachability reachability(connectivity, http, config.serverBaseUrl());
+    Session session(*settings);
+    NetworkAwareAttendanceManager attendance(*settings, http, config.serverBaseUrl(), reachability, database,
+                                             background, timings);
+    AppServices services{.settings = *settings,
+                         .config = config,
+                         .timings = timings,
+                         .http = http,
+                         .connectivity = connectivity,
+                         .device = device,
+                         .background = background,
+                         .database = database,
+                         .reachability = reachability,
+                         .session = session,
+                         .attendance = attendance,
+                         .dataDir = dataDir};
 
     AppTheme::apply(application);
     MyApp window(services);
@@ -65,7 +88,7 @@ int main(int argc, char *argv[])
     // Closing the window lets work that must not be lost (a sign-in log record) finish first.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
-                     [] { PendingWork::instance().whenDone(pendingWorkLimit, &QCoreApplication::quit); });
+                     [&background] { background.whenDone(pendingWorkLimit, &QCoreApplication::quit); });
 
     window.show();
     return application.exec();

@@ -1,9 +1,9 @@
 #include "startup.h"
 
-#include "appconfig.h"
-#include "deviceidentity.h"
-#include "diagnostics.h"
-#include "settingsstore.h"
+#include "core/appconfig.h"
+#include "core/deviceidentity.h"
+#include "core/diagnostics.h"
+#include "core/settingsstore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 
 namespace Startup {
 
-Options parseCommandLine(QCommandLineParser &parser)
+Options parseCommandLine(QCommandLineParser &parser, const QCoreApplication &application)
 {
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Read the configuration from FILE."),
@@ -30,7 +30,7 @@ Options parseCommandLine(QCommandLineParser &parser)
     parser.addOptions({config, settings, dataDir});
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.process(*QCoreApplication::instance());
+    parser.process(application);
     return {parser.value(config), parser.value(settings), parser.value(dataDir)};
 }
 

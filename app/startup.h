@@ -4,6 +4,7 @@
 
 class AppConfig;
 class QCommandLineParser;
+class QCoreApplication;
 class SettingsStore;
 class DeviceIdentity;
 
@@ -19,7 +20,7 @@ struct Options
 };
 
 // Parses the command line; --help and --version print and exit.
-Options parseCommandLine(QCommandLineParser &parser);
+Options parseCommandLine(QCommandLineParser &parser, const QCoreApplication &application);
 
 void registerDeviceIdentity(const DeviceIdentity &device);
 // Creates the data folder (default: the per-user application data folder) and returns it.

@@ -7,14 +7,17 @@
 //    loopback, beside the same HTTP client posting the same form N times in a plain loop.
 //
 //   attendancebench DEVSERVER_PATH [TAPS] [RECORDS]
-#include "attendancedatabase.h"
-#include "clock.h"
-#include "connectivityservice.h"
-#include "datetimeformat.h"
-#include "diagnostics.h"
-#include "httpclient.h"
-#include "networkawareattendancemanager.h"
-#include "settingsstore.h"
+#include "attendance/attendancedatabase.h"
+#include "attendance/networkawareattendancemanager.h"
+#include "attendance/reachability.h"
+#include "core/backgroundwork.h"
+#include "core/clock.h"
+#include "core/datetimeformat.h"
+#include "core/diagnostics.h"
+#include "core/httpclient.h"
+#include "core/settingsstore.h"
+#include "core/timings.h"
+#include "fakeconnectivityservice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -90,14 +93,18 @@ qint64 bareInsert(QSqlDatabase &db, const QString &timestamp)
 
 QCoro::Task<void> tapBench(int taps, const QString &dir)
 {
+    const QString unreachable = QStringLiteral("http://127.0.0.1:9");
+    const Timings timings;
     SettingsStore settings(dir + QStringLiteral("/settings.ini"));
-    HttpClient http;
+    HttpClient http(timings);
     FakeConnectivityService offline(ConnectionKind::None);
-    AttendanceDatabase::setDataDirectory(dir + QStringLiteral("/real"));
-    NetworkAwareAttendanceManager manager(settings, http, offline, QStringLiteral("http://127.0.0.1:9"),
-                                          AttendanceDatabase::instance());
+    BackgroundWork background;
+    AttendanceDatabase database(dir + QStringLiteral("/real"));
+    Reachability reachability(offline, http, unreachable);
+    NetworkAwareAttendanceManager manager(settings, http, unreachable, reachability, database, background,
+                                          timings);
     QSqlDatabase bare = openBare(dir + QStringLiteral("/bare.db"));
-    (void)co_await AttendanceDatabase::instance().database(); // opened before timing
+    (void)co_await database.database(); // opened before timing
 
     std::vector<qint64> bareNs, insertNs, tapNs, durableNs;
     QElapsedTimer t;
@@ -117,9 +124,9 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
                 break;
             case 1: {
                 t.start();
-                const auto inserted = co_await AttendanceDatabase::instance().insertRecord(
-                    {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"),
-                     Clock::currentDateTime(), false});
+                const auto inserted = co_await database.insertRecord({std::nullopt, QStringLiteral("E001"),
+                                                                      QStringLiteral("time_in"),
+                                                                      Clock::currentDateTime(), false});
                 ins = t.nsecsElapsed();
                 if (!inserted.ok())
                     qFatal("insertRecord failed");
@@ -131,7 +138,7 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
                 const AttendanceResult result = co_await manager.recordAttendance(
                     QStringLiteral("E001"), i % 2 ? QStringLiteral("time_out") : QStringLiteral("time_in"));
                 tap = t.nsecsElapsed();
-                if (result.value(QStringLiteral("status")).toString() != QLatin1String("partial_success"))
+                if (result.status != ResultStatus::PartialSuccess)
                     qFatal("recordAttendance did not store offline");
                 break;
             }
@@ -157,21 +164,20 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
     bare.close();
     bare = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    manager.dispose();
-    AttendanceDatabase::resetForTests();
 }
 
 QCoro::Task<void> syncBench(int records, const QString &dir, const QString &baseUrl)
 {
+    const Timings timings;
     SettingsStore settings(dir + QStringLiteral("/settings-sync.ini"));
-    HttpClient http;
-    FakeConnectivityService connectivity(ConnectionKind::None);
-    AttendanceDatabase::setDataDirectory(dir + QStringLiteral("/sync"));
-    NetworkAwareAttendanceManager manager(settings, http, connectivity, baseUrl,
-                                          AttendanceDatabase::instance());
-    manager.dispose(); // no watch, no timer: only the explicit run below
-    connectivity.blockSignals(true);
-    connectivity.setKind(ConnectionKind::Ethernet);
+    HttpClient http(timings);
+    FakeConnectivityService connectivity(ConnectionKind::Ethernet);
+    BackgroundWork background;
+    AttendanceDatabase database(dir + QStringLiteral("/sync"));
+    Reachability reachability(connectivity, http, baseUrl);
+    // Not started: no watch, no timer, only the explicit run below.
+    NetworkAwareAttendanceManager manager(settings, http, baseUrl, reachability, database, background,
+                                          timings);
 
     const QJsonObject seed{
         {"employees",
@@ -196,20 +202,19 @@ QCoro::Task<void> syncBench(int records, const QString &dir, const QString &base
         bareRate = records / (t.nsecsElapsed() / 1e9);
 
         for (int i = 0; i < records; ++i)
-            (void)co_await AttendanceDatabase::instance().insertRecord(
+            (void)co_await database.insertRecord(
                 {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"),
                  QDateTime(QDate(2025, 3, 4), QTime(9, 0)).addMSecs(i), false});
         t.start();
         const AttendanceResult result = co_await manager.syncPendingRecords();
         syncRate = records / (t.nsecsElapsed() / 1e9);
-        if (result.value(QStringLiteral("synced_count")).toInt() != records)
-            qFatal("sync sent %d of %d", result.value(QStringLiteral("synced_count")).toInt(), records);
+        if (result.syncedCount.value_or(0) != records)
+            qFatal("sync sent %d of %d", result.syncedCount.value_or(0), records);
     }
     report("sync throughput, %d records to the reference server on loopback:\n", records);
     report("  bare request loop (same HttpClient):  %8.0f requests/s\n", bareRate);
     report("  syncPendingRecords:                   %8.0f records/s  (%.2fx the bare time per record)\n",
            syncRate, bareRate / syncRate);
-    AttendanceDatabase::resetForTests();
 }
 
 QCoro::Task<int> run(QStringList args)

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <cstdio>
 
 namespace {

@@ -1,13 +1,11 @@
-#include "attendancedatabase.h"
+#include "attendance/attendancedatabase.h"
 
-#include "diagnostics.h"
+#include "core/diagnostics.h"
 
-#include <QCoroTimer>
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <coroutine>
 #include <vector>
 
@@ -44,75 +42,34 @@ QString errorText(const QSqlError &error)
 }
 } // namespace
 
-AttendanceDatabase &AttendanceDatabase::instance()
+AttendanceDatabase::AttendanceDatabase(QString dataDir, AccessGate *gate)
+    : m_dataDir(std::move(dataDir)), m_gate(gate),
+      m_connectionName(QStringLiteral("vorlane_attendance_%1").arg(quintptr(this), 0, 16)),
+      m_initCompleter(std::make_shared<OpenAttempt>())
+{}
+
+AttendanceDatabase::~AttendanceDatabase()
 {
-    static AttendanceDatabase database;
-    return database;
+    closeHandle();
 }
 
-AttendanceDatabase::AttendanceDatabase() : m_initCompleter(std::make_shared<OpenAttempt>()) {}
-
-void AttendanceDatabase::setDataDirectory(const QString &dir)
-{
-    instance().m_dataDir = dir;
-}
-
-QString AttendanceDatabase::dataDirectory()
-{
-    const QString &dir = instance().m_dataDir;
-    return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : dir;
-}
-
-void AttendanceDatabase::resetForTests()
-{
-    instance().reset();
-}
-
-void AttendanceDatabase::reset()
+void AttendanceDatabase::closeHandle()
 {
     m_database.reset();
-    if (QSqlDatabase::contains(connectionName)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connectionName);
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
     }
-    m_isInitializing = false;
-    m_initCompleter = std::make_shared<OpenAttempt>();
-    m_accessCount = 0;
-    m_failAt = 0;
-    m_openCount = 0;
-    m_openDelay = std::chrono::milliseconds{0};
+    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void AttendanceDatabase::failAccessForTests(int n)
+QCoro::Task<std::optional<QString>> AttendanceDatabase::passGate(Access access)
 {
-    AttendanceDatabase &db = instance();
-    db.m_accessCount = 0;
-    db.m_failAt = n;
-}
-
-void AttendanceDatabase::setOpenDelayForTests(std::chrono::milliseconds delay)
-{
-    instance().m_openDelay = delay;
-}
-
-int AttendanceDatabase::openCountForTests()
-{
-    return instance().m_openCount;
-}
-
-std::optional<QString> AttendanceDatabase::takeInjectedFault()
-{
-    if (m_failAt <= 0)
-        return std::nullopt;
-    if (++m_accessCount < m_failAt)
-        return std::nullopt;
-    const int n = m_accessCount;
-    m_failAt = 0;
-    m_accessCount = 0;
-    return QStringLiteral("injected database fault at access %1").arg(n);
+    if (!m_gate)
+        co_return std::nullopt;
+    co_return co_await m_gate->pass(access);
 }
 
 QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::database()
@@ -147,31 +104,27 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::database()
 
 QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::initDB()
 {
-    if (m_openDelay.count() > 0)
-        co_await QCoro::sleepFor(m_openDelay);
-
-    const QString dir = dataDirectory();
+    const QString dir = m_dataDir;
     const QString path = QDir(dir).filePath(fileName);
     auto fail = [](const QString &error) {
         Diagnostics::print(QStringLiteral("Error initializing database: ") + error);
         return DbResult<QSqlDatabase>::failure(error);
     };
-    if (const auto fault = takeInjectedFault())
+    if (const auto fault = co_await passGate(Access::Open))
         co_return fail(*fault);
     if (dir.isEmpty() || !QDir().mkpath(dir))
         co_return fail(QStringLiteral("cannot create the data folder ") + dir);
 
-    if (QSqlDatabase::contains(connectionName))
-        QSqlDatabase::removeDatabase(connectionName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(path);
     if (!db.open()) {
         const QString error = errorText(db.lastError()) + QStringLiteral(" (") + path + u')';
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
+        QSqlDatabase::removeDatabase(m_connectionName);
         co_return fail(error);
     }
-    ++m_openCount;
 
     // Durable on return: WAL with a full sync at every commit. The rollback journal costs
     // several fsyncs per commit; synchronous=NORMAL in WAL skips the commit fsync and can lose
@@ -182,7 +135,7 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::initDB()
         const QString error = errorText(pragma.lastError());
         db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
+        QSqlDatabase::removeDatabase(m_connectionName);
         co_return fail(error);
     }
 
@@ -196,7 +149,7 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::initDB()
         if (!created.ok()) {
             db.close();
             db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
+            QSqlDatabase::removeDatabase(m_connectionName);
             co_return fail(created.error);
         }
         QSqlQuery setVersion(db);
@@ -226,8 +179,6 @@ DbResult<bool> AttendanceDatabase::createDB(QSqlDatabase &db, int /*version*/)
 
 DbResult<qint64> AttendanceDatabase::insertMap(QSqlDatabase &db, const QVariantMap &values)
 {
-    if (const auto fault = takeInjectedFault())
-        return DbResult<qint64>::failure(*fault);
     const QStringList &columns = AttendanceRecord::columnOrder();
     QSqlQuery query(db);
     const QString sql = QStringLiteral("INSERT INTO attendance (") + columns.join(QStringLiteral(", ")) +
@@ -245,7 +196,11 @@ QCoro::Task<DbResult<qint64>> AttendanceDatabase::insertRecord(AttendanceRecord 
 {
     const QVariantMap values = record.toMap();
     DbResult<QSqlDatabase> db = co_await database();
-    DbResult<qint64> inserted = db.ok() ? insertMap(*db.value, values) : DbResult<qint64>::failure(db.error);
+    DbResult<qint64> inserted = DbResult<qint64>::failure(db.error);
+    if (db.ok()) {
+        const auto fault = co_await passGate(Access::Insert);
+        inserted = fault ? DbResult<qint64>::failure(*fault) : insertMap(*db.value, values);
+    }
     if (inserted.ok())
         co_return inserted;
 
@@ -272,7 +227,7 @@ QCoro::Task<QList<AttendanceRecord>> AttendanceDatabase::getUnsyncedRecords()
     QString error = db.error;
     QList<AttendanceRecord> records;
     if (db.ok()) {
-        if (const auto fault = takeInjectedFault()) {
+        if (const auto fault = co_await passGate(Access::Read)) {
             error = *fault;
         } else {
             QSqlQuery query(*db.value);
@@ -324,7 +279,7 @@ QCoro::Task<int> AttendanceDatabase::markAsSynced(qint64 id)
     DbResult<QSqlDatabase> db = co_await database();
     QString error = db.error;
     if (db.ok()) {
-        if (const auto fault = takeInjectedFault()) {
+        if (const auto fault = co_await passGate(Access::Update)) {
             error = *fault;
         } else {
             QSqlQuery query(*db.value);

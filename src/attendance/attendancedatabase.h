@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attendancerecord.h"
+#include "attendance/attendancerecord.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -22,12 +22,12 @@ template <typename T> struct DbResult
     static DbResult failure(QString e) { return {std::nullopt, std::move(e)}; }
 };
 
-// The local table of check-ins and check-outs and its single owner.
+// The local table of check-ins and check-outs and its single owner (one per process, built by
+// main()).
 //
-// The file "attendance.db" lies in the per-user data folder (AppServices::dataDir: --data-dir or
-// the per-user app data folder), set once at start with setDataDirectory(). It is opened in WAL
-// mode with synchronous=FULL, so a row is on disk when insertRecord() answers: a process killed
-// right after keeps it, and so does a power loss.
+// The file "attendance.db" lies in the data folder given at construction (--data-dir or the
+// per-user app data folder). It is opened in WAL mode with synchronous=FULL, so a row is on disk
+// when insertRecord() answers: a process killed right after keeps it, and so does a power loss.
 class AttendanceDatabase
 {
 public:
@@ -41,23 +41,24 @@ public:
                                                                  ")");
     static constexpr int schemaVersion = 1;
 
-    // The one instance, created on first use.
-    static AttendanceDatabase &instance();
+    enum class Access { Open, Insert, Read, Update };
 
-    // Where attendance.db lies. Call before the first use (main() passes AppServices::dataDir);
-    // without it the per-user app data folder is used. Takes effect at the next open.
-    static void setDataDirectory(const QString &dir);
-    static QString dataDirectory();
+    // Every access to the file passes the gate, which may hold it back or fail it; this is
+    // how a broken or slow disk is brought about on purpose. The app runs without one.
+    class AccessGate
+    {
+    public:
+        virtual ~AccessGate() = default;
+        // An error text fails the access with it; nothing lets it through.
+        virtual QCoro::Task<std::optional<QString>> pass(Access access) = 0;
+    };
 
-    // Tests: close the handle and return to the state of a fresh process (data folder kept).
-    static void resetForTests();
-    // Tests: make the n-th access from now on (1 = the next) fail with an injected error.
-    // An access is one open, insert, read or update. 0 disarms.
-    static void failAccessForTests(int n);
-    // Tests: let every open wait this long before touching the file, so callers can pile up.
-    static void setOpenDelayForTests(std::chrono::milliseconds delay);
-    // Tests: how many times the file has been opened since the last reset.
-    static int openCountForTests();
+    explicit AttendanceDatabase(QString dataDir, AccessGate *gate = nullptr);
+    ~AttendanceDatabase();
+    AttendanceDatabase(const AttendanceDatabase &) = delete;
+    AttendanceDatabase &operator=(const AttendanceDatabase &) = delete;
+
+    QString dataDirectory() const { return m_dataDir; }
 
     // The open handle, opening the file on first use; callers during an open share its outcome.
     QCoro::Task<DbResult<QSqlDatabase>> database();
@@ -68,25 +69,20 @@ public:
     // Rows changed (0 or 1); 0 on any error.
     QCoro::Task<int> markAsSynced(qint64 id);
 
-    // The connection name of the handle (one per process).
-    static inline const QString connectionName = QStringLiteral("vorlane_attendance");
-
 private:
     struct OpenAttempt;
 
-    AttendanceDatabase();
     QCoro::Task<DbResult<QSqlDatabase>> initDB();
     DbResult<bool> createDB(QSqlDatabase &db, int version);
     DbResult<qint64> insertMap(QSqlDatabase &db, const QVariantMap &values);
-    std::optional<QString> takeInjectedFault();
-    void reset();
+    QCoro::Task<std::optional<QString>> passGate(Access access);
+    void closeHandle();
 
+    QString m_dataDir;
+    AccessGate *m_gate;
+    // The handle's connection name, one per database object.
+    QString m_connectionName;
     std::optional<QSqlDatabase> m_database;
     bool m_isInitializing = false;
     std::shared_ptr<OpenAttempt> m_initCompleter;
-    QString m_dataDir;
-    int m_accessCount = 0;
-    int m_failAt = 0;
-    int m_openCount = 0;
-    std::chrono::milliseconds m_openDelay{0};
 };

@@ -1,24 +1,9 @@
-#include "attendancelocalstate.h"
+#include "attendance/attendancelocalstate.h"
 
-#include "clock.h"
-#include "datetimeformat.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
-
-QString AttendanceLocalState::dateText(QDate day)
-{
-    return DateTimeFormat::format(day, u"yyyyMMdd");
-}
-
-QString AttendanceLocalState::keyLastType(const QString &employeeId, const QString &date)
-{
-    return QStringLiteral("att_state_") + QStringLiteral("last_type_") + employeeId + u'_' + date;
-}
-
-QString AttendanceLocalState::keyLastTs(const QString &employeeId, const QString &date)
-{
-    return QStringLiteral("att_state_") + QStringLiteral("last_ts_") + employeeId + u'_' + date;
-}
+#include "attendance/attendancekeys.h"
+#include "core/clock.h"
+#include "core/datetimeformat.h"
+#include "core/settingsstore.h"
 
 std::optional<QDateTime> AttendanceLocalState::lastTimestamp(const SettingsStore &store,
                                                              const QString &employeeId, QDate day)

@@ -14,7 +14,7 @@ enum class AttendanceButtonState {
     canCheckOut,        // checked in 30 minutes ago or longer
 };
 
-// Per employee and calendar day, the type and moment of the last tap, in the settings store
+// Per employee and calendar day, the type and moment of the last tap, in the settings store.
 // "Now" and "today" come from the Clock; differences are whole units truncated
 // toward zero (59 min 59 s is 59 minutes; a stored moment in the future gives a negative one).
 //
@@ -30,11 +30,6 @@ public:
     static bool isWithinCooldown(const SettingsStore &store, const QString &employeeId);
     static void reconcileFromServer(SettingsStore &store, const QString &employeeId, const QDateTime &time,
                                     const QString &type);
-
-    // keyLastType / keyLastTs (the same texts as SettingsKeys::attStateLast*).
-    static QString keyLastType(const QString &employeeId, const QString &dateText);
-    static QString keyLastTs(const QString &employeeId, const QString &dateText);
-    static QString dateText(QDate day); // "yyyyMMdd"
 
 private:
     static std::optional<QDateTime> lastTimestamp(const SettingsStore &store, const QString &employeeId,

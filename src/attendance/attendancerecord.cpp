@@ -1,6 +1,6 @@
-#include "attendancerecord.h"
+#include "attendance/attendancerecord.h"
 
-#include "datetimeformat.h"
+#include "core/datetimeformat.h"
 
 const QStringList &AttendanceRecord::columnOrder()
 {

@@ -1,123 +1,73 @@
-#include "networkawareattendancemanager.h"
+#include "attendance/networkawareattendancemanager.h"
 
-#include "appconfig.h"
-#include "appservices.h"
-#include "attendancedatabase.h"
-#include "attendancerecord.h"
-#include "clock.h"
-#include "connectivityservice.h"
-#include "datetimeformat.h"
-#include "diagnostics.h"
-#include "exceptiontext.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "attendance/attendancedatabase.h"
+#include "attendance/attendancekeys.h"
+#include "attendance/attendancerecord.h"
+#include "attendance/reachability.h"
+#include "core/backgroundwork.h"
+#include "core/clock.h"
+#include "core/connectivityservice.h"
+#include "core/datetimeformat.h"
+#include "core/diagnostics.h"
+#include "core/exceptiontext.h"
+#include "core/settingsstore.h"
+#include "core/timings.h"
 
 #include <QCoroTimer>
+#include <QPointer>
 #include <QTimer>
-#include <exception>
 
 namespace {
+const QString savedLaterSuffix =
+    QStringLiteral(" Saved locally and will sync later with original timestamp.");
 
-NetworkAwareAttendanceManager *processInstance = nullptr;
-
-const QString kStatus = QStringLiteral("status");
-const QString kMessage = QStringLiteral("message");
-const QString kTimestamp = QStringLiteral("timestamp");
-const QString kRecord = QStringLiteral("record");
-const QString kSyncedCount = QStringLiteral("synced_count");
-const QString kTotalCount = QStringLiteral("total_count");
-const QString kErrors = QStringLiteral("errors");
-
-// Counts a piece of work for isIdle() for as long as it lives (and its owner does).
-struct Counted
+AttendanceResult infoResult(const QString &message)
 {
-    Counted(QObject *owner, int &counter) : m_owner(owner), m_counter(counter) { ++m_counter; }
-    ~Counted()
-    {
-        if (m_owner)
-            --m_counter;
-    }
-    Counted(const Counted &) = delete;
-    Counted &operator=(const Counted &) = delete;
-    QPointer<QObject> m_owner;
+    return {.status = ResultStatus::Info, .message = message, .syncedCount = 0};
+}
+
+// Counts a recording for isIdle() for as long as it runs.
+class CountedRecording
+{
+public:
+    explicit CountedRecording(int &counter) : m_counter(counter) { ++m_counter; }
+    ~CountedRecording() { --m_counter; }
+    CountedRecording(const CountedRecording &) = delete;
+    CountedRecording &operator=(const CountedRecording &) = delete;
+
+private:
     int &m_counter;
 };
-
 } // namespace
 
-// ---- SyncNotification ---------------------------------------------------------------------------
-
-quint32 SyncNotification::colourForStatus(const QString &status)
-{
-    if (status == QLatin1String("success"))
-        return green;
-    if (status == QLatin1String("partial_success") || status == QLatin1String("info"))
-        return orange;
-    if (status == QLatin1String("partial_error"))
-        return amber;
-    return red;
-}
-
-SyncNotification SyncNotification::forResult(const AttendanceResult &result)
-{
-    SyncNotification notification;
-    notification.text =
-        result.contains(kMessage) ? result.value(kMessage).toString() : QStringLiteral("Unknown sync status");
-    const QString status =
-        result.contains(kStatus) ? result.value(kStatus).toString() : QStringLiteral("error");
-    notification.argb = colourForStatus(status);
-    if (result.value(kSyncedCount, 0).toInt() > 0)
-        notification.text += QStringLiteral(" (original check-in/out times preserved)");
-    return notification;
-}
-
-// ---- construction -------------------------------------------------------------------------------
-
 NetworkAwareAttendanceManager::NetworkAwareAttendanceManager(
-    SettingsStore &settings, HttpClient &http, ConnectivityService &connectivity, const QString &baseUrl,
-    AttendanceDatabase &localDb, std::chrono::milliseconds syncInterval, QObject *parent)
-    : QObject(parent), m_settings(settings), m_connectivity(connectivity), m_api(http, baseUrl),
-      m_markAttendanceUrl(m_api.markAttendanceUrl()), m_localDb(localDb), m_syncInterval(syncInterval)
+    SettingsStore &settings, HttpClient &http, const QString &serverBaseUrl, Reachability &reachability,
+    AttendanceDatabase &localDb, BackgroundWork &background, const Timings &timings, QObject *parent)
+    : QObject(parent), m_settings(settings), m_api(http, serverBaseUrl), m_reachability(reachability),
+      m_localDb(localDb), m_background(background), m_timings(timings)
+{}
+
+std::chrono::milliseconds NetworkAwareAttendanceManager::syncInterval() const
 {
-    initNetworkMonitoring();
-    setupPeriodicSync();
+    return m_timings.attendanceSyncInterval;
 }
 
-NetworkAwareAttendanceManager::~NetworkAwareAttendanceManager()
+bool NetworkAwareAttendanceManager::isIdle() const
 {
-    if (processInstance == this)
-        processInstance = nullptr;
+    return m_background.count() == 0 && !m_isSyncing && m_recordsBeingSent.isEmpty() && m_recordings == 0;
 }
 
-NetworkAwareAttendanceManager &NetworkAwareAttendanceManager::instance(const AppServices &services)
-{
-    if (!processInstance) {
-        if (!services.dataDir.isEmpty() && AttendanceDatabase::dataDirectory() != services.dataDir)
-            AttendanceDatabase::setDataDirectory(services.dataDir);
-        // Lives for the rest of the process (never deleted).
-        processInstance = new NetworkAwareAttendanceManager(
-            services.settings, services.http, services.connectivity, services.config.serverBaseUrl(),
-            AttendanceDatabase::instance());
-    }
-    return *processInstance;
-}
-
-NetworkAwareAttendanceManager *NetworkAwareAttendanceManager::existingInstance()
-{
-    return processInstance;
-}
-
-// ---- recording -----------------------------------------------------------------------
+// ---- recording ----------------------------------------------------------------------------------
 
 QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QString employeeId,
                                                                               QString type)
 {
     if (employeeId.isEmpty())
-        co_return AttendanceResult{{kStatus, QStringLiteral("error")},
-                                   {kMessage, QStringLiteral("Employee ID is required")}};
+        co_return AttendanceResult{.status = ResultStatus::Error,
+                                   .message = QStringLiteral("Employee ID is required")};
 
     QPointer<NetworkAwareAttendanceManager> self(this);
-    Counted counted(this, m_recordings);
+    const CountedRecording counted(m_recordings);
     const QDateTime timestamp = Clock::currentDateTime();
     const QString timestampText = DateTimeFormat::toTimestampText(timestamp);
     Diagnostics::print(QStringLiteral("Recording %1 at exact time: %2").arg(type, timestampText));
@@ -127,45 +77,42 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
     // either case, so only the order differs.
     AttendanceRecord record{std::nullopt, employeeId, type, timestamp, false};
     const DbResult<qint64> inserted = co_await m_localDb.insertRecord(record);
+    if (!self)
+        co_return AttendanceResult{.status = ResultStatus::Error, .message = {}, .timestamp = timestamp};
     if (inserted.ok()) {
         // From here until this call has its answer, a sync run leaves the record alone.
         m_recordsBeingSent.insert(*inserted.value);
         Diagnostics::print(QStringLiteral("Saved attendance record locally with ID: %1, timestamp: %2")
                                .arg(QString::number(*inserted.value), timestampText));
     }
-    co_await updateSharedPreferences(employeeId, type, timestamp);
-    if (!self)
-        co_return AttendanceResult{};
+    rememberTapInSettings(employeeId, type, timestamp);
     if (!inserted.ok()) {
         Diagnostics::print(QStringLiteral("Error recording attendance: ") + inserted.error);
-        co_return AttendanceResult{
-            {kStatus, QStringLiteral("error")},
-            {kMessage, QString(QStringLiteral("Error saving attendance record: ") + inserted.error)},
-            {kTimestamp, timestamp}};
+        co_return AttendanceResult{.status = ResultStatus::Error,
+                                   .message =
+                                       QStringLiteral("Error saving attendance record: ") + inserted.error,
+                                   .timestamp = timestamp};
     }
     record.id = *inserted.value;
     const qint64 id = *record.id;
 
-    AttendanceResult result{{kTimestamp, timestamp}};
+    AttendanceResult result{.status = ResultStatus::PartialSuccess, .message = {}, .timestamp = timestamp};
     const bool connected = co_await isConnected();
     if (!self)
         co_return result;
     if (!connected) {
         m_recordsBeingSent.remove(id);
-        result.insert(kStatus, QStringLiteral("partial_success"));
-        result.insert(
-            kMessage,
-            QStringLiteral(
-                "No network connection. Saved locally and will sync when online with original timestamp."));
-        result.insert(kRecord, QVariant::fromValue(record));
+        result.message = QStringLiteral(
+            "No network connection. Saved locally and will sync when online with original timestamp.");
+        result.record = record;
         co_return result;
     }
 
-    const JsonReplyOutcome outcome = co_await m_api.markAttendance(employeeId, type, timestampText);
+    const ApiResult<> sent = co_await m_api.markAttendance(employeeId, type, timestampText);
     if (!self)
         co_return result;
-    switch (outcome.kind) {
-    case JsonReplyOutcome::Kind::Accepted: {
+    switch (sent.outcome) {
+    case ApiReply::Outcome::Accepted:
         co_await m_localDb.markAsSynced(id);
         if (!self)
             co_return result;
@@ -173,43 +120,31 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
             QStringLiteral("Marked record as synced in local database, original timestamp preserved: ") +
             timestampText);
         record.isSynced = true;
-        result.insert(kStatus, QStringLiteral("success"));
-        result.insert(kMessage, type == QLatin1String("time_in")
-                                    ? QStringLiteral("Check-in recorded and synced with server")
-                                    : QStringLiteral("Check-out recorded and synced with server"));
+        result.status = ResultStatus::Success;
+        result.message = type == QLatin1String("time_in")
+                             ? QStringLiteral("Check-in recorded and synced with server")
+                             : QStringLiteral("Check-out recorded and synced with server");
         break;
-    }
-    case JsonReplyOutcome::Kind::Refused:
-        result.insert(kStatus, QStringLiteral("partial_success"));
-        result.insert(
-            kMessage,
-            QStringLiteral("Server error: %1. Saved locally and will sync later with original timestamp.")
-                .arg(outcome.message));
+    case ApiReply::Outcome::Refused:
+        result.message = u"Server error: " + sent.message + u'.' + savedLaterSuffix;
         break;
-    case JsonReplyOutcome::Kind::HttpFailure:
-        result.insert(kStatus, QStringLiteral("partial_success"));
-        result.insert(
-            kMessage,
-            QStringLiteral(
-                "Connection error: HTTP %1. Saved locally and will sync later with original timestamp.")
-                .arg(outcome.statusCode));
+    case ApiReply::Outcome::HttpError:
+        result.message =
+            u"Connection error: HTTP " + QString::number(sent.statusCode) + u'.' + savedLaterSuffix;
         break;
-    case JsonReplyOutcome::Kind::Exception:
-        Diagnostics::print(QStringLiteral("Exception during sync: ") + outcome.error);
-        result.insert(kStatus, QStringLiteral("partial_success"));
-        result.insert(
-            kMessage,
-            QStringLiteral("Connection error: %1. Saved locally and will sync later with original timestamp.")
-                .arg(outcome.error));
+    case ApiReply::Outcome::NoReply:
+    case ApiReply::Outcome::BadBody:
+        Diagnostics::print(QStringLiteral("Exception during sync: ") + sent.error());
+        result.message = u"Connection error: " + sent.error() + u'.' + savedLaterSuffix;
         break;
     }
     m_recordsBeingSent.remove(id);
-    result.insert(kRecord, QVariant::fromValue(record));
+    result.record = record;
     co_return result;
 }
 
-QCoro::Task<void> NetworkAwareAttendanceManager::updateSharedPreferences(QString employeeId, QString type,
-                                                                         QDateTime time)
+void NetworkAwareAttendanceManager::rememberTapInSettings(const QString &employeeId, const QString &type,
+                                                          const QDateTime &time)
 {
     // One write to disk for all of them: each is a file replace with fsync.
     QVariantMap values{{SettingsKeys::lastRecordedEmployeeId, employeeId}};
@@ -226,84 +161,85 @@ QCoro::Task<void> NetworkAwareAttendanceManager::updateSharedPreferences(QString
     else
         Diagnostics::print(QStringLiteral("Error updating settings for %1: could not write %2")
                                .arg(type, values.keys().join(QStringLiteral(", "))));
-    co_return;
 }
 
 QCoro::Task<bool> NetworkAwareAttendanceManager::isConnected()
 {
     QPointer<NetworkAwareAttendanceManager> self(this);
-    if (m_connectivity.currentKind() == ConnectionKind::None) {
-        m_isOnline = false;
-        co_return false;
-    }
-    const PingOutcome ping = co_await m_api.checkReachable();
+    const Reachability::Check check = co_await m_reachability.check();
     if (!self)
-        co_return ping.reachable;
-    if (!ping.error.isEmpty())
-        Diagnostics::print(QStringLiteral("Network connectivity check failed: ") + ping.error);
-    m_isOnline = ping.reachable;
+        co_return check.reachable;
+    if (!check.pingError.isEmpty())
+        Diagnostics::print(QStringLiteral("Network connectivity check failed: ") + check.pingError);
+    m_isOnline = check.reachable;
     co_return m_isOnline;
 }
 
-// ---- connectivity and sync -----------------------------------------------------------
+// ---- connectivity and sync ----------------------------------------------------------------------
+
+void NetworkAwareAttendanceManager::start()
+{
+    if (isStarted())
+        return;
+    initNetworkMonitoring();
+    setupPeriodicSync();
+}
 
 void NetworkAwareAttendanceManager::initNetworkMonitoring()
 {
-    // Step 1: the current kind, handled without a waiter.
-    handleConnectivityChange(m_connectivity.currentKind());
-    m_connectivitySubscription = connect(&m_connectivity, &ConnectivityService::kindChanged, this,
-                                         [this](ConnectionKind kind) { handleConnectivityChange(kind); });
+    ConnectivityService &connectivity = m_reachability.connectivity();
+    const auto handle = [this](ConnectionKind kind) {
+        m_background.start(QStringLiteral("Error handling connectivity change"),
+                           handleConnectivityChange(kind));
+    };
+    // The current kind first, then every change.
+    handle(connectivity.currentKind());
+    m_connectivitySubscription = connect(&connectivity, &ConnectivityService::kindChanged, this, handle);
     Diagnostics::print(QStringLiteral("Network monitoring initialized"));
 }
 
-QCoro::Task<void> NetworkAwareAttendanceManager::handleConnectivityChange(ConnectionKind kind)
+QCoro::Task<> NetworkAwareAttendanceManager::handleConnectivityChange(ConnectionKind kind)
 {
     QPointer<NetworkAwareAttendanceManager> self(this);
-    Counted counted(this, m_backgroundTasks);
-    try {
-        const bool previous = m_isOnline;
-        if (kind == ConnectionKind::None) {
-            m_isOnline = false;
-        } else {
-            const bool online = co_await isConnected();
+    const bool previous = m_isOnline;
+    if (kind == ConnectionKind::None) {
+        m_isOnline = false;
+    } else {
+        const bool online = co_await isConnected();
+        if (!self)
+            co_return;
+        m_isOnline = online;
+        if (!previous && m_isOnline) {
+            Diagnostics::print(QStringLiteral("Connection restored, syncing pending records"));
+            const AttendanceResult result = co_await syncPendingRecords();
             if (!self)
                 co_return;
-            m_isOnline = online;
-            if (!previous && m_isOnline) {
-                Diagnostics::print(QStringLiteral("Connection restored, syncing pending records"));
-                const AttendanceResult result = co_await syncPendingRecords();
-                if (!self)
-                    co_return;
-                m_syncCompletionListeners.notify(result);
-            }
+            m_syncCompletionListeners.notify(result);
         }
-        if (m_isOnline != previous) {
-            Diagnostics::print(
-                QStringLiteral("Network status changed: %1").arg(m_isOnline ? u"true" : u"false"));
-            m_networkStatusListeners.notify(m_isOnline);
-        }
-    } catch (...) {
-        Diagnostics::print(QStringLiteral("Error handling connectivity change: ") +
-                           exceptionText(std::current_exception()));
+    }
+    if (m_isOnline != previous) {
+        Diagnostics::print(QStringLiteral("Network status changed: %1").arg(m_isOnline ? u"true" : u"false"));
+        m_networkStatusListeners.notify(m_isOnline);
     }
 }
 
 void NetworkAwareAttendanceManager::setupPeriodicSync()
 {
     m_syncTimer = new QTimer(this);
-    m_syncTimer->setInterval(m_syncInterval);
-    connect(m_syncTimer, &QTimer::timeout, this, [this] { onSyncTimer(); });
+    m_syncTimer->setObjectName(QStringLiteral("syncTimer"));
+    m_syncTimer->setInterval(syncInterval());
+    connect(m_syncTimer, &QTimer::timeout, this, [this] {
+        if (m_isOnline && !m_isSyncing)
+            m_background.start(QStringLiteral("Error in periodic sync"), onSyncTimer());
+    });
     m_syncTimer->start();
     Diagnostics::print(QStringLiteral("Periodic sync timer set up with interval: %1 s")
-                           .arg(QString::number(static_cast<double>(m_syncInterval.count()) / 1000.0)));
+                           .arg(QString::number(static_cast<double>(syncInterval().count()) / 1000.0)));
 }
 
-QCoro::Task<void> NetworkAwareAttendanceManager::onSyncTimer()
+QCoro::Task<> NetworkAwareAttendanceManager::onSyncTimer()
 {
-    if (!m_isOnline || m_isSyncing)
-        co_return;
     QPointer<NetworkAwareAttendanceManager> self(this);
-    Counted counted(this, m_backgroundTasks);
     Diagnostics::print(QStringLiteral("Periodic sync timer triggered"));
     const AttendanceResult result = co_await syncPendingRecords();
     if (self)
@@ -313,9 +249,7 @@ QCoro::Task<void> NetworkAwareAttendanceManager::onSyncTimer()
 QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::syncPendingRecords()
 {
     if (m_isSyncing)
-        co_return AttendanceResult{{kStatus, QStringLiteral("info")},
-                                   {kMessage, QStringLiteral("Sync already in progress")},
-                                   {kSyncedCount, 0}};
+        co_return infoResult(QStringLiteral("Sync already in progress"));
     QPointer<NetworkAwareAttendanceManager> self(this);
     m_isSyncing = true;
     AttendanceResult result;
@@ -324,9 +258,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::syncPendingRecords(
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
         Diagnostics::print(QStringLiteral("Error during sync operation: ") + error);
-        result = AttendanceResult{{kStatus, QStringLiteral("error")},
-                                  {kMessage, QString(QStringLiteral("Error during sync: ") + error)},
-                                  {kSyncedCount, 0}};
+        result = {.status = ResultStatus::Error, .message = u"Error during sync: " + error, .syncedCount = 0};
     }
     if (self)
         m_isSyncing = false;
@@ -340,10 +272,8 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
     if (!self)
         co_return {};
     if (!connected)
-        co_return AttendanceResult{
-            {kStatus, QStringLiteral("info")},
-            {kMessage, QStringLiteral("No network connection. Records will sync automatically when online.")},
-            {kSyncedCount, 0}};
+        co_return infoResult(
+            QStringLiteral("No network connection. Records will sync automatically when online."));
 
     const QList<AttendanceRecord> unsynced = co_await m_localDb.getUnsyncedRecords();
     if (!self)
@@ -358,9 +288,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
     }
     Diagnostics::print(QStringLiteral("Found %1 unsynced records to sync").arg(records.size()));
     if (records.isEmpty())
-        co_return AttendanceResult{{kStatus, QStringLiteral("info")},
-                                   {kMessage, QStringLiteral("No pending records to sync")},
-                                   {kSyncedCount, 0}};
+        co_return infoResult(QStringLiteral("No pending records to sync"));
 
     QStringList errors;
     int count = 0;
@@ -373,31 +301,31 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
                 .arg(QString::number(record.id.value_or(0)), record.type, record.timestampText()));
         return m_api.markAttendance(record.employeeId, record.type, record.timestampText());
     };
-    std::optional<QCoro::Task<JsonReplyOutcome>> inFlight;
+    std::optional<QCoro::Task<ApiResult<>>> inFlight;
     inFlight.emplace(send(records.first()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const AttendanceRecord &record = records[i];
         const qint64 id = record.id.value_or(0);
         const QString timestampText = record.timestampText();
-        const JsonReplyOutcome outcome = co_await std::move(*inFlight);
+        const ApiResult<> sent = co_await std::move(*inFlight);
         inFlight.reset();
         if (!self)
             co_return {};
         if (i + 1 < records.size())
             inFlight.emplace(send(records[i + 1]));
-        switch (outcome.kind) {
-        case JsonReplyOutcome::Kind::HttpFailure:
-            errors.append(QStringLiteral("HTTP error for record %1: %2").arg(id).arg(outcome.statusCode));
+        switch (sent.outcome) {
+        case ApiReply::Outcome::HttpError:
+            errors.append(QStringLiteral("HTTP error for record %1: %2").arg(id).arg(sent.statusCode));
             break;
-        case JsonReplyOutcome::Kind::Refused:
+        case ApiReply::Outcome::Refused:
             Diagnostics::print(QStringLiteral("Server response for record %1: %2")
-                                   .arg(QString::number(id), outcome.replyText()));
+                                   .arg(QString::number(id), sent.replyText()));
             errors.append(
-                QStringLiteral("Server error for record %1: %2").arg(QString::number(id), outcome.message));
+                QStringLiteral("Server error for record %1: %2").arg(QString::number(id), sent.message));
             break;
-        case JsonReplyOutcome::Kind::Accepted:
+        case ApiReply::Outcome::Accepted:
             Diagnostics::print(QStringLiteral("Server response for record %1: %2")
-                                   .arg(QString::number(id), outcome.replyText()));
+                                   .arg(QString::number(id), sent.replyText()));
             // QNetworkAccessManager hands a new request to its HTTP thread from this thread's
             // event loop; one turn of the loop lets the next request leave before the commit
             // (a synchronous fsync) holds this thread.
@@ -412,51 +340,49 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
             Diagnostics::print(QStringLiteral("Successfully synced record ID: %1 with original timestamp: %2")
                                    .arg(QString::number(id), timestampText));
             break;
-        case JsonReplyOutcome::Kind::Exception:
+        case ApiReply::Outcome::NoReply:
+        case ApiReply::Outcome::BadBody:
             Diagnostics::print(
-                QStringLiteral("Exception syncing record %1: %2").arg(QString::number(id), outcome.error));
+                QStringLiteral("Exception syncing record %1: %2").arg(QString::number(id), sent.error()));
             errors.append(
-                QStringLiteral("Exception for record %1: %2").arg(QString::number(id), outcome.error));
+                QStringLiteral("Exception for record %1: %2").arg(QString::number(id), sent.error()));
             break;
         }
     }
 
     AttendanceResult result;
-    result.insert(kStatus,
-                  count >= 1 ? QStringLiteral("success")
-                             : (errors.isEmpty() ? QStringLiteral("info") : QStringLiteral("partial_error")));
-    result.insert(
-        kMessage,
+    result.status = count >= 1 ? ResultStatus::Success
+                               : (errors.isEmpty() ? ResultStatus::Info : ResultStatus::PartialError);
+    result.message =
         count >= 1
             ? QStringLiteral("Synced %1/%2 records with original timestamps").arg(count).arg(records.size())
-            : QStringLiteral("Failed to sync records"));
-    result.insert(kSyncedCount, count);
-    result.insert(kTotalCount, static_cast<int>(records.size()));
-    result.insert(kErrors, errors);
+            : QStringLiteral("Failed to sync records");
+    result.syncedCount = count;
+    result.totalCount = static_cast<int>(records.size());
+    result.errors = errors;
     co_return result;
 }
 
 // ---- listeners ----------------------------------------------------------------------------------
 
-void NetworkAwareAttendanceManager::addNetworkStatusListener(const void *key, NetworkStatusListener listener)
+void NetworkAwareAttendanceManager::addNetworkStatusListener(QObject *owner, NetworkStatusListener listener)
 {
-    m_networkStatusListeners.add(key, std::move(listener));
+    m_networkStatusListeners.add(owner, std::move(listener));
 }
 
-void NetworkAwareAttendanceManager::removeNetworkStatusListener(const void *key)
+void NetworkAwareAttendanceManager::removeNetworkStatusListener(const QObject *owner)
 {
-    m_networkStatusListeners.remove(key);
+    m_networkStatusListeners.remove(owner);
 }
 
-void NetworkAwareAttendanceManager::addSyncCompletionListener(const void *key,
-                                                              SyncCompletionListener listener)
+void NetworkAwareAttendanceManager::addSyncCompletionListener(QObject *owner, SyncCompletionListener listener)
 {
-    m_syncCompletionListeners.add(key, std::move(listener));
+    m_syncCompletionListeners.add(owner, std::move(listener));
 }
 
-void NetworkAwareAttendanceManager::removeSyncCompletionListener(const void *key)
+void NetworkAwareAttendanceManager::removeSyncCompletionListener(const QObject *owner)
 {
-    m_syncCompletionListeners.remove(key);
+    m_syncCompletionListeners.remove(owner);
 }
 
 void NetworkAwareAttendanceManager::dispose()
@@ -469,5 +395,4 @@ void NetworkAwareAttendanceManager::dispose()
     }
     m_networkStatusListeners.clear();
     m_syncCompletionListeners.clear();
-    m_disposed = true;
 }

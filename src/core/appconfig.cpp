@@ -1,4 +1,4 @@
-#include "appconfig.h"
+#include "core/appconfig.h"
 
 #include <QDir>
 #include <QFileInfo>

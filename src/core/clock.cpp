@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "core/clock.h"
 
 namespace {
 const Clock *installedClock = nullptr;
@@ -18,14 +18,4 @@ const Clock &Clock::current()
 void Clock::install(const Clock *clock)
 {
     installedClock = clock;
-}
-
-ManualClock::ManualClock(const QDateTime &start) : m_now(start), m_previous(installedClock)
-{
-    install(this);
-}
-
-ManualClock::~ManualClock()
-{
-    install(m_previous);
 }

@@ -10,12 +10,13 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
 
-    // The clock in use by the process: the system clock unless a test installed another.
+    // The clock in use by the process: the system clock unless another was installed.
     static const Clock &current();
     static QDateTime currentDateTime() { return current().now(); }
 
 protected:
     Clock() = default;
+    // Makes the given clock the process's one (null: the system clock again).
     static void install(const Clock *clock);
 };
 
@@ -23,22 +24,4 @@ class SystemClock final : public Clock
 {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
-
-// A clock that stands still until moved; installs itself for its lifetime.
-class ManualClock final : public Clock
-{
-public:
-    explicit ManualClock(const QDateTime &start);
-    ~ManualClock() override;
-    ManualClock(const ManualClock &) = delete;
-    ManualClock &operator=(const ManualClock &) = delete;
-
-    QDateTime now() const override { return m_now; }
-    void set(const QDateTime &now) { m_now = now; }
-    void advanceMs(qint64 ms) { m_now = m_now.addMSecs(ms); }
-
-private:
-    QDateTime m_now;
-    const Clock *m_previous;
 };

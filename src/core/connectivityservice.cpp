@@ -1,4 +1,4 @@
-#include "connectivityservice.h"
+#include "core/connectivityservice.h"
 
 #include <QNetworkInformation>
 #include <QNetworkInterface>

@@ -40,24 +40,3 @@ private:
     ConnectionKind m_kind = ConnectionKind::None;
     QTimer *m_pollTimer = nullptr;
 };
-
-// A connection that tests switch by hand.
-class FakeConnectivityService final : public ConnectivityService
-{
-    Q_OBJECT
-
-public:
-    explicit FakeConnectivityService(ConnectionKind kind = ConnectionKind::Ethernet,
-                                     QObject *parent = nullptr)
-        : ConnectivityService(parent), m_kind(kind)
-    {}
-    ConnectionKind currentKind() const override { return m_kind; }
-    void setKind(ConnectionKind kind)
-    {
-        m_kind = kind;
-        emit kindChanged(kind);
-    }
-
-private:
-    ConnectionKind m_kind;
-};

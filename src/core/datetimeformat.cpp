@@ -1,4 +1,4 @@
-#include "datetimeformat.h"
+#include "core/datetimeformat.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "deviceidentity.h"
+#include "core/deviceidentity.h"
 
 #include <QSysInfo>
 

@@ -1,4 +1,4 @@
-#include "exceptiontext.h"
+#include "core/exceptiontext.h"
 
 QString exceptionText(std::exception_ptr error)
 {

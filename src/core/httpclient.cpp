@@ -1,4 +1,6 @@
-#include "httpclient.h"
+#include "core/httpclient.h"
+
+#include "core/timings.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
@@ -49,7 +51,7 @@ std::optional<QJsonObject> HttpResponse::jsonObject() const
     return document.object();
 }
 
-HttpClient::HttpClient(QObject *parent) : QObject(parent) {}
+HttpClient::HttpClient(const Timings &timings, QObject *parent) : QObject(parent), m_timings(timings) {}
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
@@ -61,7 +63,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                                ? m_manager.get(networkRequest)
                                : m_manager.sendCustomRequest(networkRequest, request.method, request.body);
 
-    const auto limit = m_timeLimitCap ? std::min(*m_timeLimitCap, request.timeLimit) : request.timeLimit;
+    const auto cap = m_timings.requestTimeLimitCap;
+    const auto limit = cap ? std::min(*cap, request.timeLimit) : request.timeLimit;
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <optional>
 
+struct Timings;
+
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 using HttpFields = QList<QPair<QString, QString>>;
 
@@ -49,7 +51,8 @@ class HttpClient : public QObject
     Q_OBJECT
 
 public:
-    explicit HttpClient(QObject *parent = nullptr);
+    // The timings' request cap, when set, shortens every time limit (tests).
+    explicit HttpClient(const Timings &timings, QObject *parent = nullptr);
 
     QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<HttpResponse> get(const QUrl &url, std::chrono::milliseconds timeLimit);
@@ -59,9 +62,6 @@ public:
     QCoro::Task<HttpResponse> postForm(const QUrl &url, const HttpFields &fields,
                                        std::chrono::milliseconds timeLimit);
 
-    // Lets tests shorten every time limit at once instead of waiting out the real ones.
-    void setTimeLimitCap(std::optional<std::chrono::milliseconds> cap) { m_timeLimitCap = cap; }
-
     // "{base}{path}?k=v&..." with every query value percent-encoded as a URL component, so
     // a value holding '&', '=', '#' or '+' cannot change the query.
     static QUrl buildUrl(const QString &base, const QString &path, const HttpFields &query = {});
@@ -69,6 +69,6 @@ public:
     static QString decodeBody(const QByteArray &bytes, const QByteArray &contentType);
 
 private:
+    const Timings &m_timings;
     QNetworkAccessManager m_manager;
-    std::optional<std::chrono::milliseconds> m_timeLimitCap;
 };

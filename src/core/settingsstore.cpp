@@ -1,6 +1,6 @@
-#include "settingsstore.h"
+#include "core/settingsstore.h"
 
-#include "diagnostics.h"
+#include "core/diagnostics.h"
 
 #include <QSettings>
 

@@ -1,18 +1,18 @@
-#include "cuteavatardialogstate.h"
+#include "signin/cuteavatardialogstate.h"
 
-#include "clock.h"
-#include "diagnostics.h"
-#include "signindurations.h"
+#include "core/clock.h"
+#include "core/diagnostics.h"
 
 #include <QTimer>
 
-CuteAvatarDialogState::CuteAvatarDialogState(QString username, QObject *parent)
+CuteAvatarDialogState::CuteAvatarDialogState(QString username, std::chrono::milliseconds answerLimit,
+                                             QObject *parent)
     : QObject(parent), m_username(std::move(username)), m_autoResponseTimer(new QTimer(this))
 {
     m_autoResponseTimer->setSingleShot(true);
     connect(m_autoResponseTimer, &QTimer::timeout, this,
-            [this] { handleResponse(QStringLiteral("no response")); });
-    m_autoResponseTimer->start(SigninDurations::current().identityAnswer);
+            [this] { handleResponse(IdentityAnswer::NoResponse); });
+    m_autoResponseTimer->start(answerLimit);
 }
 
 CuteAvatarDialogState::TimeBasedMessage CuteAvatarDialogState::timeBasedMessage(int hour,
@@ -45,10 +45,10 @@ CuteAvatarDialogState::TimeBasedMessage CuteAvatarDialogState::currentMessage() 
 void CuteAvatarDialogState::noButtonPressed()
 {
     Diagnostics::print(QStringLiteral("User clicked NO button"));
-    handleResponse(QStringLiteral("no"));
+    handleResponse(IdentityAnswer::No);
 }
 
-void CuteAvatarDialogState::handleResponse(const QString &answer)
+void CuteAvatarDialogState::handleResponse(IdentityAnswer answer)
 {
     if (m_hasResponded)
         return;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "signin/identityanswer.h"
+
 #include <QObject>
 #include <QString>
+#include <chrono>
 
 class QTimer;
 
@@ -19,7 +22,8 @@ public:
         QString badgeEmoji;
     };
 
-    explicit CuteAvatarDialogState(QString username, QObject *parent = nullptr);
+    // Answers "no response" by itself once answerLimit has passed.
+    CuteAvatarDialogState(QString username, std::chrono::milliseconds answerLimit, QObject *parent = nullptr);
 
     static TimeBasedMessage timeBasedMessage(int hour, const QString &username);
     // For the current local hour.
@@ -27,12 +31,12 @@ public:
     bool hasResponded() const { return m_hasResponded; }
 
     void noButtonPressed();
-    // "yes", "no" or "no response"; later calls do nothing.
-    void handleResponse(const QString &answer);
+    // The first answer counts; later calls do nothing.
+    void handleResponse(IdentityAnswer answer);
 
 signals:
     // The dialog should play its way out, then hand this answer on.
-    void responded(const QString &answer);
+    void responded(IdentityAnswer answer);
 
 private:
     QString m_username;

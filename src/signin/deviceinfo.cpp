@@ -1,8 +1,8 @@
-#include "deviceinfo.h"
+#include "signin/deviceinfo.h"
 
-#include "deviceidentity.h"
-#include "diagnostics.h"
-#include "httpclient.h"
+#include "core/deviceidentity.h"
+#include "core/diagnostics.h"
+#include "core/httpclient.h"
 
 namespace {
 constexpr std::chrono::milliseconds ipTimeLimit{3000};

@@ -1,10 +1,10 @@
 // The lock screen's side of the offline queue: when it is offline, and when it sends.
-#include "appconfig.h"
-#include "appservices.h"
-#include "attendanceapi.h"
-#include "diagnostics.h"
-#include "lockscreenstate.h"
-#include "signindurations.h"
+#include "attendance/reachability.h"
+#include "core/backgroundwork.h"
+#include "core/connectivityservice.h"
+#include "core/timings.h"
+#include "signin/appservices.h"
+#include "signin/lockscreenstate.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -12,6 +12,11 @@
 void LockScreenState::saveOfflineLogin(const QJsonObject &record)
 {
     m_queue.save(record, OfflineLoginQueue::Pruning::DropExpired);
+}
+
+void LockScreenState::syncOfflineLoginsInBackground()
+{
+    m_services.background.start(QStringLiteral("Error in sync process"), syncOfflineLogins());
 }
 
 QCoro::Task<> LockScreenState::syncOfflineLogins()
@@ -28,19 +33,17 @@ QCoro::Task<> LockScreenState::syncOfflineLogins()
         scheduleRetry();
 }
 
-std::chrono::milliseconds LockScreenState::retryDelayFor(int retryCount)
+std::chrono::milliseconds LockScreenState::retryDelayFor(int retryCount, const Timings &timings)
 {
-    const SigninDurations &durations = SigninDurations::current();
     // 2^12 units already pass the cap; stop doubling before the number overflows.
     const qint64 factor = qint64(1) << std::min(retryCount, 40);
-    return std::min<std::chrono::milliseconds>(durations.offlineRetryUnit * factor,
-                                               durations.offlineRetryCap);
+    return std::min<std::chrono::milliseconds>(timings.offlineRetryUnit * factor, timings.offlineRetryCap);
 }
 
 void LockScreenState::scheduleRetry()
 {
     ++m_retryCount;
-    m_retryTimer->start(retryDelayFor(m_retryCount));
+    m_retryTimer->start(retryDelayFor(m_retryCount, m_services.timings));
 }
 
 std::optional<std::chrono::milliseconds> LockScreenState::pendingRetryDelay() const
@@ -58,15 +61,18 @@ void LockScreenState::setOfflineMode(bool offline)
 
 void LockScreenState::checkConnectivity()
 {
-    setOfflineMode(m_services.connectivity.currentKind() == ConnectionKind::None);
+    setOfflineMode(!m_services.reachability.hasConnection());
     if (!m_isOfflineMode)
-        validateActualConnectivity();
+        m_services.background.start(QStringLiteral("Error checking connectivity"),
+                                    validateActualConnectivity());
 }
 
 void LockScreenState::setupConnectivityListener()
 {
-    connect(&m_services.connectivity, &ConnectivityService::kindChanged, this,
-            [this](ConnectionKind kind) { onConnectionChanged(kind); });
+    connect(&m_services.connectivity, &ConnectivityService::kindChanged, this, [this](ConnectionKind kind) {
+        m_services.background.start(QStringLiteral("Error handling connectivity change"),
+                                    onConnectionChanged(kind));
+    });
 }
 
 QCoro::Task<> LockScreenState::onConnectionChanged(ConnectionKind kind)
@@ -77,14 +83,13 @@ QCoro::Task<> LockScreenState::onConnectionChanged(ConnectionKind kind)
     QPointer<LockScreenState> self(this);
     co_await validateActualConnectivity();
     if (self && !m_isOfflineMode)
-        syncOfflineLogins();
+        syncOfflineLoginsInBackground();
 }
 
 QCoro::Task<> LockScreenState::validateActualConnectivity()
 {
     QPointer<LockScreenState> self(this);
-    AttendanceApi api(m_services.http, m_services.config.serverBaseUrl());
-    const bool reachable = co_await api.ping();
-    if (self && !reachable)
+    const Reachability::Check check = co_await m_services.reachability.check();
+    if (self && !check.reachable)
         setOfflineMode(true);
 }

@@ -1,31 +1,26 @@
-#include "lockscreenstate.h"
+#include "signin/lockscreenstate.h"
 
-#include "appconfig.h"
-#include "appservices.h"
-#include "attendanceapi.h"
-#include "clock.h"
-#include "datetimeformat.h"
-#include "diagnostics.h"
-#include "loginrecord.h"
-#include "motivationalmessages.h"
-#include "passwordhash.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
-#include "signindurations.h"
+#include "core/appconfig.h"
+#include "core/backgroundwork.h"
+#include "core/diagnostics.h"
+#include "core/settingsstore.h"
+#include "signin/appservices.h"
+#include "signin/identityanswer.h"
+#include "signin/loginrecord.h"
+#include "signin/motivationalmessages.h"
+#include "signin/passwordhash.h"
+#include "signin/session.h"
+#include "signin/signinkeys.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 
+using Diagnostics::print;
+
 namespace {
-constexpr qint64 sessionLifetimeSeconds = 24 * 3600;
 // A session this close to its end does not skip the lock screen.
 constexpr qint64 sessionSkipMarginSeconds = 60;
-
-void print(const QString &line)
-{
-    Diagnostics::print(line);
-}
 } // namespace
 
 LockScreenState::LockScreenState(AppServices &services, QObject *parent)
@@ -35,7 +30,7 @@ LockScreenState::LockScreenState(AppServices &services, QObject *parent)
       m_queue(services.settings), m_retryTimer(new QTimer(this))
 {
     m_retryTimer->setSingleShot(true);
-    connect(m_retryTimer, &QTimer::timeout, this, [this] { syncOfflineLogins(); });
+    connect(m_retryTimer, &QTimer::timeout, this, &LockScreenState::syncOfflineLoginsInBackground);
 }
 
 void LockScreenState::start()
@@ -43,7 +38,7 @@ void LockScreenState::start()
     loadUsername();
     checkConnectivity();
     setupConnectivityListener();
-    syncOfflineLogins();
+    syncOfflineLoginsInBackground();
     checkSession();
 }
 
@@ -61,20 +56,9 @@ void LockScreenState::loadUsername()
 
 void LockScreenState::checkSession()
 {
-    SettingsStore &settings = m_services.settings;
-    const bool active = settings.readBool(SettingsKeys::sessionActive).value_or(false);
-    const auto expiryText = settings.readString(SettingsKeys::sessionExpiry);
-    const auto token = settings.readString(SettingsKeys::sessionToken);
-    if (!active || !expiryText || !token)
-        return;
-    const auto expiry = DateTimeFormat::parseTimestamp(*expiryText);
-    if (!expiry) {
-        print(u"Session check error: Invalid date format: " + *expiryText);
-        return;
-    }
-    if (Clock::currentDateTime().secsTo(*expiry) > sessionSkipMarginSeconds) {
+    if (m_services.session.isActiveBeyond(sessionSkipMarginSeconds)) {
         // An active session is an unlocked one: no password is asked.
-        settings.writeBool(SettingsKeys::isLoggedOut, false);
+        m_services.settings.writeBool(SettingsKeys::isLoggedOut, false);
         emit calendarPageRequested();
     }
 }
@@ -82,6 +66,11 @@ void LockScreenState::checkSession()
 QCoro::Task<> LockScreenState::unlock()
 {
     return unlockWith(false);
+}
+
+void LockScreenState::submit()
+{
+    m_services.background.start(QStringLiteral("Error during unlock"), unlock());
 }
 
 QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
@@ -133,25 +122,27 @@ QCoro::Task<> LockScreenState::attemptOnlineLogin()
     QPointer<LockScreenState> self(this);
     const QString typed = m_passwordText;
     const QString username = m_services.settings.readString(SettingsKeys::username).value_or(QString());
-    const HttpResponse response = co_await m_api.login(username, typed, SigninApi::lockScreenTimeLimit);
+    const ApiResult<> response = co_await m_api.login(username, typed, SigninApi::lockScreenTimeLimit);
     if (!self)
         co_return;
-    const auto reply = response.jsonObject();
-    if (!response.failed() && response.statusCode == 200 && reply) {
-        if (reply->value(QStringLiteral("status")).toString() == u"success") {
-            m_services.settings.writeString(SettingsKeys::passwordHash, PasswordHash::hashPassword(typed));
-            createSession();
-            finishUnlock(QString());
-            showFunnyDialog();
-        } else {
-            finishUnlock(QStringLiteral("Invalid password"));
-        }
+    switch (response.outcome) {
+    case ApiReply::Outcome::Accepted:
+        m_services.settings.writeString(SettingsKeys::passwordHash, PasswordHash::hashPassword(typed));
+        m_services.session.create();
+        finishUnlock(QString());
+        showFunnyDialog();
         co_return;
-    }
-    if (!response.failed() && response.statusCode != 200)
+    case ApiReply::Outcome::Refused:
+        finishUnlock(QStringLiteral("Invalid password"));
+        co_return;
+    case ApiReply::Outcome::HttpError:
         m_errorMessage = QStringLiteral("Server error. Trying offline login...");
-    else
+        break;
+    case ApiReply::Outcome::NoReply:
+    case ApiReply::Outcome::BadBody:
         m_errorMessage = QStringLiteral("Network error. Operating in offline mode.");
+        break;
+    }
     m_isOfflineMode = true;
     m_isUnlocking = false;
     emit changed();
@@ -166,28 +157,10 @@ void LockScreenState::finishUnlock(const QString &errorMessage)
     emit changed();
 }
 
-bool LockScreenState::hasValidSession() const
-{
-    SettingsStore &settings = m_services.settings;
-    const QString token = settings.readString(SettingsKeys::sessionToken).value_or(QString());
-    const auto expiry =
-        DateTimeFormat::parseTimestamp(settings.readString(SettingsKeys::sessionExpiry).value_or(QString()));
-    return !token.isEmpty() && expiry && *expiry > Clock::currentDateTime();
-}
-
 void LockScreenState::keepOrCreateSession()
 {
-    if (!hasValidSession())
-        createSession();
-}
-
-void LockScreenState::createSession()
-{
-    SettingsStore &settings = m_services.settings;
-    const QDateTime expiry = Clock::currentDateTime().addSecs(sessionLifetimeSeconds);
-    settings.writeString(SettingsKeys::sessionToken, PasswordHash::generateSessionToken());
-    settings.writeString(SettingsKeys::sessionExpiry, DateTimeFormat::toTimestampText(expiry));
-    settings.writeBool(SettingsKeys::sessionActive, true);
+    if (!m_services.session.hasUnexpiredToken())
+        m_services.session.create();
 }
 
 void LockScreenState::showFunnyDialog()
@@ -196,13 +169,13 @@ void LockScreenState::showFunnyDialog()
     emit questionRequested(messages.at(QRandomGenerator::global()->bounded(int(messages.size()))));
 }
 
-void LockScreenState::answerQuestion(const QString &answer)
+void LockScreenState::answerQuestion(IdentityAnswer answer)
 {
     if (m_isProcessing)
         return;
-    if (answer == u"no")
+    if (answer == IdentityAnswer::No)
         clearPasswordField();
-    processLogin(answer);
+    m_services.background.start(QStringLiteral("Error logging unlock"), processLogin(answer));
 }
 
 void LockScreenState::clearPasswordField()
@@ -211,7 +184,7 @@ void LockScreenState::clearPasswordField()
     emit passwordFieldCleared();
 }
 
-QCoro::Task<> LockScreenState::processLogin(QString answer)
+QCoro::Task<> LockScreenState::processLogin(IdentityAnswer answer)
 {
     if (m_isProcessing)
         co_return;
@@ -237,17 +210,17 @@ QCoro::Task<> LockScreenState::processLogin(QString answer)
          .ipAddress = ipAddress,
          .loginStatus = QStringLiteral("renewed"),
          .authMethod = m_isOfflineMode ? QStringLiteral("offline_session") : QStringLiteral("password"),
-         .description = answer});
+         .description = identityAnswerText(answer)});
     if (m_isOfflineMode) {
         saveOfflineLogin(record);
         print(QStringLiteral("Saved login for offline sync"));
     } else {
-        const HttpResponse response = co_await m_api.recordLogin(record);
+        const ApiResult<qint64> response = co_await m_api.recordLogin(record);
         if (!self)
             co_return;
-        if (response.failed()) {
+        if (response.outcome == ApiReply::Outcome::NoReply) {
             saveOfflineLogin(record);
-            print(u"Error logging unlock: " + response.errorKind() + u" — " + response.errorText);
+            print(u"Error logging unlock: " + response.errorKind + u" — " + response.errorText);
         } else {
             print(u"Unlock log response: " + QString::number(response.statusCode));
             if (response.statusCode == 200)
@@ -257,12 +230,12 @@ QCoro::Task<> LockScreenState::processLogin(QString answer)
     if (!self)
         co_return;
 
-    if (answer == u"yes") {
+    if (answer == IdentityAnswer::Yes) {
         emit calendarPageRequested();
         co_return;
     }
     // The session made by the unlock stays whatever the answer.
-    if (answer == u"no")
+    if (answer == IdentityAnswer::No)
         clearPasswordField();
     m_isLoading = false;
     m_isProcessing = false;

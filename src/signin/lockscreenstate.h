@@ -1,9 +1,8 @@
 #pragma once
 
-#include "connectivityservice.h"
-#include "deviceinfo.h"
-#include "offlineloginqueue.h"
-#include "signinapi.h"
+#include "signin/deviceinfo.h"
+#include "signin/offlineloginqueue.h"
+#include "signin/signinapi.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -11,7 +10,10 @@
 #include <chrono>
 
 struct AppServices;
+struct Timings;
 class QTimer;
+enum class ConnectionKind;
+enum class IdentityAnswer;
 
 // The lock screen's logic: unlock with the password (locally, else by the server), the
 // 24-hour session, the question after an unlock, and the offline queue of sign-in log rows.
@@ -41,15 +43,17 @@ public:
     std::optional<std::chrono::milliseconds> pendingRetryDelay() const;
 
     QCoro::Task<> unlock();
-    // The answer to the question: "yes", "no" or "no response" (the question was closed).
-    void answerQuestion(const QString &answer);
+    // unlock() without a waiter, for the view.
+    void submit();
+    // The answer to the question; "no response" when it was closed without one.
+    void answerQuestion(IdentityAnswer answer);
     void signInWithDifferentAccount();
 
     void saveOfflineLogin(const QJsonObject &record);
     QCoro::Task<> syncOfflineLogins();
 
     // 2^n units for the n-th retry, at most the cap.
-    static std::chrono::milliseconds retryDelayFor(int retryCount);
+    static std::chrono::milliseconds retryDelayFor(int retryCount, const Timings &timings);
 
 signals:
     void changed();
@@ -64,10 +68,8 @@ private:
     QCoro::Task<> unlockWith(bool offlineRepeat);
     QCoro::Task<> attemptOnlineLogin();
     void keepOrCreateSession();
-    void createSession();
-    bool hasValidSession() const;
     void showFunnyDialog();
-    QCoro::Task<> processLogin(QString answer);
+    QCoro::Task<> processLogin(IdentityAnswer answer);
     void finishUnlock(const QString &errorMessage);
     void clearPasswordField();
 
@@ -75,6 +77,7 @@ private:
     void setupConnectivityListener();
     QCoro::Task<> onConnectionChanged(ConnectionKind kind);
     QCoro::Task<> validateActualConnectivity();
+    void syncOfflineLoginsInBackground();
     void scheduleRetry();
     void setOfflineMode(bool offline);
 

@@ -1,54 +1,58 @@
 // The login screen's side of the identity question: taking the answer, writing it onto the
 // sign-in log row, and what follows it.
-#include "appservices.h"
-#include "diagnostics.h"
-#include "loginpagestate.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
-#include "signindurations.h"
+#include "core/applifecycle.h"
+#include "core/backgroundwork.h"
+#include "core/diagnostics.h"
+#include "core/settingsstore.h"
+#include "core/timings.h"
+#include "signin/appservices.h"
+#include "signin/identityanswer.h"
+#include "signin/loginpagestate.h"
+#include "signin/signinkeys.h"
 
 #include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-void print(const QString &line)
-{
-    Diagnostics::print(line);
-}
+using Diagnostics::print;
 
-// Up to three tries, 500 ms and 1000 ms apart, all within the overall limit. Needs nothing
-// from the screen, so it finishes even when the screen has gone.
-QCoro::Task<bool> writeAnswer(SigninApi api, qint64 id, QString answer)
+namespace {
+// Up to three tries, one and two spacing units apart, all within the overall limit. Needs
+// nothing from the screen, so it finishes even when the screen has gone.
+QCoro::Task<bool> writeAnswer(SigninApi api, qint64 id, IdentityAnswer answer, Timings timings)
 {
     using std::chrono::milliseconds;
-    const SigninDurations durations = SigninDurations::current();
-    const QDeadlineTimer deadline(durations.updateOverallLimit);
+    const QString text = identityAnswerText(answer);
+    const QDeadlineTimer deadline(timings.updateOverallLimit);
     const auto remaining = [&deadline] { return milliseconds(deadline.remainingTime()); };
     for (int counter = 0; counter < 3; ++counter) {
         if (counter > 0) {
-            const milliseconds pause =
-                std::min<milliseconds>(durations.updateRetryStep * counter, remaining());
+            const milliseconds pause = std::min<milliseconds>(timings.updateRetryStep * counter, remaining());
             co_await QCoro::sleepFor(pause);
         }
         if (deadline.hasExpired())
             break;
-        print(QStringLiteral("Update attempt %1 for ID %2: %3").arg(counter + 1).arg(id).arg(answer));
+        print(QStringLiteral("Update attempt %1 for ID %2: %3").arg(counter + 1).arg(id).arg(text));
         const auto limit = std::min<milliseconds>(SigninApi::updateTimeLimit, remaining());
-        const HttpResponse response = co_await api.updateLoginLog(id, answer, limit);
-        const auto reply = response.jsonObject();
+        const ApiResult<> response = co_await api.updateLoginLog(id, answer, limit);
         QString error;
-        if (response.failed())
-            error = response.errorKind() + u": " + response.errorText;
-        else if (response.statusCode != 200)
-            error = u"HTTP error: " + QString::number(response.statusCode);
-        else if (!reply || reply->value(QStringLiteral("status")).toString() != u"success")
-            error = u"API returned error: " +
-                    (reply ? reply->value(QStringLiteral("message")).toString() : QString());
-        if (error.isEmpty()) {
-            print(u"Login log successfully updated to: " + answer);
+        switch (response.outcome) {
+        case ApiReply::Outcome::Accepted:
+            print(u"Login log successfully updated to: " + text);
             co_return true;
+        case ApiReply::Outcome::NoReply:
+            error = response.error();
+            break;
+        case ApiReply::Outcome::HttpError:
+            error = u"HTTP error: " + QString::number(response.statusCode);
+            break;
+        case ApiReply::Outcome::Refused:
+            error = u"API returned error: " + response.message;
+            break;
+        case ApiReply::Outcome::BadBody:
+            error = QStringLiteral("API returned error: ");
+            break;
         }
         print(u"Exception updating login log: " + error);
     }
@@ -57,22 +61,30 @@ QCoro::Task<bool> writeAnswer(SigninApi api, qint64 id, QString answer)
     co_return false;
 }
 
-QCoro::Task<> readBack(SigninApi api, qint64 id, QString answer)
+QCoro::Task<> readBack(SigninApi api, qint64 id, IdentityAnswer answer)
 {
-    const HttpResponse response = co_await api.checkLoginStatus(id);
-    const auto reply = response.jsonObject();
-    if (response.failed()) {
-        print(u"Verification check failed: " + response.errorKind() + u": " + response.errorText);
-    } else if (response.statusCode != 200) {
-        print(u"Verification check failed: HTTP error: " + QString::number(response.statusCode));
-    } else if (!reply) {
-        print(QStringLiteral("Verification check failed: reply is not a JSON object"));
-    } else {
-        const QString description = reply->value(QStringLiteral("description")).toString();
+    const ApiResult<QString> response = co_await api.checkLoginStatus(id);
+    if (response.value) {
+        const QString &description = *response.value;
         print(u"Verification result: " + description);
-        if (description != answer)
-            print(u"WARNING: DB shows " + description + u" but tried to set " + answer);
+        if (description != identityAnswerText(answer))
+            print(u"WARNING: DB shows " + description + u" but tried to set " + identityAnswerText(answer));
+    } else if (response.outcome == ApiReply::Outcome::NoReply) {
+        print(u"Verification check failed: " + response.error());
+    } else if (response.outcome == ApiReply::Outcome::HttpError) {
+        print(u"Verification check failed: HTTP error: " + QString::number(response.statusCode));
+    } else {
+        print(QStringLiteral("Verification check failed: reply is not a JSON object"));
     }
+}
+
+// A yes or no is read back once written; "no response" is only written.
+QCoro::Task<bool> writeAndReadBack(SigninApi api, qint64 id, IdentityAnswer answer, Timings timings)
+{
+    const bool written = co_await writeAnswer(api, id, answer, timings);
+    if (written && answer != IdentityAnswer::NoResponse)
+        co_await readBack(api, id, answer);
+    co_return written;
 }
 
 void removeStoredIdentity(SettingsStore &settings, bool rememberMe)
@@ -90,9 +102,9 @@ void LoginPageState::showIdentityConfirmationDialog(const QString &username)
 {
     m_isDialogActive = true;
     m_hasResponded = false;
-    m_userResponse.clear();
+    m_userResponse.reset();
     print(u"Showing identity confirmation dialog for: " + username);
-    m_responseTimer->start(SigninDurations::current().identityAnswer);
+    m_responseTimer->start(m_services.timings.identityAnswer);
     emit identityDialogRequested(username);
 }
 
@@ -100,7 +112,7 @@ void LoginPageState::identityDialogDismissed()
 {
     print(QStringLiteral("Dialog dismissed through framework"));
     if (m_isDialogActive && !m_hasResponded)
-        processResponse(answerNoResponse);
+        answer(IdentityAnswer::NoResponse);
 }
 
 void LoginPageState::cancelResponseTimer()
@@ -108,13 +120,20 @@ void LoginPageState::cancelResponseTimer()
     m_responseTimer->stop();
 }
 
-QCoro::Task<> LoginPageState::processResponse(QString answer)
+void LoginPageState::answer(IdentityAnswer answer)
 {
+    m_services.background.start(QStringLiteral("Error processing the identity answer"),
+                                processResponse(answer));
+}
+
+QCoro::Task<> LoginPageState::processResponse(IdentityAnswer answer)
+{
+    const QString text = identityAnswerText(answer);
     if (m_hasResponded) {
-        print(u"Ignoring duplicate response: " + answer);
+        print(u"Ignoring duplicate response: " + text);
         co_return;
     }
-    print(u"Processing user response: " + answer);
+    print(u"Processing user response: " + text);
     cancelResponseTimer();
     m_isDialogActive = false;
     m_hasResponded = true;
@@ -124,20 +143,20 @@ QCoro::Task<> LoginPageState::processResponse(QString answer)
     SettingsStore &settings = m_services.settings;
     const bool rememberMe = m_rememberMe;
     const bool result = co_await updateLoginStatus(answer);
-    print(QStringLiteral("Database update result for '%1': %2").arg(answer, result ? u"true" : u"false"));
-    if (!result && answer != answerNoResponse) {
+    print(QStringLiteral("Database update result for '%1': %2").arg(text, result ? u"true" : u"false"));
+    if (!result && answer != IdentityAnswer::NoResponse) {
         print(QStringLiteral("Response update failed, trying once more..."));
         if (self)
-            updateLoginStatus(answer);
+            writeAnswerInBackground(answer);
     }
-    if (answer == answerYes) {
+    if (answer == IdentityAnswer::Yes) {
         print(QStringLiteral("User confirmed identity - proceeding to main app"));
         if (self)
             proceedToMainApp();
         co_return;
     }
-    print(answer == answerNo ? QStringLiteral("User denied identity - clearing credentials")
-                             : QStringLiteral("No response from user - clearing credentials"));
+    print(answer == IdentityAnswer::No ? QStringLiteral("User denied identity - clearing credentials")
+                                       : QStringLiteral("No response from user - clearing credentials"));
     if (self) {
         clearCredentialsAndReset();
     } else {
@@ -146,27 +165,43 @@ QCoro::Task<> LoginPageState::processResponse(QString answer)
     }
 }
 
-QCoro::Task<bool> LoginPageState::updateLoginStatus(QString answer)
+std::optional<qint64> LoginPageState::claimLogRowFor(IdentityAnswer answer)
 {
-    // Everything taken from the screen is read before the first wait: this also runs while
-    // the screen is being destroyed.
     if (!m_loginLogId)
-        co_return false;
-    if (m_hasResponded && answer == answerNoResponse) {
-        print(u"Ignoring 'no response' — user already responded: " + m_userResponse);
-        co_return false;
+        return std::nullopt;
+    if (m_hasResponded && answer == IdentityAnswer::NoResponse) {
+        print(u"Ignoring 'no response' — user already responded: " +
+              (m_userResponse ? identityAnswerText(*m_userResponse) : QString()));
+        return std::nullopt;
     }
-    if (answer == answerYes || answer == answerNo) {
+    if (answer != IdentityAnswer::NoResponse) {
         m_hasResponded = true;
         m_userResponse = answer;
     }
-    const qint64 id = *m_loginLogId;
+    print(QStringLiteral("Attempting to update login log ID: %1 with: %2")
+              .arg(*m_loginLogId)
+              .arg(identityAnswerText(answer)));
+    return m_loginLogId;
+}
+
+QCoro::Task<bool> LoginPageState::updateLoginStatus(IdentityAnswer answer)
+{
+    // Everything taken from the screen is read before the wait: the screen may go meanwhile.
+    const auto id = claimLogRowFor(answer);
+    if (!id)
+        co_return false;
     const SigninApi api = m_api;
-    print(QStringLiteral("Attempting to update login log ID: %1 with: %2").arg(id).arg(answer));
-    const bool outcome = co_await writeAnswer(api, id, answer);
-    if (outcome && (answer == answerYes || answer == answerNo))
-        co_await readBack(api, id, answer);
-    co_return outcome;
+    const Timings timings = m_services.timings;
+    co_return co_await writeAndReadBack(api, *id, answer, timings);
+}
+
+void LoginPageState::writeAnswerInBackground(IdentityAnswer answer)
+{
+    const auto id = claimLogRowFor(answer);
+    if (!id)
+        return;
+    m_services.background.start(QStringLiteral("Exception updating login log"),
+                                writeAndReadBack(m_api, *id, answer, m_services.timings));
 }
 
 void LoginPageState::clearCredentialsAndReset()
@@ -184,12 +219,12 @@ void LoginPageState::proceedToMainApp()
     emit calendarPageRequested();
 }
 
-void LoginPageState::handleLifecycleChange(const QString &state)
+void LoginPageState::handleLifecycleChange(AppLifecycle state)
 {
-    static const QStringList leaving = {"inactive", "paused", "detached"};
-    if (!m_loginLogId || !m_isDialogActive || m_hasResponded || !leaving.contains(state))
+    if (!m_loginLogId || !m_isDialogActive || m_hasResponded || state == AppLifecycle::Resumed)
         return;
-    print(u"App state changed to " + state + u" during active dialog - logging no response");
+    print(u"App state changed to " + appLifecycleName(state) +
+          u" during active dialog - logging no response");
     m_isDialogActive = false;
-    updateLoginStatus(answerNoResponse);
+    writeAnswerInBackground(IdentityAnswer::NoResponse);
 }

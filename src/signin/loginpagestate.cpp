@@ -1,39 +1,21 @@
-#include "loginpagestate.h"
+#include "signin/loginpagestate.h"
 
-#include "appconfig.h"
-#include "appservices.h"
-#include "diagnostics.h"
-#include "loginrecord.h"
-#include "passwordhash.h"
-#include "pendingwork.h"
-#include "pendingwork.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
-#include "signindurations.h"
+#include "core/appconfig.h"
+#include "core/applifecycle.h"
+#include "core/backgroundwork.h"
+#include "core/diagnostics.h"
+#include "core/settingsstore.h"
+#include "core/timings.h"
+#include "signin/appservices.h"
+#include "signin/identityanswer.h"
+#include "signin/loginrecord.h"
+#include "signin/passwordhash.h"
+#include "signin/signinkeys.h"
 
-#include <QCoroSignal>
-#include <QJsonValue>
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-void print(const QString &line)
-{
-    Diagnostics::print(line);
-}
-
-// "insert_id" must be a whole JSON number.
-std::optional<qint64> insertId(const QJsonObject &reply)
-{
-    const QJsonValue value = reply.value(QStringLiteral("insert_id"));
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (number != static_cast<double>(static_cast<qint64>(number)))
-        return std::nullopt;
-    return static_cast<qint64>(number);
-}
-} // namespace
+using Diagnostics::print;
 
 LoginPageState::LoginPageState(AppServices &services, QObject *parent)
     : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
@@ -45,7 +27,7 @@ LoginPageState::LoginPageState(AppServices &services, QObject *parent)
         if (!m_isDialogActive || m_hasResponded)
             return;
         emit identityDialogCloseRequested();
-        processResponse(answerNoResponse);
+        answer(IdentityAnswer::NoResponse);
     });
 }
 
@@ -53,7 +35,7 @@ LoginPageState::~LoginPageState()
 {
     cancelResponseTimer();
     if (m_loginLogId)
-        updateLoginStatus(answerNoResponse);
+        writeAnswerInBackground(IdentityAnswer::NoResponse);
 }
 
 DeviceInfo LoginPageState::deviceInfo() const
@@ -108,6 +90,11 @@ bool LoginPageState::validateForm()
     return m_employeeIdError.isEmpty() && m_passwordError.isEmpty();
 }
 
+void LoginPageState::submit()
+{
+    m_services.background.start(QStringLiteral("Error during sign-in"), login());
+}
+
 QCoro::Task<> LoginPageState::login()
 {
     m_errorMessage.clear();
@@ -128,9 +115,9 @@ QCoro::Task<> LoginPageState::login()
     const SigninApi api = m_api;
 
     print(QStringLiteral("🟢 [LOGIN] Testing server connectivity..."));
-    const HttpResponse probe = co_await api.probeLogin();
-    if (probe.failed())
-        print(u"🔴 [LOGIN] Server ping FAILED: " + probe.errorKind() + u" — " + probe.errorText);
+    const ApiResult<> probe = co_await api.probeLogin();
+    if (probe.outcome == ApiReply::Outcome::NoReply)
+        print(u"🔴 [LOGIN] Server ping FAILED: " + probe.errorKind + u" — " + probe.errorText);
     else
         print(u"🟢 [LOGIN] Server ping status: " + QString::number(probe.statusCode));
     if (!self)
@@ -138,33 +125,39 @@ QCoro::Task<> LoginPageState::login()
 
     print(u"🟢 [LOGIN] Sending login request to: " + api.apiRoot() + u"/login.php");
     print(u"🟢 [LOGIN] Employee ID: " + id);
-    const HttpResponse response = co_await api.login(id, password, SigninApi::loginScreenTimeLimit);
+    const ApiResult<> response = co_await api.login(id, password, SigninApi::loginScreenTimeLimit);
     if (!self)
         co_return;
 
     std::optional<LoginFailure> failure;
-    if (response.failed()) {
-        failure = LoginFailure{response.errorKind(), response.errorText};
+    if (response.outcome == ApiReply::Outcome::NoReply) {
+        failure = LoginFailure{response.errorKind, response.errorText};
     } else {
         print(u"🟢 [LOGIN] Response status: " + QString::number(response.statusCode));
-        print(u"🟢 [LOGIN] Response body: " + response.body);
-        const auto reply = response.jsonObject();
-        if (response.statusCode != 200) {
+        print(u"🟢 [LOGIN] Response body: " + response.rawBody);
+        switch (response.outcome) {
+        case ApiReply::Outcome::HttpError:
             failure = LoginFailure{QStringLiteral("Exception"),
                                    u"Server returned status code " + QString::number(response.statusCode)};
-        } else if (!reply) {
+            break;
+        case ApiReply::Outcome::BadBody:
             failure =
                 LoginFailure{QStringLiteral("FormatException"), QStringLiteral("Reply is not a JSON object")};
-        } else if (reply->value(QStringLiteral("status")).toString() == u"success") {
-            failure = saveUserData(*reply, password);
-        } else {
-            const QString message = reply->value(QStringLiteral("message")).toString();
+            break;
+        case ApiReply::Outcome::Accepted:
+            failure = saveUserData(response.reply, password);
+            break;
+        case ApiReply::Outcome::Refused:
+        case ApiReply::Outcome::NoReply: {
+            const QString message = response.reply.value(QStringLiteral("message")).toString();
             print(u"🔴 [LOGIN] Login failed: " + message);
             const QString description = message.isEmpty() ? QStringLiteral("Invalid credentials") : message;
             co_await recordFailedLogin(id, description);
             if (!self)
                 co_return;
             m_errorMessage = message.isEmpty() ? QStringLiteral("Login failed. Please try again.") : message;
+            break;
+        }
         }
     }
 
@@ -214,13 +207,15 @@ std::optional<LoginPageState::LoginFailure> LoginPageState::saveUserData(const Q
     showIdentityConfirmationDialog(username);
 
     print(QStringLiteral("🟢 [LOGIN] Recording login attempt in background..."));
-    QCoro::connect(recordLoginAttempt(m_api, deviceInfo(), employeeId, QStringLiteral("success"), username),
-                   this, [this](std::optional<qint64> logId) {
-                       if (!logId)
-                           return;
-                       m_loginLogId = logId;
-                       print(u"🟢 [LOGIN] Login log created with ID: " + QString::number(*logId));
-                   });
+    m_services.background.start(
+        this, QStringLiteral("🔴 [RECORD LOGIN] Error"),
+        recordLoginAttempt(m_api, deviceInfo(), employeeId, QStringLiteral("success"), username),
+        [this](std::optional<qint64> logId) {
+            if (!logId)
+                return;
+            m_loginLogId = logId;
+            print(u"🟢 [LOGIN] Login log created with ID: " + QString::number(*logId));
+        });
     return std::nullopt;
 }
 
@@ -238,8 +233,9 @@ void LoginPageState::cancelLogin()
 {
     // Runs on by itself: it needs nothing from the screen once started, and the app waits
     // for it when the window is closing.
-    PendingWork::instance().track(recordLoginAttempt(
-        m_api, deviceInfo(), QStringLiteral("0"), QStringLiteral("cancelled"), m_employeeIdText.trimmed()));
+    m_services.background.start(QStringLiteral("🔴 [RECORD LOGIN] Error"),
+                                recordLoginAttempt(m_api, deviceInfo(), QStringLiteral("0"),
+                                                   QStringLiteral("cancelled"), m_employeeIdText.trimmed()));
 }
 
 QCoro::Task<std::optional<qint64>>
@@ -262,16 +258,12 @@ LoginPageState::recordLoginAttempt(SigninApi api, DeviceInfo device, QString emp
                                                                .authMethod = QStringLiteral("password"),
                                                                .description = description},
                                                               attemptedCredentials);
-    const HttpResponse response = co_await api.recordLogin(record);
-    if (response.failed()) {
-        print(u"🔴 [RECORD LOGIN] Error: " + response.errorKind() + u" — " + response.errorText);
+    const ApiResult<qint64> response = co_await api.recordLogin(record);
+    if (response.outcome == ApiReply::Outcome::NoReply) {
+        print(u"🔴 [RECORD LOGIN] Error: " + response.errorKind + u" — " + response.errorText);
         co_return std::nullopt;
     }
     print(u"🔵 [RECORD LOGIN] Response status: " + QString::number(response.statusCode));
-    print(u"🔵 [RECORD LOGIN] Response body: " + response.body);
-    const auto reply = response.jsonObject();
-    if (response.statusCode != 200 || !reply ||
-        reply->value(QStringLiteral("status")).toString() != u"success")
-        co_return std::nullopt;
-    co_return insertId(*reply);
+    print(u"🔵 [RECORD LOGIN] Response body: " + response.rawBody);
+    co_return response.value;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deviceinfo.h"
-#include "signinapi.h"
+#include "signin/deviceinfo.h"
+#include "signin/signinapi.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,6 +10,8 @@
 
 struct AppServices;
 class QTimer;
+enum class AppLifecycle;
+enum class IdentityAnswer;
 
 // The login screen's logic: the form, the sign-in, the sign-in log records and the
 // identity question that follows a successful sign-in.
@@ -18,10 +20,6 @@ class LoginPageState : public QObject
     Q_OBJECT
 
 public:
-    static inline const QString answerYes = QStringLiteral("yes");
-    static inline const QString answerNo = QStringLiteral("no");
-    static inline const QString answerNoResponse = QStringLiteral("no response");
-
     explicit LoginPageState(AppServices &services, QObject *parent = nullptr);
     ~LoginPageState() override;
 
@@ -44,16 +42,18 @@ public:
 
     void checkLoginStatus();
     QCoro::Task<> login();
+    // The LOGIN button: login() without a waiter.
+    void submit();
     // The screen is being left: log the cancelled attempt without holding the screen up.
     void cancelLogin();
 
-    // The identity question's answer ("yes", "no" or "no response"); first one wins.
-    QCoro::Task<> processResponse(QString answer);
+    // The identity question's answer; the first one wins.
+    QCoro::Task<> processResponse(IdentityAnswer answer);
+    // processResponse() without a waiter, for the dialog.
+    void answer(IdentityAnswer answer);
     // The dialog went away without passing an answer.
     void identityDialogDismissed();
-    QCoro::Task<bool> updateLoginStatus(QString answer);
-    // Names as in the lifecycle: "inactive", "paused", "detached", "resumed".
-    void handleLifecycleChange(const QString &state);
+    void handleLifecycleChange(AppLifecycle state);
 
     static QCoro::Task<std::optional<qint64>>
     recordLoginAttempt(SigninApi api, DeviceInfo device, QString employeeId, QString loginStatus,
@@ -79,6 +79,12 @@ private:
     QCoro::Task<> recordFailedLogin(QString id, QString description);
     void showIdentityConfirmationDialog(const QString &username);
     void cancelResponseTimer();
+    // The sign-in log row an answer is written to, or nothing when it must not be written;
+    // records a yes or no as the answer given.
+    std::optional<qint64> claimLogRowFor(IdentityAnswer answer);
+    // Writes the answer onto the sign-in log row (and reads it back) without a waiter.
+    void writeAnswerInBackground(IdentityAnswer answer);
+    QCoro::Task<bool> updateLoginStatus(IdentityAnswer answer);
     void clearCredentialsAndReset();
     void proceedToMainApp();
     DeviceInfo deviceInfo() const;
@@ -96,6 +102,6 @@ private:
     QTimer *m_responseTimer;
     bool m_isDialogActive = false;
     bool m_hasResponded = false;
-    QString m_userResponse;
+    std::optional<IdentityAnswer> m_userResponse;
     bool m_rememberMe = true;
 };

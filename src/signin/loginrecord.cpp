@@ -1,4 +1,4 @@
-#include "loginrecord.h"
+#include "signin/loginrecord.h"
 
 namespace LoginRecord {
 

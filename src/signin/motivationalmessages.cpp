@@ -1,4 +1,4 @@
-#include "motivationalmessages.h"
+#include "signin/motivationalmessages.h"
 
 using namespace Qt::StringLiterals;
 

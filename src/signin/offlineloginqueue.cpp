@@ -1,10 +1,10 @@
-#include "offlineloginqueue.h"
+#include "signin/offlineloginqueue.h"
 
-#include "clock.h"
-#include "datetimeformat.h"
-#include "diagnostics.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "core/clock.h"
+#include "core/datetimeformat.h"
+#include "core/diagnostics.h"
+#include "core/settingsstore.h"
+#include "signin/signinkeys.h"
 
 #include <QJsonDocument>
 
@@ -98,9 +98,9 @@ QCoro::Task<OfflineLoginQueue::SyncOutcome> OfflineLoginQueue::sync(SettingsStor
         }
         const QJsonValue timestamp = object.value(QStringLiteral("timestamp"));
         body.insert(QStringLiteral("original_timestamp"), timestamp);
-        const HttpResponse response = co_await api.recordLogin(body);
-        if (response.failed()) {
-            Diagnostics::print(u"Error syncing offline login: " + response.errorKind() + u" — " +
+        const ApiResult<qint64> response = co_await api.recordLogin(body);
+        if (response.outcome == ApiReply::Outcome::NoReply) {
+            Diagnostics::print(u"Error syncing offline login: " + response.errorKind + u" — " +
                                response.errorText);
         } else if (response.statusCode == 200) {
             sent.append(entry);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signinapi.h"
+#include "signin/signinapi.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "passwordhash.h"
+#include "signin/passwordhash.h"
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "httpclient.h"
+#include "core/apiresult.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
+#include <QUrl>
 #include <chrono>
 
-// The attendance server's sign-in endpoints under "{base}/api", each with its time limit.
-// Replies are handed back whole: every caller judges them in its own way.
+class HttpClient;
+enum class IdentityAnswer;
+
+// The attendance server's sign-in endpoints under "{base}/api", each with its time limit and
+// judged once into an ApiResult. A plain value: copies share the HTTP client, so a copy can
+// finish a request after the screen that started it has gone.
 class SigninApi
 {
 public:
@@ -24,14 +29,18 @@ public:
     QString apiRoot() const { return m_apiRoot; }
     QUrl endpoint(const QString &file) const;
 
-    // A bare GET of login.php: is the server there at all?
-    QCoro::Task<HttpResponse> probeLogin() const;
-    QCoro::Task<HttpResponse> login(const QString &login, const QString &password,
-                                    std::chrono::milliseconds timeLimit) const;
-    QCoro::Task<HttpResponse> recordLogin(const QJsonObject &record) const;
-    QCoro::Task<HttpResponse> updateLoginLog(qint64 id, const QString &description,
-                                             std::chrono::milliseconds timeLimit = updateTimeLimit) const;
-    QCoro::Task<HttpResponse> checkLoginStatus(qint64 id) const;
+    // A bare GET of login.php: is the server there at all? Accepted on status 200.
+    QCoro::Task<ApiResult<>> probeLogin() const;
+    // The credentials check; an acceptance carries the reply's "user" (read by the caller).
+    QCoro::Task<ApiResult<>> login(QString login, QString password,
+                                   std::chrono::milliseconds timeLimit) const;
+    // Appends a row to the sign-in log; the value is the reply's "insert_id" when accepted and
+    // a whole number.
+    QCoro::Task<ApiResult<qint64>> recordLogin(QJsonObject record) const;
+    QCoro::Task<ApiResult<>> updateLoginLog(qint64 id, IdentityAnswer answer,
+                                            std::chrono::milliseconds timeLimit = updateTimeLimit) const;
+    // The value is the row's "description" whenever a JSON object came with status 200.
+    QCoro::Task<ApiResult<QString>> checkLoginStatus(qint64 id) const;
 
 private:
     HttpClient *m_http;

@@ -1,13 +1,14 @@
-#include "attendanceapi.h"
-#include "attendancetesting.h"
+#include "attendance/attendanceapi.h"
+#include "awaittask.h"
+#include "core/httpclient.h"
+#include "core/timings.h"
 #include "devserver.h"
-#include "httpclient.h"
 
 #include <QJsonArray>
 #include <QTest>
 
 using namespace std::chrono_literals;
-using Kind = JsonReplyOutcome::Kind;
+using Kind = ApiReply::Outcome;
 
 namespace {
 const QString markPath = QStringLiteral("/api/mark_attendance.php");
@@ -19,6 +20,7 @@ class TestAttendanceApi : public QObject
 
 private:
     DevServer m_server;
+    Timings m_timings;
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<AttendanceApi> m_api;
 
@@ -32,7 +34,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
-        m_http = std::make_unique<HttpClient>();
+        m_http = std::make_unique<HttpClient>(m_timings);
         m_api = std::make_unique<AttendanceApi>(*m_http, m_server.baseUrl());
         QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", "E001"},
                                                     {"username", "e001"},
@@ -42,7 +44,7 @@ private slots:
     void init()
     {
         m_server.reset();
-        m_http->setTimeLimitCap(std::nullopt);
+        m_timings.requestTimeLimitCap.reset();
     }
 
     void timeLimits()
@@ -59,7 +61,7 @@ private slots:
         const QString id = QStringLiteral("E001");
         const auto outcome = await(
             m_api->markAttendance(id, QStringLiteral("time_in"), QStringLiteral("2025-03-04T09:15:02.120")));
-        QCOMPARE(outcome.kind, Kind::Accepted);
+        QCOMPARE(outcome.outcome, Kind::Accepted);
         const QJsonObject request = lastRequest();
         QCOMPARE(request.value("method").toString(), QStringLiteral("POST"));
         QCOMPARE(request.value("path").toString(), markPath);
@@ -80,7 +82,7 @@ private slots:
         const QString id = QStringLiteral("E001");
         const auto outcome =
             await(m_api->markLateAttendance(id, QStringLiteral("Late by 12 min. Reason: Bus & train")));
-        QCOMPARE(outcome.kind, Kind::Accepted);
+        QCOMPARE(outcome.outcome, Kind::Accepted);
         QCOMPARE(lastRequest().value("body").toString(),
                  QStringLiteral("employee_id=%1&type=time_in&description=Late%20by%2012%20min.%20Reason%3A%"
                                 "20Bus%20%26%20train")
@@ -100,17 +102,17 @@ private slots:
             << QJsonObject{{"status", 200}, {"body", R"({"status":"nope"})"}} << Kind::Refused << 200
             << "null";
         QTest::newRow("same body with 500")
-            << QJsonObject{{"status", 500}, {"body", refusal}} << Kind::HttpFailure << 500 << "";
-        QTest::newRow("503") << QJsonObject{{"status", 503}, {"body", ""}} << Kind::HttpFailure << 503 << "";
-        QTest::newRow("400") << QJsonObject{{"status", 400}, {"body", refusal}} << Kind::HttpFailure << 400
+            << QJsonObject{{"status", 500}, {"body", refusal}} << Kind::HttpError << 500 << "";
+        QTest::newRow("503") << QJsonObject{{"status", 503}, {"body", ""}} << Kind::HttpError << 503 << "";
+        QTest::newRow("400") << QJsonObject{{"status", 400}, {"body", refusal}} << Kind::HttpError << 400
                              << "";
         QTest::newRow("html 200") << QJsonObject{{"status", 200},
                                                  {"body", "<html><body>Maintenance</body></html>"},
                                                  {"content_type", "text/html"}}
-                                  << Kind::Exception << 200 << "FormatException";
+                                  << Kind::BadBody << 200 << "FormatException";
         QTest::newRow("json array 200")
-            << QJsonObject{{"status", 200}, {"body", "[1,2]"}} << Kind::Exception << 200 << "FormatException";
-        QTest::newRow("reset") << QJsonObject{{"drop", true}, {"count", -1}} << Kind::Exception << 0
+            << QJsonObject{{"status", 200}, {"body", "[1,2]"}} << Kind::BadBody << 200 << "FormatException";
+        QTest::newRow("reset") << QJsonObject{{"drop", true}, {"count", -1}} << Kind::NoReply << 0
                                << "ClientException";
     }
     void judging()
@@ -123,24 +125,24 @@ private slots:
         const auto outcome =
             await(m_api->markAttendance(QStringLiteral("Ejudging"), QStringLiteral("time_out"),
                                         QStringLiteral("2025-03-04T17:00:00.000")));
-        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.outcome, kind);
         QCOMPARE(outcome.statusCode, status);
         if (kind == Kind::Refused)
             QCOMPARE(outcome.message, text);
-        if (kind == Kind::Exception)
-            QVERIFY2(outcome.error.startsWith(text), qPrintable(outcome.error));
+        if (outcome.isException())
+            QVERIFY2(outcome.error().startsWith(text), qPrintable(outcome.error()));
     }
 
     void unansweredRequestEndsAtItsTimeLimit()
     {
-        m_http->setTimeLimitCap(300ms);
+        m_timings.requestTimeLimitCap = 300ms;
         m_server.setFault(markPath, {{"hang", true}});
         QElapsedTimer elapsed;
         elapsed.start();
         const auto outcome = await(m_api->markAttendance(QStringLiteral("Ex"), QStringLiteral("time_in"),
                                                          QStringLiteral("2025-03-04T09:00:00.000")));
-        QCOMPARE(outcome.kind, Kind::Exception);
-        QVERIFY2(outcome.error.startsWith(QStringLiteral("TimeoutException")), qPrintable(outcome.error));
+        QCOMPARE(outcome.outcome, Kind::NoReply);
+        QVERIFY2(outcome.error().startsWith(QStringLiteral("TimeoutException")), qPrintable(outcome.error()));
         QVERIFY(elapsed.elapsed() >= 270); // a coarse timer may fire up to 5 % early
         QVERIFY(elapsed.elapsed() < 3000);
     }
@@ -166,9 +168,9 @@ private slots:
         QFETCH(bool, failed);
         if (!fault.isEmpty())
             m_server.setFault(QStringLiteral("/api/ping.php"), fault);
-        const PingOutcome outcome = await(m_api->checkReachable());
-        QCOMPARE(outcome.reachable, reachable);
-        QCOMPARE(!outcome.error.isEmpty(), failed);
+        const ApiResult<> outcome = await(m_api->ping());
+        QCOMPARE(outcome.accepted(), reachable);
+        QCOMPARE(outcome.outcome == Kind::NoReply, failed);
         const QJsonObject request = lastRequest();
         QCOMPARE(request.value("method").toString(), QStringLiteral("GET"));
         QCOMPARE(request.value("raw_query").toString(), QString());
@@ -188,8 +190,8 @@ private slots:
     {
         QFETCH(QString, employeeId);
         QFETCH(QString, encoded);
-        const LogsOutcome logs = await(m_api->getLogs(employeeId));
-        QCOMPARE(logs.reply.kind, Kind::Accepted);
+        const ApiResult<QJsonArray> logs = await(m_api->getLogs(employeeId));
+        QCOMPARE(logs.outcome, Kind::Accepted);
         QJsonObject request = lastRequest();
         QCOMPARE(request.value("path").toString(), QStringLiteral("/api/get_logs.php"));
         QCOMPARE(request.value("raw_query").toString(), QStringLiteral("employee_id=") + encoded);
@@ -205,29 +207,30 @@ private slots:
     void getLogsReturnsTheData()
     {
         const QString id = QStringLiteral("E001");
-        QCOMPARE(await(m_api->markAttendance(id, "time_in", "2025-03-04T09:15:02.120")).kind, Kind::Accepted);
-        const LogsOutcome logs = await(m_api->getLogs(id));
-        QCOMPARE(logs.reply.kind, Kind::Accepted);
-        QVERIFY(!logs.data.isEmpty());
-        QCOMPARE(logs.data[0].toObject().value("timestamp").toString(),
+        QCOMPARE(await(m_api->markAttendance(id, "time_in", "2025-03-04T09:15:02.120")).outcome,
+                 Kind::Accepted);
+        const ApiResult<QJsonArray> logs = await(m_api->getLogs(id));
+        QCOMPARE(logs.outcome, Kind::Accepted);
+        QVERIFY(!logs.value->isEmpty());
+        QCOMPARE((*logs.value)[0].toObject().value("timestamp").toString(),
                  QStringLiteral("2025-03-04T09:15:02.120"));
-        QCOMPARE(logs.data[0].toObject().value("type").toString(), QStringLiteral("time_in"));
+        QCOMPARE((*logs.value)[0].toObject().value("type").toString(), QStringLiteral("time_in"));
     }
 
     void shiftTime()
     {
-        const ShiftTimeOutcome outcome = await(m_api->getShiftTime(QStringLiteral("E001")));
-        QCOMPARE(outcome.reply.kind, Kind::Accepted);
-        QCOMPARE(outcome.timeInText, QStringLiteral("09:05:00"));
-        QCOMPARE(*outcome.start, QTime(9, 5));
+        const ApiResult<ShiftTime> outcome = await(m_api->getShiftTime(QStringLiteral("E001")));
+        QCOMPARE(outcome.outcome, Kind::Accepted);
+        QCOMPARE(outcome.value->text, QStringLiteral("09:05:00"));
+        QCOMPARE(*outcome.value->start, QTime(9, 5));
         m_server.setFault(QStringLiteral("/api/get_shift_time.php"),
                           {{"status", 200}, {"body", R"({"status":"success","time_in":"9:5"})"}});
-        QCOMPARE(*await(m_api->getShiftTime(QStringLiteral("E001"))).start, QTime(9, 5));
+        QCOMPARE(*await(m_api->getShiftTime(QStringLiteral("E001"))).value->start, QTime(9, 5));
         m_server.setFault(QStringLiteral("/api/get_shift_time.php"),
                           {{"status", 200}, {"body", R"({"status":"success","time_in":"nine"})"}});
-        const ShiftTimeOutcome bad = await(m_api->getShiftTime(QStringLiteral("E001")));
-        QVERIFY(!bad.start);
-        QVERIFY(!bad.parseError.isEmpty());
+        const ApiResult<ShiftTime> bad = await(m_api->getShiftTime(QStringLiteral("E001")));
+        QVERIFY(!bad.value->start);
+        QVERIFY(!bad.value->parseError.isEmpty());
     }
 
     void parseShiftTime_data()

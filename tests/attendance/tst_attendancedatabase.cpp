@@ -1,6 +1,8 @@
-#include "attendancedatabase.h"
-#include "attendancetesting.h"
-#include "datetimeformat.h"
+#include "attendance/attendancedatabase.h"
+#include "awaittask.h"
+#include "core/datetimeformat.h"
+#include "diagnosticscapture.h"
+#include "faultyaccessgate.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,8 @@ class TestAttendanceDatabase : public QObject
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<FaultyAccessGate> m_gate;
+    std::unique_ptr<AttendanceDatabase> m_db;
 
     static AttendanceRecord record(const QString &type, const QDateTime &moment, bool synced = false)
     {
@@ -57,15 +61,19 @@ private slots:
     {
         m_data = std::make_unique<QTemporaryDir>(m_dir.filePath(QStringLiteral("dataXXXXXX")));
         QVERIFY(m_data->isValid());
-        AttendanceDatabase::resetForTests();
-        AttendanceDatabase::setDataDirectory(m_data->path());
+        m_gate = std::make_unique<FaultyAccessGate>();
+        m_db = std::make_unique<AttendanceDatabase>(m_data->path(), m_gate.get());
     }
-    void cleanup() { AttendanceDatabase::resetForTests(); }
+    void cleanup()
+    {
+        m_db.reset();
+        m_gate.reset();
+    }
 
     void fileLivesInTheDataFolderNotTheCurrentDirectory()
     {
         DiagnosticsCapture diagnostics;
-        const auto db = await(AttendanceDatabase::instance().database());
+        const auto db = await((*m_db).database());
         QVERIFY(db.ok());
         QCOMPARE(
             QFileInfo(db.value->databaseName()).absoluteFilePath(),
@@ -85,7 +93,7 @@ private slots:
                                                 "is_synced INTEGER NOT NULL\n"
                                                 ")");
         QCOMPARE(AttendanceDatabase::createStatement, expected);
-        QVERIFY(await(AttendanceDatabase::instance().database()).ok());
+        QVERIFY(await((*m_db).database()).ok());
         QCOMPARE(scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'attendance'")).toString(),
                  expected.chopped(0).replace(QStringLiteral("IF NOT EXISTS "), QString()));
         QCOMPARE(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
@@ -93,7 +101,7 @@ private slots:
 
     void opensInWalWithFullSync()
     {
-        const auto db = await(AttendanceDatabase::instance().database());
+        const auto db = await((*m_db).database());
         QVERIFY(db.ok());
         QSqlQuery query(*db.value);
         QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
@@ -104,10 +112,10 @@ private slots:
 
     void tenCallersDuringOneOpenShareIt()
     {
-        AttendanceDatabase::setOpenDelayForTests(50ms);
+        m_gate->setOpenDelay(50ms);
         std::vector<QCoro::Task<DbResult<QSqlDatabase>>> tasks;
         for (int i = 0; i < 10; ++i)
-            tasks.push_back(AttendanceDatabase::instance().database());
+            tasks.push_back((*m_db).database());
         QStringList names;
         for (auto &task : tasks) {
             const auto result = QCoro::waitFor(task);
@@ -115,16 +123,16 @@ private slots:
             names.append(result.value->connectionName());
         }
         QCOMPARE(names.size(), 10);
-        QCOMPARE(AttendanceDatabase::openCountForTests(), 1);
+        QCOMPARE(m_gate->openCount(), 1);
     }
 
     void failedOpenIsSharedAndTheNextCallRecovers()
     {
         DiagnosticsCapture diagnostics;
-        AttendanceDatabase::setOpenDelayForTests(30ms);
-        AttendanceDatabase::failAccessForTests(1);
-        auto first = AttendanceDatabase::instance().database();
-        auto second = AttendanceDatabase::instance().database();
+        m_gate->setOpenDelay(30ms);
+        m_gate->failAccess(1);
+        auto first = (*m_db).database();
+        auto second = (*m_db).database();
         const auto a = QCoro::waitFor(first);
         const auto b = QCoro::waitFor(second);
         QVERIFY(!a.ok());
@@ -134,22 +142,22 @@ private slots:
         QVERIFY(
             b.error.startsWith(QStringLiteral("Database initialization failed: injected database fault")));
         QVERIFY(diagnostics.hasPrefix(QStringLiteral("Error initializing database: injected")));
-        QCOMPARE(AttendanceDatabase::openCountForTests(), 0);
+        QCOMPARE(m_gate->openCount(), 0);
         // Unsynced read and mark answer their fallbacks meanwhile.
-        AttendanceDatabase::failAccessForTests(1);
-        QVERIFY(await(AttendanceDatabase::instance().getUnsyncedRecords()).isEmpty());
-        AttendanceDatabase::failAccessForTests(1);
-        QCOMPARE(await(AttendanceDatabase::instance().markAsSynced(1)), 0);
+        m_gate->failAccess(1);
+        QVERIFY(await((*m_db).getUnsyncedRecords()).isEmpty());
+        m_gate->failAccess(1);
+        QCOMPARE(await((*m_db).markAsSynced(1)), 0);
         // The next call opens normally.
-        const auto c = await(AttendanceDatabase::instance().database());
+        const auto c = await((*m_db).database());
         QVERIFY(c.ok());
-        QCOMPARE(AttendanceDatabase::openCountForTests(), 1);
+        QCOMPARE(m_gate->openCount(), 1);
     }
 
     void insertReadMark()
     {
         DiagnosticsCapture diagnostics;
-        AttendanceDatabase &db = AttendanceDatabase::instance();
+        AttendanceDatabase &db = *m_db;
         const QDateTime moment(QDate(2025, 3, 4), QTime(9, 15, 2, 120));
         const auto id = await(db.insertRecord(record(QStringLiteral("time_in"), moment)));
         QVERIFY(id.ok());
@@ -176,7 +184,7 @@ private slots:
 
     void unsyncedComeInStorageOrder()
     {
-        AttendanceDatabase &db = AttendanceDatabase::instance();
+        AttendanceDatabase &db = *m_db;
         const QDateTime base(QDate(2025, 3, 4), QTime(9, 0));
         // Recorded out of time order: storage (id) order wins, not the timestamp.
         for (int minutes : {30, 10, 20})
@@ -193,27 +201,27 @@ private slots:
     void emptyTableAndMissingId()
     {
         DiagnosticsCapture diagnostics;
-        QVERIFY(await(AttendanceDatabase::instance().getUnsyncedRecords()).isEmpty());
+        QVERIFY(await((*m_db).getUnsyncedRecords()).isEmpty());
         QVERIFY(diagnostics.has(QStringLiteral("Retrieved 0 unsynced records from local database")));
-        QCOMPARE(await(AttendanceDatabase::instance().markAsSynced(42)), 0);
+        QCOMPARE(await((*m_db).markAsSynced(42)), 0);
         QVERIFY(!diagnostics.hasPrefix(QStringLiteral("Error marking record as synced")));
     }
 
     void existingFileKeepsItsRows()
     {
-        QVERIFY(await(AttendanceDatabase::instance().insertRecord(
+        QVERIFY(await((*m_db).insertRecord(
                           record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0)))))
                     .ok());
-        AttendanceDatabase::resetForTests();
-        AttendanceDatabase::setDataDirectory(m_data->path());
+        // As the next start of the program finds it.
+        m_db = std::make_unique<AttendanceDatabase>(m_data->path(), m_gate.get());
         DiagnosticsCapture diagnostics;
-        QCOMPARE(await(AttendanceDatabase::instance().getUnsyncedRecords()).size(), 1);
+        QCOMPARE(await((*m_db).getUnsyncedRecords()).size(), 1);
         QVERIFY(!diagnostics.has(QStringLiteral("Database table created successfully")));
     }
 
     void droppedTableIsCreatedAgain()
     {
-        AttendanceDatabase &db = AttendanceDatabase::instance();
+        AttendanceDatabase &db = *m_db;
         QVERIFY(await(db.insertRecord(
                           record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0)))))
                     .ok());
@@ -232,16 +240,15 @@ private slots:
     void otherInsertErrorsArePassedOn()
     {
         DiagnosticsCapture diagnostics;
-        AttendanceDatabase::instance();
-        QVERIFY(await(AttendanceDatabase::instance().database()).ok());
-        AttendanceDatabase::failAccessForTests(1);
-        const auto failed = await(AttendanceDatabase::instance().insertRecord(
+        QVERIFY(await((*m_db).database()).ok());
+        m_gate->failAccess(1);
+        const auto failed = await((*m_db).insertRecord(
             record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 0)))));
         QVERIFY(!failed.ok());
         QVERIFY(failed.error.contains(QStringLiteral("injected")));
         QVERIFY(!diagnostics.has(QStringLiteral("Trying to recreate the table")));
         // The next insert recovers.
-        const auto next = await(AttendanceDatabase::instance().insertRecord(
+        const auto next = await((*m_db).insertRecord(
             record(QStringLiteral("time_in"), QDateTime(QDate(2025, 1, 2), QTime(8, 1)))));
         QVERIFY(next.ok());
         QCOMPARE(*next.value, 1);

@@ -1,10 +1,13 @@
-#include "attendancedatabase.h"
-#include "attendancetesting.h"
-#include "connectivityservice.h"
+#include "attendance/attendancedatabase.h"
+#include "attendance/networkawareattendancemanager.h"
+#include "attendance/reachability.h"
+#include "awaittask.h"
+#include "core/backgroundwork.h"
+#include "core/httpclient.h"
+#include "core/settingsstore.h"
+#include "core/timings.h"
 #include "devserver.h"
-#include "httpclient.h"
-#include "networkawareattendancemanager.h"
-#include "settingsstore.h"
+#include "fakeconnectivityservice.h"
 
 #include <QJsonArray>
 #include <QProcess>
@@ -53,9 +56,8 @@ private slots:
         }
 
         // A later run of the program.
-        AttendanceDatabase::resetForTests();
-        AttendanceDatabase::setDataDirectory(dataDir);
-        const QList<AttendanceRecord> waiting = await(AttendanceDatabase::instance().getUnsyncedRecords());
+        AttendanceDatabase database(dataDir);
+        const QList<AttendanceRecord> waiting = await(database.getUnsyncedRecords());
         QCOMPARE(waiting.size(), 2);
         QCOMPARE(waiting[0].timestampText(), recorded[0]);
         QCOMPARE(waiting[0].type, QStringLiteral("time_in"));
@@ -65,16 +67,16 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.output()));
         QVERIFY(server.seedEmployees(
             {QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}));
+        const Timings timings;
         SettingsStore settings(dir.filePath(QStringLiteral("settings2.ini")));
-        HttpClient http;
-        FakeConnectivityService connectivity(ConnectionKind::None);
-        NetworkAwareAttendanceManager manager(settings, http, connectivity, server.baseUrl(),
-                                              AttendanceDatabase::instance());
-        connectivity.blockSignals(true);
-        connectivity.setKind(ConnectionKind::Ethernet);
+        HttpClient http(timings);
+        FakeConnectivityService connectivity(ConnectionKind::Ethernet);
+        BackgroundWork background;
+        Reachability reachability(connectivity, http, server.baseUrl());
+        NetworkAwareAttendanceManager manager(settings, http, server.baseUrl(), reachability, database,
+                                              background, timings);
         const AttendanceResult result = await(manager.syncPendingRecords());
-        QCOMPARE(result.value("message").toString(),
-                 QStringLiteral("Synced 2/2 records with original timestamps"));
+        QCOMPARE(result.message, QStringLiteral("Synced 2/2 records with original timestamps"));
         QStringList sent;
         for (const QJsonValue &request : server.requests()) {
             const QString body = request.toObject().value("body").toString();
@@ -84,7 +86,6 @@ private slots:
         }
         QCOMPARE(sent, recorded);
         QTRY_VERIFY(manager.isIdle());
-        AttendanceDatabase::resetForTests();
     }
 };
 

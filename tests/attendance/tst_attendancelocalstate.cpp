@@ -1,7 +1,7 @@
-#include "attendancelocalstate.h"
-#include "clock.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "attendance/attendancekeys.h"
+#include "attendance/attendancelocalstate.h"
+#include "core/settingsstore.h"
+#include "manualclock.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,14 +28,16 @@ private slots:
 
     void keys()
     {
-        QCOMPARE(AttendanceLocalState::keyLastType(QStringLiteral("E 1"), QStringLiteral("20250304")),
+        QCOMPARE(SettingsKeys::attStateLastType(QStringLiteral("E 1"), QDate(2025, 3, 4)),
                  QStringLiteral("att_state_last_type_E 1_20250304"));
-        QCOMPARE(AttendanceLocalState::keyLastTs(QStringLiteral("E 1"), QStringLiteral("20250304")),
+        QCOMPARE(SettingsKeys::attStateLastTs(QStringLiteral("E 1"), QDate(2025, 3, 4)),
                  QStringLiteral("att_state_last_ts_E 1_20250304"));
-        QCOMPARE(
-            AttendanceLocalState::keyLastType(employee, AttendanceLocalState::dateText(QDate(2025, 3, 4))),
-            SettingsKeys::attStateLastType(employee, QDate(2025, 3, 4)));
-        QCOMPARE(AttendanceLocalState::dateText(QDate(2025, 3, 4)), QStringLiteral("20250304"));
+        QCOMPARE(SettingsKeys::dayKeyText(QDate(2025, 3, 4)), QStringLiteral("20250304"));
+        // An empty employee ID still composes.
+        QCOMPARE(SettingsKeys::attStateLastType(QStringLiteral("1001"), QDate(2026, 3, 5)),
+                 QStringLiteral("att_state_last_type_1001_20260305"));
+        QCOMPARE(SettingsKeys::attStateLastTs(QString(), QDate(2026, 3, 5)),
+                 QStringLiteral("att_state_last_ts__20260305"));
     }
 
     void noEntryToday()

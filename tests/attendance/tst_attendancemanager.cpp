@@ -1,21 +1,19 @@
-#include "attendancedatabase.h"
-#include "attendancerecord.h"
-#include "attendancetesting.h"
-#include "clock.h"
-#include "connectivityservice.h"
-#include "datetimeformat.h"
+#include "attendance/attendancekeys.h"
+#include "awaittask.h"
+#include "core/datetimeformat.h"
 #include "devserver.h"
-#include "httpclient.h"
-#include "networkawareattendancemanager.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "diagnosticscapture.h"
+#include "manualclock.h"
 #include "testhttp.h"
+#include "testservices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -34,43 +32,37 @@ class TestAttendanceManager : public QObject
 
 private:
     DevServer m_server;
-    QTemporaryDir m_dir;
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<HttpClient> m_http;
-    std::unique_ptr<FakeConnectivityService> m_connectivity;
-    std::unique_ptr<NetworkAwareAttendanceManager> m_manager;
+    std::unique_ptr<TestServices> m_env;
     QList<bool> m_networkEvents;
     QList<AttendanceResult> m_syncEvents;
     QStringList m_eventOrder;
 
     NetworkAwareAttendanceManager &
     makeManager(ConnectionKind kind = ConnectionKind::Ethernet,
-                std::chrono::milliseconds interval = NetworkAwareAttendanceManager::defaultSyncInterval,
-                bool waitIdle = true)
+                std::chrono::milliseconds interval = Timings().attendanceSyncInterval, bool waitIdle = true)
     {
-        m_connectivity = std::make_unique<FakeConnectivityService>(kind);
-        m_manager = std::make_unique<NetworkAwareAttendanceManager>(*m_settings, *m_http, *m_connectivity,
-                                                                    m_server.baseUrl(),
-                                                                    AttendanceDatabase::instance(), interval);
-        m_manager->addNetworkStatusListener(this, [this](bool online) {
+        m_env->connectivity.setKind(kind);
+        m_env->timings.attendanceSyncInterval = interval;
+        NetworkAwareAttendanceManager &manager = m_env->attendance;
+        manager.addNetworkStatusListener(this, [this](bool online) {
             m_networkEvents.append(online);
             m_eventOrder.append(QStringLiteral("network"));
         });
-        m_manager->addSyncCompletionListener(this, [this](const AttendanceResult &result) {
+        manager.addSyncCompletionListener(this, [this](const AttendanceResult &result) {
             m_syncEvents.append(result);
             m_eventOrder.append(QStringLiteral("sync"));
         });
+        manager.start();
         if (waitIdle)
             waitUntilIdle();
-        return *m_manager;
+        return manager;
     }
-    void waitUntilIdle() { QTRY_VERIFY_WITH_TIMEOUT(m_manager->isIdle(), 15000); }
+    void waitUntilIdle() { QTRY_VERIFY_WITH_TIMEOUT(m_env->attendance.isIdle(), 15000); }
+    AttendanceDatabase &database() { return m_env->database; }
     // Stores a waiting record as an earlier run of the program would have left it.
     qint64 storeWaiting(const QString &type, const QDateTime &moment)
     {
-        const auto id =
-            await(AttendanceDatabase::instance().insertRecord({std::nullopt, employee, type, moment, false}));
+        const auto id = await(database().insertRecord({std::nullopt, employee, type, moment, false}));
         return id.value.value_or(-1);
     }
     QList<QJsonObject> requestsTo(const QString &path)
@@ -84,7 +76,7 @@ private:
     QVariantList column(const QString &sql)
     {
         QVariantList values;
-        const auto db = await(AttendanceDatabase::instance().database());
+        const auto db = await(database().database());
         QSqlQuery query(*db.value);
         query.exec(sql);
         while (query.next())
@@ -100,7 +92,7 @@ private:
     }
     static AttendanceRecord recordOf(const AttendanceResult &result)
     {
-        return result.value(QStringLiteral("record")).value<AttendanceRecord>();
+        return result.record.value_or(AttendanceRecord{});
     }
 
 private slots:
@@ -114,11 +106,8 @@ private slots:
     void init()
     {
         m_server.reset();
-        m_data = std::make_unique<QTemporaryDir>(m_dir.filePath(QStringLiteral("dataXXXXXX")));
-        AttendanceDatabase::resetForTests();
-        AttendanceDatabase::setDataDirectory(m_data->path());
-        m_settings = std::make_unique<SettingsStore>(m_data->filePath(QStringLiteral("settings.ini")));
-        m_http = std::make_unique<HttpClient>();
+        m_env = std::make_unique<TestServices>(m_server.baseUrl());
+        m_env->timings.requestTimeLimitCap.reset();
         m_networkEvents.clear();
         m_syncEvents.clear();
         m_eventOrder.clear();
@@ -126,13 +115,8 @@ private slots:
 
     void cleanup()
     {
-        if (m_manager)
-            QTRY_VERIFY_WITH_TIMEOUT(m_manager->isIdle(), 15000);
-        m_manager.reset();
-        m_connectivity.reset();
-        m_http.reset();
-        m_settings.reset();
-        AttendanceDatabase::resetForTests();
+        QTRY_VERIFY_WITH_TIMEOUT(m_env->attendance.isIdle(), 15000);
+        m_env.reset();
     }
 
     // ---- recording ------------------------------------------------------------------------
@@ -141,8 +125,9 @@ private slots:
     {
         auto &manager = makeManager();
         const AttendanceResult result = await(manager.recordAttendance(QString(), QStringLiteral("time_in")));
-        QCOMPARE(result, (AttendanceResult{{"status", "error"}, {"message", "Employee ID is required"}}));
-        QVERIFY(m_settings->keys().isEmpty());
+        QCOMPARE(result,
+                 (AttendanceResult{.status = ResultStatus::Error, .message = "Employee ID is required"}));
+        QVERIFY(m_env->settings->keys().isEmpty());
         QVERIFY(column(QStringLiteral("SELECT id FROM attendance")).isEmpty());
     }
 
@@ -152,10 +137,9 @@ private slots:
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(8, 58, 1, 234)));
         auto &manager = makeManager();
         const AttendanceResult result = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
-        QCOMPARE(result.value("status").toString(), QStringLiteral("success"));
-        QCOMPARE(result.value("message").toString(),
-                 QStringLiteral("Check-in recorded and synced with server"));
-        QCOMPARE(result.value("timestamp").toDateTime(), clock.now());
+        QCOMPARE(resultStatusText(result.status), QStringLiteral("success"));
+        QCOMPARE(result.message, QStringLiteral("Check-in recorded and synced with server"));
+        QCOMPARE(*result.timestamp, clock.now());
         const AttendanceRecord record = recordOf(result);
         QCOMPARE(*record.id, 1);
         QVERIFY(record.isSynced);
@@ -169,17 +153,16 @@ private slots:
         QVERIFY(diagnostics.has(QStringLiteral("Marked record as synced in local database, original "
                                                "timestamp preserved: 2025-03-04T08:58:01.234")));
         // The settings a recording writes.
-        QCOMPARE(*m_settings->readString(SettingsKeys::lastRecordedEmployeeId), employee);
-        QCOMPARE(*m_settings->readBool(SettingsKeys::isTimeInMarked), true);
-        QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp),
+        QCOMPARE(*m_env->settings->readString(SettingsKeys::lastRecordedEmployeeId), employee);
+        QCOMPARE(*m_env->settings->readBool(SettingsKeys::isTimeInMarked), true);
+        QCOMPARE(*m_env->settings->readString(SettingsKeys::timeInTimestamp),
                  QStringLiteral("2025-03-04T08:58:01.234"));
-        QCOMPARE(*m_settings->readBool(SettingsKeys::hasCheckedOutToday), false);
+        QCOMPARE(*m_env->settings->readBool(SettingsKeys::hasCheckedOutToday), false);
 
         const AttendanceResult out = await(manager.recordAttendance(employee, QStringLiteral("time_out")));
-        QCOMPARE(out.value("message").toString(),
-                 QStringLiteral("Check-out recorded and synced with server"));
-        QCOMPARE(*m_settings->readBool(SettingsKeys::hasCheckedOutToday), true);
-        QCOMPARE(*m_settings->readString(SettingsKeys::timeInTimestamp),
+        QCOMPARE(out.message, QStringLiteral("Check-out recorded and synced with server"));
+        QCOMPARE(*m_env->settings->readBool(SettingsKeys::hasCheckedOutToday), true);
+        QCOMPARE(*m_env->settings->readString(SettingsKeys::timeInTimestamp),
                  QStringLiteral("2025-03-04T08:58:01.234"));
     }
 
@@ -217,20 +200,19 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, message);
         auto &manager = makeManager();
-        m_http->setTimeLimitCap(400ms);
+        m_env->timings.requestTimeLimitCap = (400ms);
         m_server.setFault(path, fault);
         DiagnosticsCapture diagnostics;
         QElapsedTimer elapsed;
         elapsed.start();
         const AttendanceResult result = await(manager.recordAttendance(employee, type));
         QVERIFY(elapsed.elapsed() < 4000);
-        QCOMPARE(result.value("status").toString(), QStringLiteral("partial_success"));
-        QVERIFY2(result.value("message").toString().startsWith(message),
-                 qPrintable(result.value("message").toString()));
-        QVERIFY(result.value("message").toString().endsWith(
+        QCOMPARE(resultStatusText(result.status), QStringLiteral("partial_success"));
+        QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
+        QVERIFY(result.message.endsWith(
                     QStringLiteral(" Saved locally and will sync later with original timestamp.")) ||
                 message == offlineMessage);
-        QVERIFY(result.contains("timestamp"));
+        QVERIFY(result.timestamp.has_value());
         QVERIFY(!recordOf(result).isSynced);
         QCOMPARE(*recordOf(result).id, 1);
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
@@ -247,20 +229,19 @@ private slots:
         auto &manager = makeManager(ConnectionKind::None);
         QVERIFY(!manager.isOnline());
         const AttendanceResult result = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
-        QCOMPARE(result.value("status").toString(), QStringLiteral("partial_success"));
-        QCOMPARE(result.value("message").toString(), offlineMessage);
+        QCOMPARE(resultStatusText(result.status), QStringLiteral("partial_success"));
+        QCOMPARE(result.message, offlineMessage);
         QCOMPARE(column(QStringLiteral("SELECT timestamp FROM attendance WHERE is_synced = 0")),
                  QVariantList{QStringLiteral("2025-03-04T07:41:09.876")});
         QVERIFY(requestsTo(pingPath).isEmpty()); // kind none: no ping
         QVERIFY(requestsTo(markPath).isEmpty());
 
         clock.set(QDateTime(QDate(2025, 3, 4), QTime(11, 30))); // much later
-        m_connectivity->setKind(ConnectionKind::Wifi);
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
         QTRY_COMPARE(m_syncEvents.size(), 1);
         waitUntilIdle();
-        QCOMPARE(m_syncEvents[0].value("status").toString(), QStringLiteral("success"));
-        QCOMPARE(m_syncEvents[0].value("message").toString(),
-                 QStringLiteral("Synced 1/1 records with original timestamps"));
+        QCOMPARE(resultStatusText(m_syncEvents[0].status), QStringLiteral("success"));
+        QCOMPARE(m_syncEvents[0].message, QStringLiteral("Synced 1/1 records with original timestamps"));
         QCOMPARE(m_networkEvents, QList<bool>{true});
         QCOMPARE(m_eventOrder, (QStringList{"sync", "network"}));
         const auto sent = requestsTo(markPath);
@@ -286,14 +267,14 @@ private slots:
         const QStringList types{"time_in", "time_out", "time_in"};
         QStringList stamps;
         for (const QString &type : types) {
-            QCOMPARE(await(manager.recordAttendance(employee, type)).value("status").toString(),
+            QCOMPARE(resultStatusText(await(manager.recordAttendance(employee, type)).status),
                      QStringLiteral("partial_success"));
             stamps.append(DateTimeFormat::toTimestampText(clock.now()));
             clock.advanceMs(3600'123);
         }
         QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")),
                  (QVariantList{1, 2, 3}));
-        m_connectivity->setKind(ConnectionKind::Ethernet);
+        m_env->connectivity.setKind(ConnectionKind::Ethernet);
         QTRY_COMPARE(m_syncEvents.size(), 1);
         const auto sent = requestsTo(markPath);
         QCOMPARE(sent.size(), 3);
@@ -301,41 +282,40 @@ private slots:
             QCOMPARE(formTimestamp(sent[i]), stamps[i]);
             QVERIFY(sent[i].value("body").toString().contains(QStringLiteral("type=") + types[i]));
         }
-        QCOMPARE(m_syncEvents[0].value("message").toString(),
-                 QStringLiteral("Synced 3/3 records with original timestamps"));
+        QCOMPARE(m_syncEvents[0].message, QStringLiteral("Synced 3/3 records with original timestamps"));
     }
 
     void insertFailureAndRecovery()
     {
         auto &manager = makeManager();
-        QVERIFY(await(AttendanceDatabase::instance().database()).ok());
-        AttendanceDatabase::failAccessForTests(1);
+        QVERIFY(await(database().database()).ok());
+        m_env->databaseGate.failAccess(1);
         DiagnosticsCapture diagnostics;
         const AttendanceResult failed = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
-        QCOMPARE(failed.value("status").toString(), QStringLiteral("error"));
-        QVERIFY(failed.value("message").toString().startsWith(
+        QCOMPARE(resultStatusText(failed.status), QStringLiteral("error"));
+        QVERIFY(failed.message.startsWith(
             QStringLiteral("Error saving attendance record: injected database fault")));
-        QVERIFY(failed.contains("timestamp"));
-        QVERIFY(!failed.contains("record"));
+        QVERIFY(failed.timestamp.has_value());
+        QVERIFY(!failed.record.has_value());
         QVERIFY(diagnostics.hasPrefix(QStringLiteral("Error recording attendance: injected")));
-        QVERIFY(
-            m_settings->readBool(SettingsKeys::isTimeInMarked).value_or(false)); // written before the insert
+        QVERIFY(m_env->settings->readBool(SettingsKeys::isTimeInMarked)
+                    .value_or(false)); // written before the insert
         QVERIFY(requestsTo(markPath).isEmpty());
         // The next tap is stored and sent.
         const AttendanceResult next = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
-        QCOMPARE(next.value("status").toString(), QStringLiteral("success"));
+        QCOMPARE(resultStatusText(next.status), QStringLiteral("success"));
     }
 
     void markAsSyncedFailureIsSentAgainNextRun()
     {
         auto &manager = makeManager();
-        QVERIFY(await(AttendanceDatabase::instance().database()).ok());
-        AttendanceDatabase::failAccessForTests(2); // 1: the insert, 2: the mark
+        QVERIFY(await(database().database()).ok());
+        m_env->databaseGate.failAccess(2); // 1: the insert, 2: the mark
         const AttendanceResult result = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
-        QCOMPARE(result.value("status").toString(), QStringLiteral("success"));
+        QCOMPARE(resultStatusText(result.status), QStringLiteral("success"));
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
         const AttendanceResult sync = await(manager.syncPendingRecords());
-        QCOMPARE(sync.value("synced_count").toInt(), 1);
+        QCOMPARE(sync.syncedCount.value_or(-1), 1);
         QCOMPARE(requestsTo(markPath).size(), 2);
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{1});
     }
@@ -358,7 +338,8 @@ private slots:
         if (!online)
             storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         const AttendanceResult result = await(manager.syncPendingRecords());
-        QCOMPARE(result, (AttendanceResult{{"status", "info"}, {"message", message}, {"synced_count", 0}}));
+        QCOMPARE(result,
+                 (AttendanceResult{.status = ResultStatus::Info, .message = message, .syncedCount = 0}));
         QVERIFY(!manager.isSyncing());
     }
 
@@ -378,17 +359,16 @@ private slots:
                                              {"body", R"({"status":"error","message":"Duplicate entry"})"}});
         });
         // Online without a change event: the run is asked for by hand.
-        m_connectivity->blockSignals(true);
-        m_connectivity->setKind(ConnectionKind::Wifi);
-        m_connectivity->blockSignals(false);
+        m_env->connectivity.blockSignals(true);
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
+        m_env->connectivity.blockSignals(false);
         const AttendanceResult result = await(manager.syncPendingRecords());
         diagnostics.setHook({});
-        QCOMPARE(result.value("status").toString(), QStringLiteral("success"));
-        QCOMPARE(result.value("message").toString(),
-                 QStringLiteral("Synced 1/3 records with original timestamps"));
-        QCOMPARE(result.value("synced_count").toInt(), 1);
-        QCOMPARE(result.value("total_count").toInt(), 3);
-        QCOMPARE(result.value("errors").toStringList(),
+        QCOMPARE(resultStatusText(result.status), QStringLiteral("success"));
+        QCOMPARE(result.message, QStringLiteral("Synced 1/3 records with original timestamps"));
+        QCOMPARE(result.syncedCount.value_or(-1), 1);
+        QCOMPARE(result.totalCount.value_or(-1), 3);
+        QCOMPARE(result.errors.value_or(QStringList()),
                  (QStringList{"HTTP error for record 2: 500", "Server error for record 3: Duplicate entry"}));
         QCOMPARE(column(QStringLiteral("SELECT id FROM attendance WHERE is_synced = 0")),
                  (QVariantList{2, 3}));
@@ -404,8 +384,7 @@ private slots:
 
         // The next run sends only the two that wait.
         const AttendanceResult again = await(manager.syncPendingRecords());
-        QCOMPARE(again.value("message").toString(),
-                 QStringLiteral("Synced 2/2 records with original timestamps"));
+        QCOMPARE(again.message, QStringLiteral("Synced 2/2 records with original timestamps"));
     }
 
     void syncAllFailing_data()
@@ -429,18 +408,18 @@ private slots:
         auto &manager = makeManager();
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         storeWaiting(QStringLiteral("time_out"), QDateTime(QDate(2025, 3, 4), QTime(17, 0)));
-        m_http->setTimeLimitCap(300ms);
+        m_env->timings.requestTimeLimitCap = (300ms);
         m_server.setFault(markPath, fault);
         DiagnosticsCapture diagnostics;
         QElapsedTimer elapsed;
         elapsed.start();
         const AttendanceResult result = await(manager.syncPendingRecords());
         QVERIFY(elapsed.elapsed() < 5000);
-        QCOMPARE(result.value("status").toString(), QStringLiteral("partial_error"));
-        QCOMPARE(result.value("message").toString(), QStringLiteral("Failed to sync records"));
-        QCOMPARE(result.value("synced_count").toInt(), 0);
-        QCOMPARE(result.value("total_count").toInt(), 2);
-        const QStringList errors = result.value("errors").toStringList();
+        QCOMPARE(resultStatusText(result.status), QStringLiteral("partial_error"));
+        QCOMPARE(result.message, QStringLiteral("Failed to sync records"));
+        QCOMPARE(result.syncedCount.value_or(-1), 0);
+        QCOMPARE(result.totalCount.value_or(-1), 2);
+        const QStringList errors = result.errors.value_or(QStringList());
         QCOMPARE(errors.size(), 2);
         QVERIFY2(errors[0].startsWith(firstError), qPrintable(errors[0]));
         if (firstError.startsWith(QStringLiteral("Exception")))
@@ -453,15 +432,16 @@ private slots:
     {
         auto &manager = makeManager();
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
-        m_http->setTimeLimitCap(500ms);
+        m_env->timings.requestTimeLimitCap = (500ms);
         m_server.setFault(markPath, {{"hang", true}});
         QElapsedTimer elapsed;
         elapsed.start();
         const AttendanceResult result = await(manager.syncPendingRecords());
         const qint64 took = elapsed.elapsed();
         QVERIFY2(took >= 450 && took < 2500, qPrintable(QString::number(took)));
-        QVERIFY(result.value("errors").toStringList().value(0).startsWith(
-            QStringLiteral("Exception for record 1: TimeoutException")));
+        QVERIFY(result.errors.value_or(QStringList())
+                    .value(0)
+                    .startsWith(QStringLiteral("Exception for record 1: TimeoutException")));
     }
 
     void syncAlreadyInProgress()
@@ -474,9 +454,9 @@ private slots:
         const AttendanceResult second = await(manager.syncPendingRecords());
         QCOMPARE(second,
                  (AttendanceResult{
-                     {"status", "info"}, {"message", "Sync already in progress"}, {"synced_count", 0}}));
+                     .status = ResultStatus::Info, .message = "Sync already in progress", .syncedCount = 0}));
         const AttendanceResult done = QCoro::waitFor(first);
-        QCOMPARE(done.value("synced_count").toInt(), 1);
+        QCOMPARE(done.syncedCount.value_or(-1), 1);
         QVERIFY(!manager.isSyncing());
         QCOMPARE(requestsTo(markPath).size(), 1);
     }
@@ -493,10 +473,9 @@ private slots:
         auto recording = manager.recordAttendance(employee, QStringLiteral("time_out"));
         QVERIFY(!recording.isReady());
         const AttendanceResult sync = await(manager.syncPendingRecords());
-        QCOMPARE(sync.value("message").toString(),
-                 QStringLiteral("Synced 1/1 records with original timestamps"));
+        QCOMPARE(sync.message, QStringLiteral("Synced 1/1 records with original timestamps"));
         const AttendanceResult recorded = QCoro::waitFor(recording);
-        QCOMPARE(recorded.value("status").toString(), QStringLiteral("success"));
+        QCOMPARE(resultStatusText(recorded.status), QStringLiteral("success"));
         const qint64 newer = *recordOf(recorded).id;
         QVERIFY(diagnostics.has(
             QStringLiteral("Leaving record ID: %1 to the recording that is sending it").arg(newer)));
@@ -517,12 +496,11 @@ private slots:
             storeWaiting(i % 2 ? QStringLiteral("time_out") : QStringLiteral("time_in"),
                          QDateTime(QDate(2025, 3, 3), QTime(9 + i, 0)));
         DiagnosticsCapture diagnostics;
-        makeManager(ConnectionKind::Ethernet, NetworkAwareAttendanceManager::defaultSyncInterval, false);
+        makeManager(ConnectionKind::Ethernet, Timings().attendanceSyncInterval, false);
         QTRY_COMPARE(m_eventOrder.size(), 2);
         QCOMPARE(m_eventOrder, (QStringList{"sync", "network"}));
-        QCOMPARE(m_syncEvents[0].value("status").toString(), QStringLiteral("success"));
-        QCOMPARE(m_syncEvents[0].value("message").toString(),
-                 QStringLiteral("Synced 3/3 records with original timestamps"));
+        QCOMPARE(resultStatusText(m_syncEvents[0].status), QStringLiteral("success"));
+        QCOMPARE(m_syncEvents[0].message, QStringLiteral("Synced 3/3 records with original timestamps"));
         QCOMPARE(m_networkEvents, QList<bool>{true});
         const auto sent = requestsTo(markPath);
         QCOMPARE(sent.size(), 3);
@@ -542,10 +520,11 @@ private slots:
         QVERIFY(manager.isOnline());
         m_networkEvents.clear();
         m_server.reset();
-        m_connectivity->setKind(ConnectionKind::None);
+        m_env->connectivity.setKind(ConnectionKind::None);
         QVERIFY(!manager.isOnline()); // at once, before any event is processed
         QCOMPARE(m_networkEvents, QList<bool>{false});
-        QTest::qWait(100);
+        // Nothing was started that could still send a request.
+        QVERIFY(manager.isIdle());
         QVERIFY(m_server.requests().isEmpty());
     }
 
@@ -553,7 +532,7 @@ private slots:
     {
         auto &manager = makeManager(ConnectionKind::None);
         m_server.setFault(pingPath, {{"status", 503}, {"body", ""}, {"count", -1}});
-        m_connectivity->setKind(ConnectionKind::Wifi);
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
         waitUntilIdle();
         QVERIFY(!manager.isOnline());
         QVERIFY(m_networkEvents.isEmpty());
@@ -571,7 +550,10 @@ private slots:
         // The server comes back without any change event.
         m_server.reset();
         DiagnosticsCapture diagnostics;
-        QTest::qWait(450); // four ticks
+        QSignalSpy ticks(manager.findChild<QTimer *>(QStringLiteral("syncTimer")), &QTimer::timeout);
+        QTRY_VERIFY(ticks.count() >= 4);
+        // A tick that acted would have started its run at once.
+        QVERIFY(manager.isIdle());
         QVERIFY(m_server.requests().isEmpty());
         QVERIFY(!diagnostics.has(QStringLiteral("Periodic sync timer triggered")));
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
@@ -582,12 +564,11 @@ private slots:
         auto &manager = makeManager(ConnectionKind::Ethernet, 150ms);
         QVERIFY(manager.isOnline());
         QCOMPARE(manager.syncInterval(), 150ms);
-        QCOMPARE(NetworkAwareAttendanceManager::defaultSyncInterval, 300'000ms);
+        QCOMPARE(Timings().attendanceSyncInterval, 300'000ms);
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         DiagnosticsCapture diagnostics;
-        QTRY_VERIFY(!m_syncEvents.isEmpty() && m_syncEvents.last().value("synced_count").toInt() == 1);
-        QCOMPARE(m_syncEvents.last().value("message").toString(),
-                 QStringLiteral("Synced 1/1 records with original timestamps"));
+        QTRY_VERIFY(!m_syncEvents.isEmpty() && m_syncEvents.last().syncedCount.value_or(-1) == 1);
+        QCOMPARE(m_syncEvents.last().message, QStringLiteral("Synced 1/1 records with original timestamps"));
         QVERIFY(diagnostics.has(QStringLiteral("Periodic sync timer triggered")));
         manager.dispose();
     }
@@ -596,7 +577,7 @@ private slots:
     {
         auto &manager = makeManager(ConnectionKind::Wifi);
         QStringList calls;
-        int key1 = 0, key2 = 0, key3 = 0;
+        QObject key1, key2, key3;
         manager.removeNetworkStatusListener(this);
         manager.addNetworkStatusListener(&key1, [&](bool) { calls << "first"; });
         manager.addNetworkStatusListener(&key2, [&](bool) -> void {
@@ -605,15 +586,16 @@ private slots:
         });
         manager.addNetworkStatusListener(&key3, [&](bool) { calls << "third"; });
         manager.addNetworkStatusListener(&key1, [&](bool) { calls << "duplicate"; });
-        manager.removeNetworkStatusListener(&calls); // absent: nothing happens
+        const QObject absent;
+        manager.removeNetworkStatusListener(&absent); // absent: nothing happens
         DiagnosticsCapture diagnostics;
-        m_connectivity->setKind(ConnectionKind::None);
+        m_env->connectivity.setKind(ConnectionKind::None);
         QCOMPARE(calls, (QStringList{"first", "throws", "third"}));
         QVERIFY(diagnostics.has(QStringLiteral("Error in network status listener: boom")));
 
         manager.removeNetworkStatusListener(&key2);
         calls.clear();
-        m_connectivity->setKind(ConnectionKind::Ethernet);
+        m_env->connectivity.setKind(ConnectionKind::Ethernet);
         QTRY_COMPARE(calls, (QStringList{"first", "third"}));
     }
 
@@ -621,13 +603,13 @@ private slots:
     {
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         auto &manager = makeManager(ConnectionKind::None);
-        int a = 0, b = 0;
+        QObject a, b;
         bool secondCalled = false;
         manager.addSyncCompletionListener(
             &a, [](const AttendanceResult &) { throw std::runtime_error("bad listener"); });
         manager.addSyncCompletionListener(&b, [&](const AttendanceResult &) { secondCalled = true; });
         DiagnosticsCapture diagnostics;
-        m_connectivity->setKind(ConnectionKind::Wifi);
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
         QTRY_VERIFY(secondCalled);
         QVERIFY(diagnostics.has(QStringLiteral("Error in sync completion listener: bad listener")));
     }
@@ -636,47 +618,60 @@ private slots:
     {
         auto &manager = makeManager(ConnectionKind::None, 100ms);
         manager.dispose();
-        QVERIFY(manager.isDisposed());
+        QVERIFY(!manager.isStarted());
+        QTRY_VERIFY(!manager.findChild<QTimer *>(QStringLiteral("syncTimer"))); // no timer left to tick
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
-        m_connectivity->setKind(ConnectionKind::Wifi);
-        QTest::qWait(350);
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
+        // A watched change would have started its handling at once.
+        QVERIFY(manager.isIdle());
         QVERIFY(!manager.isOnline());
         QVERIFY(m_server.requests().isEmpty());
         // Recording, isConnected and explicit runs still work.
         QVERIFY(await(manager.isConnected()));
         const AttendanceResult sync = await(manager.syncPendingRecords());
-        QCOMPARE(sync.value("synced_count").toInt(), 1);
+        QCOMPARE(sync.syncedCount.value_or(-1), 1);
         QCOMPARE(
-            await(manager.recordAttendance(employee, QStringLiteral("time_out"))).value("status").toString(),
+            resultStatusText(await(manager.recordAttendance(employee, QStringLiteral("time_out"))).status),
             QStringLiteral("success"));
         QVERIFY(m_networkEvents.isEmpty()); // listeners were dropped
     }
 
-    void singletonUsesTheAppServices();
+    void restartAfterDisposeWatchesAgain()
+    {
+        auto &manager = makeManager(ConnectionKind::None, 100ms);
+        manager.dispose();
+        makeManager(ConnectionKind::None, 100ms);
+        QVERIFY(manager.isStarted());
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
+        QTRY_COMPARE(m_syncEvents.size(), 1);
+        QCOMPARE(m_syncEvents[0].syncedCount.value_or(-1), 1);
+    }
+
+    void listenerOfADestroyedOwnerIsForgotten()
+    {
+        auto &manager = makeManager(ConnectionKind::Wifi);
+        QStringList calls;
+        auto gone = std::make_unique<QObject>();
+        QObject stays;
+        manager.addNetworkStatusListener(gone.get(), [&](bool) { calls << "gone"; });
+        manager.addNetworkStatusListener(&stays, [&](bool) { calls << "stays"; });
+        gone.reset(); // never removed
+        m_env->connectivity.setKind(ConnectionKind::None);
+        QCOMPARE(calls, QStringList{"stays"});
+    }
+
+    void managerUsesTheDatabaseOfTheDataFolder()
+    {
+        auto &manager = makeManager(ConnectionKind::None);
+        QCOMPARE(&m_env->app().attendance, &manager);
+        QCOMPARE(m_env->app().database.dataDirectory(), m_env->app().dataDir);
+        QCOMPARE(
+            resultStatusText(await(manager.recordAttendance(employee, QStringLiteral("time_in"))).status),
+            QStringLiteral("partial_success"));
+        QVERIFY(QFile::exists(QDir(m_env->app().dataDir).filePath(AttendanceDatabase::fileName)));
+    }
 };
-
-#include "appconfig.h"
-#include "appservices.h"
-#include "deviceidentity.h"
-
-void TestAttendanceManager::singletonUsesTheAppServices()
-{
-    QVERIFY(!NetworkAwareAttendanceManager::existingInstance());
-    AttendanceDatabase::resetForTests();
-    AttendanceDatabase::setDataDirectory(QString());
-    FakeConnectivityService connectivity(ConnectionKind::None);
-    const AppConfig config = AppConfig::load({}, QProcessEnvironment());
-    const DeviceIdentity device;
-    AppServices services{*m_settings, config, *m_http, connectivity, device, m_data->path()};
-    NetworkAwareAttendanceManager &manager = NetworkAwareAttendanceManager::instance(services);
-    QCOMPARE(&NetworkAwareAttendanceManager::instance(services), &manager);
-    QCOMPARE(NetworkAwareAttendanceManager::existingInstance(), &manager);
-    QCOMPARE(AttendanceDatabase::dataDirectory(), m_data->path());
-    QTRY_VERIFY(manager.isIdle());
-    manager.dispose();
-    delete &manager;
-    QVERIFY(!NetworkAwareAttendanceManager::existingInstance());
-}
 
 QTEST_GUILESS_MAIN(TestAttendanceManager)
 #include "tst_attendancemanager.moc"

@@ -1,6 +1,6 @@
 #include "attendance/syncnotification.h"
-#include "networkawareattendancemanager.h"
-#include "widgets/messagebar.h"
+#include "gui/attendance/syncnotificationview.h"
+#include "gui/widgets/messagebar.h"
 
 #include <QTest>
 #include <QWidget>
@@ -12,38 +12,40 @@ class TestSyncNotification : public QObject
 private slots:
     void colours_data()
     {
-        QTest::addColumn<QVariantMap>("result");
+        using Status = ResultStatus;
+        QTest::addColumn<AttendanceResult>("result");
         QTest::addColumn<QString>("text");
         QTest::addColumn<quint32>("argb");
         QTest::newRow("success")
-            << QVariantMap{{"status", "success"},
-                           {"message", "Synced 2/3 records with original timestamps"},
-                           {"synced_count", 2}}
+            << AttendanceResult{.status = Status::Success,
+                                .message = "Synced 2/3 records with original timestamps",
+                                .syncedCount = 2}
             << "Synced 2/3 records with original timestamps (original check-in/out times preserved)"
             << 0xFF4CAF50u;
         QTest::newRow("recording partial success, no count")
-            << QVariantMap{{"status", "partial_success"},
-                           {"message", "No network connection. Saved locally and will sync when online with "
-                                       "original timestamp."}}
+            << AttendanceResult{.status = Status::PartialSuccess,
+                                .message =
+                                    "No network connection. Saved locally and will sync when online with "
+                                    "original timestamp."}
             << "No network connection. Saved locally and will sync when online with original timestamp."
             << 0xFFFF9800u;
-        QTest::newRow("info") << QVariantMap{{"status", "info"},
-                                             {"message", "No pending records to sync"},
-                                             {"synced_count", 0}}
+        QTest::newRow("info") << AttendanceResult{.status = Status::Info,
+                                                  .message = "No pending records to sync",
+                                                  .syncedCount = 0}
                               << "No pending records to sync" << 0xFFFF9800u;
-        QTest::newRow("partial error") << QVariantMap{{"status", "partial_error"},
-                                                      {"message", "Failed to sync records"},
-                                                      {"synced_count", 0}}
+        QTest::newRow("partial error") << AttendanceResult{.status = Status::PartialError,
+                                                           .message = "Failed to sync records",
+                                                           .syncedCount = 0}
                                        << "Failed to sync records" << 0xFFFFC107u;
-        QTest::newRow("error") << QVariantMap{{"status", "error"}, {"message", "Error during sync: x"}}
+        QTest::newRow("error") << AttendanceResult{.status = Status::Error, .message = "Error during sync: x"}
                                << "Error during sync: x" << 0xFFF44336u;
-        QTest::newRow("unknown status")
-            << QVariantMap{{"status", "weird"}, {"message", "m"}} << "m" << 0xFFF44336u;
-        QTest::newRow("empty") << QVariantMap{} << "Unknown sync status" << 0xFFF44336u;
+        // A result whose status was never set reads as an error.
+        QTest::newRow("no status") << AttendanceResult{.message = "m"} << "m" << 0xFFF44336u;
+        QTest::newRow("empty") << AttendanceResult{} << "Unknown sync status" << 0xFFF44336u;
     }
     void colours()
     {
-        QFETCH(QVariantMap, result);
+        QFETCH(AttendanceResult, result);
         QFETCH(QString, text);
         QFETCH(quint32, argb);
         const SyncNotification notification = SyncNotification::forResult(result);
@@ -66,7 +68,7 @@ private slots:
         screen.resize(480, 320);
         auto *bar = new MessageBar(&screen);
         screen.show();
-        SyncNotificationView::show(bar, {{"status", "success"}, {"message", "ok"}});
+        SyncNotificationView::show(bar, AttendanceResult{.status = ResultStatus::Success, .message = "ok"});
         QVERIFY(bar->isVisible());
         // The bar's own timer hides it (tested with the bar); here only the time it is given.
         QCOMPARE(bar->durationMs(), 3000);
@@ -74,7 +76,8 @@ private slots:
 
     void noScreenIsPrintedNotThrown()
     {
-        SyncNotificationView::show(static_cast<MessageBar *>(nullptr), {{"status", "success"}});
+        SyncNotificationView::show(static_cast<MessageBar *>(nullptr),
+                                   AttendanceResult{.status = ResultStatus::Success});
     }
 };
 

@@ -2,7 +2,7 @@
 // check what survives a restart or a kill.
 //   settingsprobe FILE write KIND KEY VALUE [--wait]   (KIND: text, bool, int, list; list VALUE is
 //   |-separated) settingsprobe FILE read KIND KEY                     prints the value or "<none>"
-#include "settingsstore.h"
+#include "core/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,5 +1,4 @@
-#include "datetimeformat.h"
-#include "settingskeys.h"
+#include "core/datetimeformat.h"
 
 #include <QTest>
 
@@ -82,16 +81,6 @@ private slots:
         QCOMPARE(parsed.has_value(), expected.isValid());
         if (parsed)
             QCOMPARE(*parsed, expected);
-    }
-
-    void composedKeys()
-    {
-        const QDate day(2026, 3, 5);
-        QCOMPARE(SettingsKeys::attStateLastType(QStringLiteral("1001"), day),
-                 QStringLiteral("att_state_last_type_1001_20260305"));
-        QCOMPARE(SettingsKeys::attStateLastTs(QString(), day), QStringLiteral("att_state_last_ts__20260305"));
-        QCOMPARE(SettingsKeys::todayEntriesDate(QStringLiteral("7")), QStringLiteral("today_entries_date_7"));
-        QCOMPARE(SettingsKeys::legacyAttendance(day), QStringLiteral("attendance_20260305"));
     }
 };
 

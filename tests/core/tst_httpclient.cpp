@@ -1,5 +1,6 @@
+#include "core/httpclient.h"
+#include "core/timings.h"
 #include "devserver.h"
-#include "httpclient.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -19,7 +20,8 @@ private:
     }
 
     DevServer m_server;
-    HttpClient m_http;
+    Timings m_timings;
+    HttpClient m_http{m_timings};
 
 private slots:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.output())); }
@@ -85,8 +87,9 @@ private slots:
 
     void timeLimitCapShortensLongLimits()
     {
-        HttpClient capped;
-        capped.setTimeLimitCap(100ms);
+        Timings shortened;
+        shortened.requestTimeLimitCap = 100ms;
+        HttpClient capped(shortened);
         m_server.setFault(QStringLiteral("/api/ping.php"), {{"hang", true}});
         QElapsedTimer elapsed;
         elapsed.start();

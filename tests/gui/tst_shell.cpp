@@ -1,18 +1,13 @@
-#include "appconfig.h"
-#include "appservices.h"
-#include "clock.h"
-#include "connectivityservice.h"
-#include "deviceidentity.h"
-#include "httpclient.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
-#include "shell/myapp.h"
-#include "shell/navigator.h"
-#include "splash/splashscreen.h"
-#include "theme/apptheme.h"
-#include "theme/tonalpalette.h"
-#include "widgets/circularprogressindicator.h"
-#include "widgets/messagebar.h"
+#include "gui/shell/myapp.h"
+#include "gui/shell/navigator.h"
+#include "gui/splash/splashscreen.h"
+#include "gui/theme/apptheme.h"
+#include "gui/theme/tonalpalette.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/messagebar.h"
+#include "manualclock.h"
+#include "signin/signinkeys.h"
+#include "testservices.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,15 +20,12 @@ class TestShell : public QObject
     Q_OBJECT
 
 private:
+    // No server: nothing here needs one.
     struct Fixture
     {
-        QTemporaryDir dir;
-        SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
-        AppConfig config;
-        HttpClient http;
-        FakeConnectivityService connectivity;
-        DeviceIdentity device;
-        AppServices services{settings, config, http, connectivity, device, dir.path()};
+        TestServices test{QString()};
+        SettingsStore &settings = *test.settings;
+        AppServices &services = test.app();
     };
 
 private slots:

@@ -1,4 +1,4 @@
-#include "deviceinfo.h"
+#include "signin/deviceinfo.h"
 #include "signintesting.h"
 
 #include <QTest>
@@ -26,8 +26,8 @@ private:
 void DeviceInfoTest::init()
 {
     m_env.server.reset();
-    m_env.http.setTimeLimitCap(std::chrono::milliseconds(200));
-    m_env.device.name = u"TEST-PC"_s;
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(200);
+    m_env.test->device.name = u"TEST-PC"_s;
 }
 
 void DeviceInfoTest::ipAddress_data()
@@ -63,7 +63,8 @@ void DeviceInfoTest::ipAddress()
     QFETCH(QString, expected);
     QFETCH(int, requests);
     m_env.server.setFault(u"/ip"_s, fault);
-    const DeviceInfo info(screen, m_env.http, m_env.device, m_env.config.ipEchoUrls(), [] { return false; });
+    const DeviceInfo info(screen, m_env.test->http, m_env.test->device, m_env.test->config.ipEchoUrls(),
+                          [] { return false; });
     DiagnosticsCapture printed;
     QCOMPARE(await(info.getIPAddress()), expected);
     QCOMPARE(m_env.requestCount(u"/ip"_s), requests);
@@ -75,8 +76,8 @@ void DeviceInfoTest::ipAddress()
 
 void DeviceInfoTest::offlineLockScreenAsksNoService()
 {
-    const DeviceInfo info(DeviceInfo::Screen::Lock, m_env.http, m_env.device, m_env.config.ipEchoUrls(),
-                          [] { return true; });
+    const DeviceInfo info(DeviceInfo::Screen::Lock, m_env.test->http, m_env.test->device,
+                          m_env.test->config.ipEchoUrls(), [] { return true; });
     QCOMPARE(await(info.getIPAddress()), u"Offline_Device"_s);
     QCOMPARE(m_env.requestCount(u"/ip"_s), 0);
 }
@@ -94,8 +95,8 @@ void DeviceInfoTest::missingComputerName()
 {
     QFETCH(DeviceInfo::Screen, screen);
     QFETCH(QString, printedPrefix);
-    m_env.device.name.clear();
-    const DeviceInfo info(screen, m_env.http, m_env.device, m_env.config.ipEchoUrls());
+    m_env.test->device.name.clear();
+    const DeviceInfo info(screen, m_env.test->http, m_env.test->device, m_env.test->config.ipEchoUrls());
     DiagnosticsCapture printed;
     QCOMPARE(info.getDeviceInfo(), u"Unknown_Device"_s);
     QCOMPARE(printed.lines().size(), printedPrefix.isEmpty() ? 0 : 1);

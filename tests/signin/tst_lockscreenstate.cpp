@@ -1,8 +1,9 @@
-#include "clock.h"
-#include "datetimeformat.h"
-#include "lockscreenstate.h"
-#include "passwordhash.h"
-#include "settingskeys.h"
+#include "core/clock.h"
+#include "core/datetimeformat.h"
+#include "signin/identityanswer.h"
+#include "signin/lockscreenstate.h"
+#include "signin/passwordhash.h"
+#include "signin/signinkeys.h"
 #include "signintesting.h"
 
 #include <QSignalSpy>
@@ -45,24 +46,24 @@ private:
 void LockScreenStateTest::init()
 {
     m_env.server.reset();
-    m_env.settings->clear();
-    m_env.connectivity.setKind(ConnectionKind::Ethernet);
-    m_env.http.setTimeLimitCap(std::chrono::milliseconds(2000));
-    SigninDurations::current() = SigninFixture::shortDurations();
-    m_env.settings->writeString(SettingsKeys::employeeId, SigninFixture::employeeId);
-    m_env.settings->writeString(SettingsKeys::username, SigninFixture::username);
+    m_env.test->settings->clear();
+    m_env.test->connectivity.setKind(ConnectionKind::Ethernet);
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(2000);
+    m_env.test->timings = TestServices::shortTimings();
+    m_env.test->settings->writeString(SettingsKeys::employeeId, SigninFixture::employeeId);
+    m_env.test->settings->writeString(SettingsKeys::username, SigninFixture::username);
 }
 
 std::unique_ptr<LockScreenState> LockScreenStateTest::makeState()
 {
-    return std::make_unique<LockScreenState>(*m_env.services);
+    return std::make_unique<LockScreenState>(m_env.test->app());
 }
 
 void LockScreenStateTest::storeSession(const QDateTime &expiry)
 {
-    m_env.settings->writeString(SettingsKeys::sessionToken, u"kept-token"_s);
-    m_env.settings->writeString(SettingsKeys::sessionExpiry, DateTimeFormat::toTimestampText(expiry));
-    m_env.settings->writeBool(SettingsKeys::sessionActive, true);
+    m_env.test->settings->writeString(SettingsKeys::sessionToken, u"kept-token"_s);
+    m_env.test->settings->writeString(SettingsKeys::sessionExpiry, DateTimeFormat::toTimestampText(expiry));
+    m_env.test->settings->writeBool(SettingsKeys::sessionActive, true);
 }
 
 void LockScreenStateTest::storedHashUnlocks_data()
@@ -76,8 +77,8 @@ void LockScreenStateTest::storedHashUnlocks()
 {
     QFETCH(QString, stored);
     const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
-    m_env.settings->writeString(SettingsKeys::passwordHash, stored);
-    m_env.connectivity.setKind(ConnectionKind::None);
+    m_env.test->settings->writeString(SettingsKeys::passwordHash, stored);
+    m_env.test->connectivity.setKind(ConnectionKind::None);
     auto state = makeState();
     QSignalSpy question(state.get(), &LockScreenState::questionRequested);
     state->setPasswordText(SigninFixture::password);
@@ -86,7 +87,7 @@ void LockScreenStateTest::storedHashUnlocks()
     QCOMPARE(question.count(), 1);
     QCOMPARE(state->errorMessage(), QString());
     QVERIFY(!state->isLoading());
-    SettingsStore &settings = *m_env.settings;
+    SettingsStore &settings = *m_env.test->settings;
     QCOMPARE(settings.readString(SettingsKeys::sessionToken)->size(), 64);
     QCOMPARE(settings.readString(SettingsKeys::sessionExpiry), u"2026-03-03T08:00:00.000"_s);
     QCOMPARE(settings.readBool(SettingsKeys::sessionActive), true);
@@ -97,24 +98,25 @@ void LockScreenStateTest::storedHashUnlocks()
 void LockScreenStateTest::legacyPlainPasswordIsConverted()
 {
     const ManualClock clock(QDateTime::fromMSecsSinceEpoch(1767225600123));
-    m_env.settings->writeString(SettingsKeys::legacyPassword, SigninFixture::password);
-    m_env.connectivity.setKind(ConnectionKind::None);
+    m_env.test->settings->writeString(SettingsKeys::legacyPassword, SigninFixture::password);
+    m_env.test->connectivity.setKind(ConnectionKind::None);
     auto state = makeState();
     QSignalSpy question(state.get(), &LockScreenState::questionRequested);
     state->setPasswordText(SigninFixture::password);
     await(state->unlock());
 
     QCOMPARE(question.count(), 1);
-    QVERIFY(!m_env.settings->contains(SettingsKeys::legacyPassword));
-    QCOMPARE(m_env.settings->readString(SettingsKeys::passwordHash),
+    QVERIFY(!m_env.test->settings->contains(SettingsKeys::legacyPassword));
+    QCOMPARE(m_env.test->settings->readString(SettingsKeys::passwordHash),
              PasswordHash::hashWithSalt(SigninFixture::password, u"1767225600123"_s));
 }
 
 void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally()
 {
     storeSession(Clock::currentDateTime().addSecs(3600)); // still valid, as after a logout
-    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
-    m_env.connectivity.setKind(ConnectionKind::None);
+    m_env.test->settings->writeString(SettingsKeys::passwordHash,
+                                      PasswordHash::digestHex(SigninFixture::password));
+    m_env.test->connectivity.setKind(ConnectionKind::None);
     auto state = makeState();
     QSignalSpy question(state.get(), &LockScreenState::questionRequested);
     state->setPasswordText(u"wrong"_s);
@@ -130,7 +132,8 @@ void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally()
 void LockScreenStateTest::wrongPasswordOnlineIsRefusedByTheServer()
 {
     storeSession(Clock::currentDateTime().addSecs(3600));
-    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
+    m_env.test->settings->writeString(SettingsKeys::passwordHash,
+                                      PasswordHash::digestHex(SigninFixture::password));
     auto state = makeState();
     QSignalSpy question(state.get(), &LockScreenState::questionRequested);
     state->setPasswordText(u"wrong"_s);
@@ -140,7 +143,7 @@ void LockScreenStateTest::wrongPasswordOnlineIsRefusedByTheServer()
     QCOMPARE(question.count(), 0);
     QCOMPARE(m_env.bodies(u"/api/login.php"_s),
              (QList<QJsonObject>{{{"login", "jdoe"}, {"password", "wrong"}}}));
-    QCOMPARE(m_env.settings->readString(SettingsKeys::sessionToken), u"kept-token"_s);
+    QCOMPARE(m_env.test->settings->readString(SettingsKeys::sessionToken), u"kept-token"_s);
 }
 
 void LockScreenStateTest::serverVerifiesWhenNoHashIsStored()
@@ -152,14 +155,14 @@ void LockScreenStateTest::serverVerifiesWhenNoHashIsStored()
     await(state->unlock());
 
     QCOMPARE(question.count(), 1);
-    QCOMPARE(m_env.settings->readString(SettingsKeys::passwordHash),
+    QCOMPARE(m_env.test->settings->readString(SettingsKeys::passwordHash),
              PasswordHash::hashWithSalt(SigninFixture::password, u"1767225600123"_s));
-    QCOMPARE(m_env.settings->readBool(SettingsKeys::sessionActive), true);
+    QCOMPARE(m_env.test->settings->readBool(SettingsKeys::sessionActive), true);
 }
 
 void LockScreenStateTest::noHashAndNoNetworkMakesNoRequest()
 {
-    m_env.connectivity.setKind(ConnectionKind::None);
+    m_env.test->connectivity.setKind(ConnectionKind::None);
     auto state = makeState();
     state->setPasswordText(SigninFixture::password);
     await(state->unlock());
@@ -182,7 +185,7 @@ void LockScreenStateTest::unreachableServerFallsBackToOfflineOnce()
 {
     QFETCH(QJsonObject, fault);
     QFETCH(QString, passingMessage);
-    m_env.http.setTimeLimitCap(std::chrono::milliseconds(200));
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(200);
     m_env.server.setFault(u"/api/login.php"_s, fault);
     auto state = makeState();
     QStringList messages;
@@ -204,12 +207,13 @@ void LockScreenStateTest::validSessionIsKept()
 {
     const QDateTime expiry = Clock::currentDateTime().addSecs(600);
     storeSession(expiry);
-    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
+    m_env.test->settings->writeString(SettingsKeys::passwordHash,
+                                      PasswordHash::digestHex(SigninFixture::password));
     auto state = makeState();
     state->setPasswordText(SigninFixture::password);
     await(state->unlock());
-    QCOMPARE(m_env.settings->readString(SettingsKeys::sessionToken), u"kept-token"_s);
-    QCOMPARE(m_env.settings->readString(SettingsKeys::sessionExpiry),
+    QCOMPARE(m_env.test->settings->readString(SettingsKeys::sessionToken), u"kept-token"_s);
+    QCOMPARE(m_env.test->settings->readString(SettingsKeys::sessionExpiry),
              DateTimeFormat::toTimestampText(expiry));
 }
 
@@ -228,30 +232,31 @@ void LockScreenStateTest::sessionCheckNeedsAMinuteLeft()
     QFETCH(bool, opensCalendar);
     const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
     storeSession(clock.now().addSecs(secondsLeft));
-    m_env.settings->writeBool(SettingsKeys::isLoggedOut, true);
-    m_env.connectivity.setKind(ConnectionKind::None);
+    m_env.test->settings->writeBool(SettingsKeys::isLoggedOut, true);
+    m_env.test->connectivity.setKind(ConnectionKind::None);
     auto state = makeState();
     QSignalSpy calendar(state.get(), &LockScreenState::calendarPageRequested);
     state->start();
     QCOMPARE(calendar.count(), opensCalendar ? 1 : 0);
-    QCOMPARE(m_env.settings->readBool(SettingsKeys::isLoggedOut), !opensCalendar);
+    QCOMPARE(m_env.test->settings->readBool(SettingsKeys::isLoggedOut), !opensCalendar);
 }
 
 void LockScreenStateTest::answerIsLoggedAsRenewed_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<IdentityAnswer>("answer");
     QTest::addColumn<bool>("opensCalendar");
-    QTest::newRow("yes") << u"yes"_s << true;
-    QTest::newRow("no") << u"no"_s << false;
-    QTest::newRow("no response") << u"no response"_s << false;
+    QTest::newRow("yes") << IdentityAnswer::Yes << true;
+    QTest::newRow("no") << IdentityAnswer::No << false;
+    QTest::newRow("no response") << IdentityAnswer::NoResponse << false;
 }
 
 void LockScreenStateTest::answerIsLoggedAsRenewed()
 {
-    QFETCH(QString, answer);
+    QFETCH(IdentityAnswer, answer);
     QFETCH(bool, opensCalendar);
-    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
-    m_env.settings->writeBool(SettingsKeys::isLoggedOut, true);
+    m_env.test->settings->writeString(SettingsKeys::passwordHash,
+                                      PasswordHash::digestHex(SigninFixture::password));
+    m_env.test->settings->writeBool(SettingsKeys::isLoggedOut, true);
     auto state = makeState();
     QSignalSpy calendar(state.get(), &LockScreenState::calendarPageRequested);
     connect(state.get(), &LockScreenState::questionRequested, this,
@@ -261,32 +266,34 @@ void LockScreenStateTest::answerIsLoggedAsRenewed()
 
     QTRY_COMPARE(m_env.bodies(u"/api/record_login.php"_s).size(), 1);
     QTRY_VERIFY(opensCalendar ? calendar.count() == 1 : !state->isProcessing());
-    QCOMPARE(m_env.bodies(u"/api/record_login.php"_s).first(), (QJsonObject{{"employee_id", "1234"},
-                                                                            {"user_name", "jdoe"},
-                                                                            {"pc_name", "TEST-PC"},
-                                                                            {"ip_address", "127.0.0.1"},
-                                                                            {"login_status", "renewed"},
-                                                                            {"auth_method", "password"},
-                                                                            {"description", answer}}));
-    QCOMPARE(m_env.settings->readBool(SettingsKeys::isLoggedOut), false);
-    QCOMPARE(m_env.settings->readBool(SettingsKeys::sessionActive), true);
-    QCOMPARE(state->passwordText().isEmpty(), answer == u"no");
+    QCOMPARE(m_env.bodies(u"/api/record_login.php"_s).first(),
+             (QJsonObject{{"employee_id", "1234"},
+                          {"user_name", "jdoe"},
+                          {"pc_name", "TEST-PC"},
+                          {"ip_address", "127.0.0.1"},
+                          {"login_status", "renewed"},
+                          {"auth_method", "password"},
+                          {"description", identityAnswerText(answer)}}));
+    QCOMPARE(m_env.test->settings->readBool(SettingsKeys::isLoggedOut), false);
+    QCOMPARE(m_env.test->settings->readBool(SettingsKeys::sessionActive), true);
+    QCOMPARE(state->passwordText().isEmpty(), answer == IdentityAnswer::No);
 }
 
 void LockScreenStateTest::failedUnlockRecordIsQueued()
 {
     const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
-    m_env.settings->writeString(SettingsKeys::passwordHash, PasswordHash::digestHex(SigninFixture::password));
-    m_env.http.setTimeLimitCap(std::chrono::milliseconds(200));
+    m_env.test->settings->writeString(SettingsKeys::passwordHash,
+                                      PasswordHash::digestHex(SigninFixture::password));
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(200);
     m_env.server.setFault(u"/api/record_login.php"_s, {{"hang", true}});
     auto state = makeState();
     connect(state.get(), &LockScreenState::questionRequested, this,
-            [&](const QString &) { state->answerQuestion(u"no"_s); });
+            [&](const QString &) { state->answerQuestion(IdentityAnswer::No); });
     state->setPasswordText(SigninFixture::password);
     await(state->unlock());
     QTRY_VERIFY(!state->isProcessing());
 
-    const QStringList queued = *m_env.settings->readStringList(SettingsKeys::offlineLogins);
+    const QStringList queued = *m_env.test->settings->readStringList(SettingsKeys::offlineLogins);
     QCOMPARE(queued.size(), 1);
     const QJsonObject entry = QJsonDocument::fromJson(queued[0].toUtf8()).object();
     QCOMPARE(entry["login_status"], "renewed");
@@ -298,12 +305,12 @@ void LockScreenStateTest::failedUnlockRecordIsQueued()
 
 void LockScreenStateTest::differentAccountClearsTheStore()
 {
-    m_env.settings->writeStringList(SettingsKeys::offlineLogins, {u"{}"_s});
+    m_env.test->settings->writeStringList(SettingsKeys::offlineLogins, {u"{}"_s});
     auto state = makeState();
     QSignalSpy login(state.get(), &LockScreenState::loginPageRequested);
     state->signInWithDifferentAccount();
     QCOMPARE(login.count(), 1);
-    QVERIFY(m_env.settings->keys().isEmpty());
+    QVERIFY(m_env.test->settings->keys().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(LockScreenStateTest)

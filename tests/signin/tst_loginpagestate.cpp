@@ -1,7 +1,9 @@
-#include "cuteavatardialogstate.h"
-#include "loginpagestate.h"
-#include "passwordhash.h"
-#include "settingskeys.h"
+#include "core/applifecycle.h"
+#include "signin/cuteavatardialogstate.h"
+#include "signin/identityanswer.h"
+#include "signin/loginpagestate.h"
+#include "signin/passwordhash.h"
+#include "signin/signinkeys.h"
 #include "signintesting.h"
 #include "testhttp.h"
 
@@ -49,16 +51,16 @@ private:
 void LoginPageStateTest::init()
 {
     m_env.server.reset();
-    m_env.settings->clear();
-    m_env.http.setTimeLimitCap(std::chrono::milliseconds(2000));
-    SigninDurations::current() = SigninFixture::shortDurations();
+    m_env.test->settings->clear();
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(2000);
+    m_env.test->timings = TestServices::shortTimings();
     // Long enough for the tests that answer; the no-answer test shortens it.
-    SigninDurations::current().identityAnswer = std::chrono::milliseconds(60000);
+    m_env.test->timings.identityAnswer = std::chrono::milliseconds(60000);
 }
 
 std::unique_ptr<LoginPageState> LoginPageStateTest::makeState()
 {
-    return std::make_unique<LoginPageState>(*m_env.services);
+    return std::make_unique<LoginPageState>(m_env.test->app());
 }
 
 void LoginPageStateTest::signInAndWaitForLogId(LoginPageState &state)
@@ -85,7 +87,7 @@ void LoginPageStateTest::acceptedSignInStoresTheIdentity_data()
 void LoginPageStateTest::acceptedSignInStoresTheIdentity()
 {
     QFETCH(bool, rememberMe);
-    m_env.settings->writeString(SettingsKeys::passwordHash, u"earlier"_s);
+    m_env.test->settings->writeString(SettingsKeys::passwordHash, u"earlier"_s);
     auto state = makeState();
     QSignalSpy dialog(state.get(), &LoginPageState::identityDialogRequested);
     state->setRememberMe(rememberMe);
@@ -97,7 +99,7 @@ void LoginPageStateTest::acceptedSignInStoresTheIdentity()
     QVERIFY(!state->isLoading());
     QCOMPARE(dialog.count(), 1);
     QCOMPARE(dialog.first().first().toString(), SigninFixture::username);
-    SettingsStore &settings = *m_env.settings;
+    SettingsStore &settings = *m_env.test->settings;
     QCOMPARE(settings.readString(SettingsKeys::employeeId), u"1234"_s);
     QCOMPARE(settings.readString(SettingsKeys::username), u"jdoe"_s);
     QCOMPARE(settings.readString(SettingsKeys::email), u"jdoe@example.test"_s);
@@ -152,7 +154,7 @@ void LoginPageStateTest::refusedSignInIsLoggedAsFail()
 
     QCOMPARE(state->errorMessage(), shown);
     QVERIFY(!state->isLoading());
-    QVERIFY(!m_env.settings->contains(SettingsKeys::employeeId));
+    QVERIFY(!m_env.test->settings->contains(SettingsKeys::employeeId));
     const auto records = m_env.bodies(u"/api/record_login.php"_s);
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0], (QJsonObject{{"employee_id", "0"},
@@ -186,7 +188,7 @@ void LoginPageStateTest::failedSignInShowsKindAndError()
 {
     QFETCH(QJsonObject, fault);
     QFETCH(QString, shown);
-    m_env.http.setTimeLimitCap(std::chrono::milliseconds(300));
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(300);
     auto state = makeState();
     QSignalSpy dialog(state.get(), &LoginPageState::identityDialogRequested);
     state->setEmployeeIdText(u"1234"_s);
@@ -199,8 +201,8 @@ void LoginPageStateTest::failedSignInShowsKindAndError()
     QVERIFY2(state->errorMessage().startsWith(shown), qPrintable(state->errorMessage()));
     QVERIFY(!state->isLoading());
     QCOMPARE(dialog.count(), 0);
-    QVERIFY(!m_env.settings->contains(SettingsKeys::employeeId));
-    QVERIFY(!m_env.settings->contains(SettingsKeys::passwordHash));
+    QVERIFY(!m_env.test->settings->contains(SettingsKeys::employeeId));
+    QVERIFY(!m_env.test->settings->contains(SettingsKeys::passwordHash));
     const auto records = m_env.bodies(u"/api/record_login.php"_s);
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0]["login_status"], "fail");
@@ -242,7 +244,7 @@ void LoginPageStateTest::cancelledSignInIsLogged()
 
 void LoginPageStateTest::storedEmployeeMovesOnAtOnce()
 {
-    m_env.settings->writeString(SettingsKeys::employeeId, u"1234"_s);
+    m_env.test->settings->writeString(SettingsKeys::employeeId, u"1234"_s);
     auto state = makeState();
     QSignalSpy calendar(state.get(), &LoginPageState::calendarPageRequested);
     state->checkLoginStatus();
@@ -251,8 +253,8 @@ void LoginPageStateTest::storedEmployeeMovesOnAtOnce()
 
 void LoginPageStateTest::legacyCredentialsFillTheForm()
 {
-    m_env.settings->writeString(SettingsKeys::username, u"jdoe"_s);
-    m_env.settings->writeString(SettingsKeys::legacyPassword, u"old"_s);
+    m_env.test->settings->writeString(SettingsKeys::username, u"jdoe"_s);
+    m_env.test->settings->writeString(SettingsKeys::legacyPassword, u"old"_s);
     auto state = makeState();
     state->checkLoginStatus();
     QCOMPARE(state->employeeIdText(), u"jdoe"_s);
@@ -265,7 +267,7 @@ void LoginPageStateTest::yesInTimeOpensTheCalendarPage()
     QSignalSpy calendar(state.get(), &LoginPageState::calendarPageRequested);
     signInAndWaitForLogId(*state);
     DiagnosticsCapture printed;
-    await(state->processResponse(u"yes"_s));
+    await(state->processResponse(IdentityAnswer::Yes));
 
     QCOMPARE(calendar.count(), 1);
     const qint64 id = *state->loginLogId();
@@ -274,12 +276,12 @@ void LoginPageStateTest::yesInTimeOpensTheCalendarPage()
     QCOMPARE(m_env.bodies(u"/api/check_login_status.php"_s), (QList<QJsonObject>{{{"id", id}}}));
     QVERIFY(printed.has(u"Verification result: yes"_s));
     QCOMPARE(rowDescription(id), u"yes"_s);
-    QCOMPARE(m_env.settings->readString(SettingsKeys::employeeId), u"1234"_s);
+    QCOMPARE(m_env.test->settings->readString(SettingsKeys::employeeId), u"1234"_s);
 }
 
 void LoginPageStateTest::noAnswerClearsTheIdentity()
 {
-    SigninDurations::current().identityAnswer = std::chrono::milliseconds(150);
+    m_env.test->timings.identityAnswer = std::chrono::milliseconds(150);
     auto state = makeState();
     QSignalSpy close(state.get(), &LoginPageState::identityDialogCloseRequested);
     QSignalSpy calendar(state.get(), &LoginPageState::calendarPageRequested);
@@ -291,8 +293,8 @@ void LoginPageStateTest::noAnswerClearsTheIdentity()
     QCOMPARE(state->passwordText(), QString());
     for (const QString &key : {SettingsKeys::employeeId, SettingsKeys::username, SettingsKeys::email,
                                SettingsKeys::firstName, SettingsKeys::lastName, SettingsKeys::name})
-        QVERIFY2(!m_env.settings->contains(key), qPrintable(key));
-    QVERIFY(m_env.settings->contains(SettingsKeys::passwordHash));
+        QVERIFY2(!m_env.test->settings->contains(key), qPrintable(key));
+    QVERIFY(m_env.test->settings->contains(SettingsKeys::passwordHash));
     QCOMPARE(m_env.requestCount(u"/api/update_login_log.php"_s), 0);
     QCOMPARE(rowDescription(*state->loginLogId()), QString());
 }
@@ -304,11 +306,11 @@ void LoginPageStateTest::focusLostWritesNoResponseThenYesOverwrites()
     signInAndWaitForLogId(*state);
     const qint64 id = *state->loginLogId();
 
-    state->handleLifecycleChange(u"inactive"_s);
+    state->handleLifecycleChange(AppLifecycle::Inactive);
     QVERIFY(!state->isDialogActive());
     QTRY_COMPARE(rowDescription(id), u"no response"_s);
-    state->handleLifecycleChange(u"paused"_s); // no longer waiting: nothing more is written
-    await(state->processResponse(u"yes"_s));
+    state->handleLifecycleChange(AppLifecycle::Paused); // no longer waiting: nothing more is written
+    await(state->processResponse(IdentityAnswer::Yes));
 
     QCOMPARE(calendar.count(), 1);
     QCOMPARE(rowDescription(id), u"yes"_s);
@@ -328,11 +330,11 @@ void LoginPageStateTest::answerBeforeTheLogIdIsActedOnLocally()
     await(state->login());
     QVERIFY(!state->loginLogId());
     DiagnosticsCapture printed;
-    await(state->processResponse(u"yes"_s));
+    await(state->processResponse(IdentityAnswer::Yes));
 
     QVERIFY(printed.has(u"Response update failed, trying once more..."_s));
     QCOMPARE(calendar.count(), 1);
-    await(state->processResponse(u"no"_s));
+    await(state->processResponse(IdentityAnswer::No));
     QVERIFY(printed.has(u"Ignoring duplicate response: no"_s));
     QTRY_VERIFY(state->loginLogId().has_value());
     QCOMPARE(m_env.requestCount(u"/api/update_login_log.php"_s), 0);
@@ -340,15 +342,15 @@ void LoginPageStateTest::answerBeforeTheLogIdIsActedOnLocally()
 
 void LoginPageStateTest::deniedIdentityWithoutRememberMeDropsLegacyPassword()
 {
-    m_env.settings->writeString(SettingsKeys::legacyPassword, u"old"_s);
+    m_env.test->settings->writeString(SettingsKeys::legacyPassword, u"old"_s);
     auto state = makeState();
     state->setRememberMe(false);
     signInAndWaitForLogId(*state);
-    await(state->processResponse(u"no"_s));
+    await(state->processResponse(IdentityAnswer::No));
 
-    QVERIFY(!m_env.settings->contains(SettingsKeys::legacyPassword));
-    QVERIFY(!m_env.settings->contains(SettingsKeys::passwordHash));
-    QVERIFY(!m_env.settings->contains(SettingsKeys::employeeId));
+    QVERIFY(!m_env.test->settings->contains(SettingsKeys::legacyPassword));
+    QVERIFY(!m_env.test->settings->contains(SettingsKeys::passwordHash));
+    QVERIFY(!m_env.test->settings->contains(SettingsKeys::employeeId));
     QCOMPARE(rowDescription(*state->loginLogId()), u"no"_s);
 }
 

@@ -1,7 +1,7 @@
-#include "clock.h"
-#include "lockscreenstate.h"
-#include "offlineloginqueue.h"
-#include "settingskeys.h"
+#include "core/clock.h"
+#include "signin/lockscreenstate.h"
+#include "signin/offlineloginqueue.h"
+#include "signin/signinkeys.h"
 #include "signintesting.h"
 
 #include <QTest>
@@ -31,7 +31,7 @@ private:
     static QJsonObject renewed(const QString &answer);
     QStringList queued()
     {
-        return m_env.settings->readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
+        return m_env.test->settings->readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
     }
 
     SigninFixture m_env;
@@ -40,12 +40,12 @@ private:
 void OfflineLoginQueueTest::init()
 {
     m_env.server.reset();
-    m_env.settings->clear();
-    m_env.connectivity.setKind(ConnectionKind::Ethernet);
-    SigninDurations::current() = SigninFixture::shortDurations();
+    m_env.test->settings->clear();
+    m_env.test->connectivity.setKind(ConnectionKind::Ethernet);
+    m_env.test->timings = TestServices::shortTimings();
     // Retries stay out of the way unless a test looks at them.
-    SigninDurations::current().offlineRetryUnit = std::chrono::milliseconds(60000);
-    SigninDurations::current().offlineRetryCap = std::chrono::milliseconds(3600000);
+    m_env.test->timings.offlineRetryUnit = std::chrono::milliseconds(60000);
+    m_env.test->timings.offlineRetryCap = std::chrono::milliseconds(3600000);
 }
 
 QJsonObject OfflineLoginQueueTest::renewed(const QString &answer)
@@ -82,8 +82,8 @@ void OfflineLoginQueueTest::removeExpiredEntries()
 
 void OfflineLoginQueueTest::refusedEntryStaysAndArmsARetry()
 {
-    SigninDurations::current().offlineRetryUnit = std::chrono::milliseconds(1000);
-    LockScreenState state(*m_env.services);
+    m_env.test->timings.offlineRetryUnit = std::chrono::milliseconds(1000);
+    LockScreenState state(m_env.test->app());
     for (const QString &answer : {u"yes"_s, u"no"_s, u"no response"_s})
         state.saveOfflineLogin(renewed(answer));
     m_env.server.setFault(u"/api/record_login.php"_s, {{"status", 500}, {"body", "{}"}, {"skip", 1}});
@@ -99,7 +99,7 @@ void OfflineLoginQueueTest::refusedEntryStaysAndArmsARetry()
 void OfflineLoginQueueTest::expiredEntryIsDroppedUnsent()
 {
     ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
-    LockScreenState state(*m_env.services);
+    LockScreenState state(m_env.test->app());
     state.saveOfflineLogin(renewed(u"yes"_s));
     clock.advanceMs((7 * 24 * 3600 + 1) * 1000LL);
     await(state.syncOfflineLogins());
@@ -112,18 +112,18 @@ void OfflineLoginQueueTest::expiredEntryIsDroppedUnsent()
 
 void OfflineLoginQueueTest::retryDelayDoublesUpToAnHour()
 {
-    SigninDurations::current() = SigninDurations();
+    const Timings real;
     using std::chrono::seconds;
-    QCOMPARE(LockScreenState::retryDelayFor(1), seconds(2));
-    QCOMPARE(LockScreenState::retryDelayFor(2), seconds(4));
-    QCOMPARE(LockScreenState::retryDelayFor(11), seconds(2048));
-    QCOMPARE(LockScreenState::retryDelayFor(12), seconds(3600));
-    QCOMPARE(LockScreenState::retryDelayFor(100), seconds(3600));
+    QCOMPARE(LockScreenState::retryDelayFor(1, real), seconds(2));
+    QCOMPARE(LockScreenState::retryDelayFor(2, real), seconds(4));
+    QCOMPARE(LockScreenState::retryDelayFor(11, real), seconds(2048));
+    QCOMPARE(LockScreenState::retryDelayFor(12, real), seconds(3600));
+    QCOMPARE(LockScreenState::retryDelayFor(100, real), seconds(3600));
 }
 
 void OfflineLoginQueueTest::saveDuringASyncSurvives()
 {
-    LockScreenState state(*m_env.services);
+    LockScreenState state(m_env.test->app());
     state.saveOfflineLogin(renewed(u"yes"_s));
     m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 300}});
     auto sync = state.syncOfflineLogins();
@@ -137,8 +137,8 @@ void OfflineLoginQueueTest::saveDuringASyncSurvives()
 
 void OfflineLoginQueueTest::concurrentSyncsSendEachEntryOnce()
 {
-    LockScreenState first(*m_env.services);
-    LockScreenState second(*m_env.services);
+    LockScreenState first(m_env.test->app());
+    LockScreenState second(m_env.test->app());
     first.saveOfflineLogin(renewed(u"yes"_s));
     first.saveOfflineLogin(renewed(u"no"_s));
     m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 100}, {"count", 2}});
@@ -156,7 +156,7 @@ void OfflineLoginQueueTest::concurrentSyncsSendEachEntryOnce()
 void OfflineLoginQueueTest::queuedLogoutCarriesItsOriginalTimestamp()
 {
     const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(17, 30, 5, 120)));
-    OfflineLoginQueue(*m_env.settings)
+    OfflineLoginQueue(*m_env.test->settings)
         .save({{"employee_id", "1234"},
                {"user_name", "jdoe"},
                {"login_status", "logout"},
@@ -165,7 +165,7 @@ void OfflineLoginQueueTest::queuedLogoutCarriesItsOriginalTimestamp()
                {"pc_name", "TEST-PC"},
                {"ip_address", "127.0.0.1"}},
               OfflineLoginQueue::Pruning::KeepAll);
-    LockScreenState state(*m_env.services);
+    LockScreenState state(m_env.test->app());
     await(state.syncOfflineLogins());
 
     const auto sent = m_env.bodies(u"/api/record_login.php"_s);
@@ -183,13 +183,13 @@ void OfflineLoginQueueTest::queuedLogoutCarriesItsOriginalTimestamp()
 
 void OfflineLoginQueueTest::connectionBackWithoutServerStaysOffline()
 {
-    m_env.connectivity.setKind(ConnectionKind::None);
-    LockScreenState state(*m_env.services);
+    m_env.test->connectivity.setKind(ConnectionKind::None);
+    LockScreenState state(m_env.test->app());
     state.saveOfflineLogin(renewed(u"yes"_s));
     state.start();
     QVERIFY(state.isOfflineMode());
     m_env.server.setFault(u"/api/ping.php"_s, {{"status", 500}, {"body", "{}"}});
-    m_env.connectivity.setKind(ConnectionKind::Wifi);
+    m_env.test->connectivity.setKind(ConnectionKind::Wifi);
     QVERIFY(!state.isOfflineMode());
     // The sync would start in the same step that turns offline mode back on.
     QTRY_VERIFY(state.isOfflineMode());
@@ -199,11 +199,11 @@ void OfflineLoginQueueTest::connectionBackWithoutServerStaysOffline()
 
 void OfflineLoginQueueTest::connectionBackSendsTheQueue()
 {
-    m_env.connectivity.setKind(ConnectionKind::None);
-    LockScreenState state(*m_env.services);
+    m_env.test->connectivity.setKind(ConnectionKind::None);
+    LockScreenState state(m_env.test->app());
     state.saveOfflineLogin(renewed(u"yes"_s));
     state.start();
-    m_env.connectivity.setKind(ConnectionKind::Wifi);
+    m_env.test->connectivity.setKind(ConnectionKind::Wifi);
     QTRY_VERIFY(queued().isEmpty());
     QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 1);
 }

@@ -1,5 +1,5 @@
-#include "clock.h"
-#include "passwordhash.h"
+#include "manualclock.h"
+#include "signin/passwordhash.h"
 
 #include <QTest>
 

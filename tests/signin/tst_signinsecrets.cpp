@@ -1,6 +1,7 @@
-#include "lockscreenstate.h"
-#include "loginpagestate.h"
-#include "settingskeys.h"
+#include "signin/identityanswer.h"
+#include "signin/lockscreenstate.h"
+#include "signin/loginpagestate.h"
+#include "signin/signinkeys.h"
 #include "signintesting.h"
 
 #include <QFile>
@@ -22,12 +23,12 @@ void SigninSecretsTest::passwordGoesNowhereElse()
 {
     SigninFixture env;
     QVERIFY(env.start());
-    SigninDurations::current().identityAnswer = std::chrono::milliseconds(60000);
+    env.test->timings.identityAnswer = std::chrono::milliseconds(60000);
     const QString password = SigninFixture::password.trimmed();
     const QString wrong = u"Wr0ng-Secret-77"_s;
     DiagnosticsCapture printed;
     {
-        LoginPageState login(*env.services);
+        LoginPageState login(env.test->app());
         login.setEmployeeIdText(SigninFixture::employeeId);
         login.setPasswordText(wrong);
         await(login.login());
@@ -35,15 +36,15 @@ void SigninSecretsTest::passwordGoesNowhereElse()
         login.setPasswordText(SigninFixture::password);
         await(login.login());
         QTRY_VERIFY(login.loginLogId().has_value());
-        await(login.processResponse(u"yes"_s));
+        await(login.processResponse(IdentityAnswer::Yes));
     }
     {
-        LockScreenState lock(*env.services);
+        LockScreenState lock(env.test->app());
         lock.setPasswordText(SigninFixture::password);
         bool asked = false;
         connect(&lock, &LockScreenState::questionRequested, this, [&](const QString &) {
             asked = true;
-            lock.answerQuestion(u"yes"_s);
+            lock.answerQuestion(IdentityAnswer::Yes);
         });
         await(lock.unlock());
         QVERIFY(asked);
@@ -65,15 +66,15 @@ void SigninSecretsTest::passwordGoesNowhereElse()
         QVERIFY(!request[u"raw_query"].toString().contains(password));
     }
     QCOMPARE(credentialChecks, 2);
-    for (const QString &key : env.settings->keys()) {
-        const QString value = env.settings->readString(key).value_or(QString());
+    for (const QString &key : env.test->settings->keys()) {
+        const QString value = env.test->settings->readString(key).value_or(QString());
         QVERIFY2(!value.contains(password), qPrintable(key));
     }
-    QFile file(env.dir.filePath(u"settings.ini"_s));
+    QFile file(env.test->dir.filePath(u"settings.ini"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray stored = file.readAll();
     QVERIFY(!stored.contains(password.toUtf8()) && !stored.contains(wrong.toUtf8()));
-    QVERIFY(env.settings->readString(SettingsKeys::passwordHash)->contains(u':'));
+    QVERIFY(env.test->settings->readString(SettingsKeys::passwordHash)->contains(u':'));
 }
 
 QTEST_GUILESS_MAIN(SigninSecretsTest)

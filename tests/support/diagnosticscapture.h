@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagnostics.h"
+#include "core/diagnostics.h"
 
 #include <QStringList>
 #include <algorithm>

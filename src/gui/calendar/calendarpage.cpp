@@ -1,4 +1,4 @@
-#include "calendarpage.h"
+#include "gui/calendar/calendarpage.h"
 
 CalendarPage::CalendarPage(AppServices &, Navigator &, QWidget *parent)
     : PlaceholderPage(QStringLiteral("calendarPage"), tr("Attendance calendar"), parent)

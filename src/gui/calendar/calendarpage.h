@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/placeholderpage.h"
+#include "gui/widgets/placeholderpage.h"
 
 struct AppServices;
 class Navigator;

@@ -1,8 +1,9 @@
-#include "cuteavatardialog.h"
+#include "gui/identity/cuteavatardialog.h"
 
-#include "clock.h"
-#include "cuteavatardialogstate.h"
-#include "theme/apptheme.h"
+#include "core/clock.h"
+#include "gui/theme/apptheme.h"
+#include "signin/cuteavatardialogstate.h"
+#include "signin/identityanswer.h"
 
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
@@ -96,10 +97,11 @@ private:
     QString m_badge;
 };
 
-CuteAvatarDialog::CuteAvatarDialog(const QString &username, QWidget *window)
-    : QWidget(window), m_state(new CuteAvatarDialogState(username, this)), m_card(new QWidget(this)),
-      m_avatar(new AvatarWidget(m_card)), m_greeting(new QLabel(m_card)), m_message(new QLabel(m_card)),
-      m_time(new QLabel(m_card)), m_slide(new QVariantAnimation(this))
+CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::milliseconds answerLimit,
+                                   QWidget *window)
+    : QWidget(window), m_state(new CuteAvatarDialogState(username, answerLimit, this)),
+      m_card(new QWidget(this)), m_avatar(new AvatarWidget(m_card)), m_greeting(new QLabel(m_card)),
+      m_message(new QLabel(m_card)), m_time(new QLabel(m_card)), m_slide(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("identityDialog"));
     setFocusPolicy(Qt::StrongFocus);
@@ -155,9 +157,10 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, QWidget *window)
     layout->addWidget(m_time);
 
     connect(no, &QPushButton::clicked, m_state, &CuteAvatarDialogState::noButtonPressed);
-    connect(yes, &QPushButton::clicked, m_state, [this] { m_state->handleResponse(QStringLiteral("yes")); });
+    connect(yes, &QPushButton::clicked, m_state, [this] { m_state->handleResponse(IdentityAnswer::Yes); });
     connect(m_state, &CuteAvatarDialogState::responded, this, &CuteAvatarDialog::leaveWith);
 
+    m_slide->setObjectName(QStringLiteral("identitySlide"));
     m_slide->setDuration(slideMs);
     m_slide->setStartValue(0.0);
     m_slide->setEndValue(1.0);
@@ -208,7 +211,7 @@ void CuteAvatarDialog::placeCard()
         QRect(QPoint(0, 0), size).translated(centre - QPoint(size.width() / 2, size.height() / 2)));
 }
 
-void CuteAvatarDialog::leaveWith(const QString &answer)
+void CuteAvatarDialog::leaveWith(IdentityAnswer answer)
 {
     m_slide->setEasingCurve(QEasingCurve::InCubic);
     m_slide->setDirection(QAbstractAnimation::Backward);
@@ -229,7 +232,7 @@ void CuteAvatarDialog::keyPressEvent(QKeyEvent *event)
 {
     // Going back counts as "no"; the dialog itself only closes through an answer.
     if (event->key() == Qt::Key_Escape)
-        m_state->handleResponse(QStringLiteral("no"));
+        m_state->handleResponse(IdentityAnswer::No);
     event->accept();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 
 class CuteAvatarDialogState;
 class QLabel;
 class QPushButton;
 class QVariantAnimation;
 class AvatarWidget;
+enum class IdentityAnswer;
 
 // The identity question: darkens the window and asks the named employee to confirm who they
 // are. Slides in, waves, and gives up by itself after a while. Emits one answer at most.
@@ -15,13 +17,14 @@ class CuteAvatarDialog : public QWidget
     Q_OBJECT
 
 public:
-    CuteAvatarDialog(const QString &username, QWidget *window);
+    // Answers "no response" by itself once answerLimit has passed.
+    CuteAvatarDialog(const QString &username, std::chrono::milliseconds answerLimit, QWidget *window);
     // Shows it over the whole window and starts the animations and the timer.
     void open();
     CuteAvatarDialogState &state() const { return *m_state; }
 
 signals:
-    void answered(const QString &answer);
+    void answered(IdentityAnswer answer);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -32,7 +35,7 @@ protected:
 private:
     void placeCard();
     void refreshTexts();
-    void leaveWith(const QString &answer);
+    void leaveWith(IdentityAnswer answer);
 
     CuteAvatarDialogState *m_state;
     QWidget *m_card;

@@ -1,14 +1,15 @@
-#include "lockpage.h"
+#include "gui/lock/lockpage.h"
 
-#include "lockscreenstate.h"
-#include "login/signinicons.h"
-#include "login/signinwidgets.h"
-#include "shell/navigator.h"
-#include "theme/apptheme.h"
-#include "widgets/circularprogressindicator.h"
+#include "gui/login/signinicons.h"
+#include "gui/login/signinwidgets.h"
+#include "gui/shell/navigator.h"
+#include "gui/theme/apptheme.h"
+#include "gui/widgets/card.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "signin/identityanswer.h"
+#include "signin/lockscreenstate.h"
 
 #include <QDialog>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,15 +32,8 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     outer->addWidget(background);
     auto *centring = new QGridLayout(background);
 
-    auto *card = new QFrame(background);
-    card->setObjectName(QStringLiteral("lockCard"));
+    auto *card = new Card(QStringLiteral("lockCard"), background);
     card->setFixedWidth(cardWidth);
-    card->setStyleSheet(QStringLiteral("#lockCard { background: white; border-radius: 16px; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    card->setGraphicsEffect(shadow);
     centring->addWidget(card, 0, 0, Qt::AlignCenter);
 
     auto *layout = new QVBoxLayout(card);
@@ -101,8 +95,8 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
 
     connect(m_passwordField, &QLineEdit::textEdited, m_state, &LockScreenState::setPasswordText);
     connect(m_passwordField, &PasswordField::eyeClicked, m_state, &LockScreenState::toggleObscurePassword);
-    connect(m_passwordField, &QLineEdit::returnPressed, m_state, [this] { m_state->unlock(); });
-    connect(m_unlockButton, &QPushButton::clicked, m_state, [this] { m_state->unlock(); });
+    connect(m_passwordField, &QLineEdit::returnPressed, m_state, &LockScreenState::submit);
+    connect(m_unlockButton, &QPushButton::clicked, m_state, &LockScreenState::submit);
     connect(otherAccount, &QPushButton::clicked, m_state, &LockScreenState::signInWithDifferentAccount);
     connect(m_state, &LockScreenState::changed, this, &LockPage::redraw);
     connect(m_state, &LockScreenState::passwordFieldCleared, m_passwordField, &QLineEdit::clear);
@@ -162,13 +156,13 @@ void LockPage::showQuestion(const QString &text)
     layout->addLayout(buttons);
 
     // Whichever way it closes, the state hears one answer.
-    auto answer = std::make_shared<QString>(QStringLiteral("no response"));
+    auto answer = std::make_shared<IdentityAnswer>(IdentityAnswer::NoResponse);
     connect(no, &QPushButton::clicked, dialog, [dialog, answer] {
-        *answer = QStringLiteral("no");
+        *answer = IdentityAnswer::No;
         dialog->accept();
     });
     connect(yes, &QPushButton::clicked, dialog, [dialog, answer] {
-        *answer = QStringLiteral("yes");
+        *answer = IdentityAnswer::Yes;
         dialog->accept();
     });
     connect(dialog, &QDialog::finished, m_state, [this, answer] { m_state->answerQuestion(*answer); });

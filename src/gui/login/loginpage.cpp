@@ -1,17 +1,21 @@
-#include "loginpage.h"
+#include "gui/login/loginpage.h"
 
-#include "identity/cuteavatardialog.h"
-#include "loginpagestate.h"
-#include "shell/navigator.h"
-#include "signinicons.h"
-#include "signinwidgets.h"
-#include "theme/apptheme.h"
-#include "widgets/circularprogressindicator.h"
+#include "core/applifecycle.h"
+#include "core/timings.h"
+#include "gui/identity/cuteavatardialog.h"
+#include "gui/login/signinicons.h"
+#include "gui/login/signinwidgets.h"
+#include "gui/shell/navigator.h"
+#include "gui/theme/apptheme.h"
+#include "gui/widgets/card.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "signin/appservices.h"
+#include "signin/identityanswer.h"
+#include "signin/loginpagestate.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,23 +46,24 @@ void showError(QLabel *label, const QString &text)
     label->setVisible(!text.isEmpty());
 }
 
-QString lifecycleName(Qt::ApplicationState state)
+AppLifecycle lifecycleOf(Qt::ApplicationState state)
 {
     switch (state) {
     case Qt::ApplicationInactive:
-        return QStringLiteral("inactive");
+        return AppLifecycle::Inactive;
     case Qt::ApplicationHidden:
     case Qt::ApplicationSuspended:
-        return QStringLiteral("paused");
+        return AppLifecycle::Paused;
     case Qt::ApplicationActive:
-        return QStringLiteral("resumed");
+        break;
     }
-    return {};
+    return AppLifecycle::Resumed;
 }
 } // namespace
 
 LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *parent)
-    : QWidget(parent), m_navigator(navigator), m_state(new LoginPageState(services, this))
+    : QWidget(parent), m_navigator(navigator), m_state(new LoginPageState(services, this)),
+      m_answerLimit(services.timings.identityAnswer)
 {
     setObjectName(QStringLiteral("loginPage"));
     const AppTheme &theme = AppTheme::current();
@@ -126,7 +131,7 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     connect(m_state, &LoginPageState::identityDialogRequested, this, &LoginPage::showIdentityDialog);
     connect(m_state, &LoginPageState::identityDialogCloseRequested, this, &LoginPage::closeIdentityDialog);
     connect(qApp, &QGuiApplication::applicationStateChanged, m_state,
-            [this](Qt::ApplicationState state) { m_state->handleLifecycleChange(lifecycleName(state)); });
+            [this](Qt::ApplicationState state) { m_state->handleLifecycleChange(lifecycleOf(state)); });
     redraw();
     // Once the navigator shows this screen, so moving on replaces it rather than the opener.
     QTimer::singleShot(0, m_state, &LoginPageState::checkLoginStatus);
@@ -140,14 +145,7 @@ LoginPage::~LoginPage()
 
 QWidget *LoginPage::buildCard()
 {
-    auto *card = new QFrame(m_column);
-    card->setObjectName(QStringLiteral("loginCard"));
-    card->setStyleSheet(QStringLiteral("#loginCard { background: white; border-radius: 16px; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    card->setGraphicsEffect(shadow);
+    auto *card = new Card(QStringLiteral("loginCard"), m_column);
     auto *form = new QVBoxLayout(card);
     form->setContentsMargins(24, 24, 24, 24);
     form->setSpacing(6);
@@ -208,7 +206,7 @@ QWidget *LoginPage::buildCard()
         m_navigator.showMessage(QStringLiteral("Forgot password functionality"),
                                 AppTheme::current().onSurface, forgotPasswordMessageMs);
     });
-    connect(m_loginButton, &QPushButton::clicked, m_state, [this] { m_state->login(); });
+    connect(m_loginButton, &QPushButton::clicked, m_state, &LoginPageState::submit);
     return card;
 }
 
@@ -244,7 +242,7 @@ void LoginPage::showEvent(QShowEvent *event)
 bool LoginPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::Close) {
-        m_state->handleLifecycleChange(QStringLiteral("detached"));
+        m_state->handleLifecycleChange(AppLifecycle::Detached);
         m_state->cancelLogin();
     }
     return QWidget::eventFilter(watched, event);
@@ -253,9 +251,8 @@ bool LoginPage::eventFilter(QObject *watched, QEvent *event)
 void LoginPage::showIdentityDialog(const QString &username)
 {
     closeIdentityDialog();
-    m_dialog = new CuteAvatarDialog(username, window());
-    connect(m_dialog, &CuteAvatarDialog::answered, m_state,
-            [this](const QString &answer) { m_state->processResponse(answer); });
+    m_dialog = new CuteAvatarDialog(username, m_answerLimit, window());
+    connect(m_dialog, &CuteAvatarDialog::answered, m_state, &LoginPageState::answer);
     connect(m_dialog, &QObject::destroyed, m_state, [this] { m_state->identityDialogDismissed(); });
     m_dialog->open();
 }

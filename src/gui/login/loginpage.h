@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 
 struct AppServices;
 class CuteAvatarDialog;
@@ -44,6 +45,7 @@ private:
     QLabel *m_passwordError = nullptr;
     QCheckBox *m_rememberMe = nullptr;
     LoadingButton *m_loginButton = nullptr;
+    std::chrono::milliseconds m_answerLimit;
     QPointer<CuteAvatarDialog> m_dialog;
     QPointer<QWidget> m_watchedWindow;
 };

@@ -1,4 +1,4 @@
-#include "signinicons.h"
+#include "gui/login/signinicons.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "signinwidgets.h"
+#include "gui/login/signinwidgets.h"
 
-#include "signinicons.h"
-#include "theme/apptheme.h"
-#include "widgets/circularprogressindicator.h"
+#include "gui/login/signinicons.h"
+#include "gui/theme/apptheme.h"
+#include "gui/widgets/circularprogressindicator.h"
 
 #include <QAction>
 #include <QLinearGradient>

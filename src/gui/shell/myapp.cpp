@@ -1,8 +1,8 @@
-#include "myapp.h"
+#include "gui/shell/myapp.h"
 
-#include "appservices.h"
-#include "navigator.h"
-#include "splash/splashscreen.h"
+#include "gui/shell/navigator.h"
+#include "gui/splash/splashscreen.h"
+#include "signin/appservices.h"
 
 #include <QVBoxLayout>
 
@@ -21,5 +21,5 @@ MyApp::MyApp(AppServices &services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
-    m_navigator->push(new SplashScreen(services.settings, *m_navigator));
+    m_navigator->push(new SplashScreen(services.settings, services.session, *m_navigator));
 }

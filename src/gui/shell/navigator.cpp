@@ -1,9 +1,9 @@
-#include "navigator.h"
+#include "gui/shell/navigator.h"
 
-#include "calendar/calendarpage.h"
-#include "lock/lockpage.h"
-#include "login/loginpage.h"
-#include "widgets/messagebar.h"
+#include "gui/calendar/calendarpage.h"
+#include "gui/lock/lockpage.h"
+#include "gui/login/loginpage.h"
+#include "gui/widgets/messagebar.h"
 
 Navigator::Navigator(AppServices &services, QWidget *parent)
     : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(this))

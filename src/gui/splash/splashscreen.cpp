@@ -1,14 +1,15 @@
-#include "splashscreen.h"
+#include "gui/splash/splashscreen.h"
 
-#include "shell/navigator.h"
-#include "splashscreenstate.h"
-#include "widgets/circularprogressindicator.h"
+#include "gui/shell/navigator.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "signin/splashscreenstate.h"
 
 #include <QGridLayout>
 #include <QTimer>
 
-SplashScreen::SplashScreen(SettingsStore &settings, Navigator &navigator, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_navigator(navigator)
+SplashScreen::SplashScreen(SettingsStore &settings, const Session &session, Navigator &navigator,
+                           QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_session(session), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("splashScreen"));
     auto *layout = new QGridLayout(this);
@@ -27,7 +28,7 @@ void SplashScreen::paintEvent(QPaintEvent *event)
 
 void SplashScreen::checkInitialAppState()
 {
-    switch (SplashScreenState(m_settings).checkInitialAppState()) {
+    switch (SplashScreenState(m_settings, m_session).checkInitialAppState()) {
     case FirstScreen::Login:
         m_navigator.openLoginPage();
         break;

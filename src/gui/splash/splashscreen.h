@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class Navigator;
+class Session;
 class SettingsStore;
 
 // The start-up screen: a centred spinner until the first screen has been chosen.
@@ -11,7 +12,8 @@ class SplashScreen : public QWidget
     Q_OBJECT
 
 public:
-    SplashScreen(SettingsStore &settings, Navigator &navigator, QWidget *parent = nullptr);
+    SplashScreen(SettingsStore &settings, const Session &session, Navigator &navigator,
+                 QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -20,6 +22,7 @@ private:
     void checkInitialAppState();
 
     SettingsStore &m_settings;
+    const Session &m_session;
     Navigator &m_navigator;
     bool m_checkStarted = false;
 };

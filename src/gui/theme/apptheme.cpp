@@ -1,6 +1,6 @@
-#include "apptheme.h"
+#include "gui/theme/apptheme.h"
 
-#include "tonalpalette.h"
+#include "gui/theme/tonalpalette.h"
 
 #include <QApplication>
 #include <QFont>

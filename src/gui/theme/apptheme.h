@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/statuscolors.h"
+
 #include <QColor>
 
 class QApplication;
@@ -30,11 +32,3 @@ struct AppTheme
     // Palette, fonts and the style sheet for the whole application.
     static void apply(QApplication &application);
 };
-
-// Colours with a fixed meaning in every message bar: the outcome of an operation.
-namespace StatusColors {
-constexpr QRgb success = 0xFF4CAF50;
-constexpr QRgb partialSuccess = 0xFFFF9800;
-constexpr QRgb partialError = 0xFFFFC107;
-constexpr QRgb error = 0xFFF44336;
-} // namespace StatusColors

@@ -1,4 +1,4 @@
-#include "tonalpalette.h"
+#include "gui/theme/tonalpalette.h"
 
 #include <algorithm>
 #include <cmath>

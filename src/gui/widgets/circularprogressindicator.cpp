@@ -1,6 +1,6 @@
-#include "circularprogressindicator.h"
+#include "gui/widgets/circularprogressindicator.h"
 
-#include "theme/apptheme.h"
+#include "gui/theme/apptheme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,4 +1,4 @@
-#include "messagebar.h"
+#include "gui/widgets/messagebar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "placeholderpage.h"
+#include "gui/widgets/placeholderpage.h"
 
-#include "theme/apptheme.h"
+#include "gui/theme/apptheme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,15 +1,17 @@
-#include "identity/cuteavatardialog.h"
-#include "lock/lockpage.h"
-#include "lockscreenstate.h"
-#include "login/loginpage.h"
-#include "loginpagestate.h"
-#include "passwordhash.h"
-#include "pendingwork.h"
-#include "settingskeys.h"
-#include "shell/navigator.h"
+#include "core/backgroundwork.h"
+#include "gui/identity/cuteavatardialog.h"
+#include "gui/lock/lockpage.h"
+#include "gui/login/loginpage.h"
+#include "gui/shell/navigator.h"
+#include "gui/theme/apptheme.h"
+#include "screenshots.h"
+#include "signin/lockscreenstate.h"
+#include "signin/loginpagestate.h"
+#include "signin/passwordhash.h"
+#include "signin/signinkeys.h"
 #include "signintesting.h"
-#include "theme/apptheme.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -42,10 +44,7 @@ private:
             qWarning() << "no widget" << name;
         return widget;
     }
-    void save(const QString &name)
-    {
-        QVERIFY(m_window->grab().save(QStringLiteral(VORLANE_SCREENS_DIR "/") + name));
-    }
+    void save(const QString &name) { QVERIFY(saveScreenshot(*m_window, name)); }
 
     SigninFixture m_env;
     std::unique_ptr<QWidget> m_window;
@@ -61,15 +60,15 @@ void SigninScreensTest::initTestCase()
 void SigninScreensTest::init()
 {
     m_env.server.reset();
-    m_env.settings->clear();
-    m_env.connectivity.setKind(ConnectionKind::Ethernet);
-    SigninDurations::current() = SigninFixture::shortDurations();
-    SigninDurations::current().identityAnswer = std::chrono::milliseconds(60000);
+    m_env.test->settings->clear();
+    m_env.test->connectivity.setKind(ConnectionKind::Ethernet);
+    m_env.test->timings = TestServices::shortTimings();
+    m_env.test->timings.identityAnswer = std::chrono::milliseconds(60000);
     m_window = std::make_unique<QWidget>();
     m_window->resize(1100, 760);
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new Navigator(*m_env.services, m_window.get());
+    m_navigator = new Navigator(m_env.test->app(), m_window.get());
     layout->addWidget(m_navigator);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -79,7 +78,6 @@ void SigninScreensTest::loginScreenSignsInAndAsksForIdentity()
 {
     m_navigator->openLoginPage();
     QTRY_VERIFY(find<QPushButton>(u"loginButton"_s));
-    QTest::qWait(50); // the first layout pass
     save(u"login-empty.png"_s);
 
     // Empty fields: the validators answer, nothing is sent.
@@ -113,7 +111,8 @@ void SigninScreensTest::loginScreenSignsInAndAsksForIdentity()
     QTRY_VERIFY(find<CuteAvatarDialog>(u"identityDialog"_s));
     auto *dialog = find<CuteAvatarDialog>(u"identityDialog"_s);
     QVERIFY(find<QLabel>(u"identityGreeting"_s)->text().contains(u"jdoe!"_s));
-    QTest::qWait(700); // the slide-in
+    auto *slide = dialog->findChild<QAbstractAnimation *>(u"identitySlide"_s);
+    QTRY_COMPARE(slide->state(), QAbstractAnimation::Stopped);
     save(u"identity-dialog.png"_s);
     auto &state = qobject_cast<LoginPage *>(m_navigator->currentScreen())->state();
     QTRY_VERIFY(state.loginLogId().has_value());
@@ -124,12 +123,12 @@ void SigninScreensTest::loginScreenSignsInAndAsksForIdentity()
 
 void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
 {
-    m_env.settings->writeString(SettingsKeys::employeeId, SigninFixture::employeeId);
-    m_env.settings->writeString(SettingsKeys::username, SigninFixture::username);
-    m_env.settings->writeString(
+    m_env.test->settings->writeString(SettingsKeys::employeeId, SigninFixture::employeeId);
+    m_env.test->settings->writeString(SettingsKeys::username, SigninFixture::username);
+    m_env.test->settings->writeString(
         SettingsKeys::passwordHash,
         PasswordHash::hashWithSalt(SigninFixture::password, SigninFixture::employeeId));
-    m_env.connectivity.setKind(ConnectionKind::None);
+    m_env.test->connectivity.setKind(ConnectionKind::None);
     m_navigator->openLockPage();
     QTRY_VERIFY(find<QWidget>(u"offlineRow"_s) && find<QWidget>(u"offlineRow"_s)->isVisible());
     QCOMPARE(find<QLabel>(u"welcomeLabel"_s)->text(), u"Welcome back, jdoe"_s);
@@ -138,7 +137,6 @@ void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
     QTest::keyClicks(password, u"wrong"_s);
     QTest::keyClick(password, Qt::Key_Return);
     QTRY_COMPARE(find<QLabel>(u"errorLabel"_s)->text(), u"Invalid password"_s);
-    QTest::qWait(50);
     save(u"lock-offline.png"_s);
 
     password->clear();
@@ -151,7 +149,7 @@ void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
                       Qt::LeftButton);
     QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"calendarPage"_s);
     // Offline: the answer waits in the queue instead of going out.
-    QCOMPARE(m_env.settings->readStringList(SettingsKeys::offlineLogins)->size(), 1);
+    QCOMPARE(m_env.test->settings->readStringList(SettingsKeys::offlineLogins)->size(), 1);
     QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 0);
 }
 
@@ -163,7 +161,7 @@ void SigninScreensTest::closingTheWindowStillSendsTheCancelledRecord()
     m_window->close();
     // The app quits only once this pending work is done.
     bool done = false;
-    PendingWork::instance().whenDone(std::chrono::seconds(10), [&done] { done = true; });
+    m_env.test->background.whenDone(std::chrono::seconds(10), [&done] { done = true; });
     QTRY_VERIFY(done);
     const QList<QJsonObject> records = m_env.bodies(u"/api/record_login.php"_s);
     QCOMPARE(records.size(), 1);

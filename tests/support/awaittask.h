@@ -1,10 +1,6 @@
 #pragma once
 
-#include "diagnosticscapture.h"
-
 #include <QCoroTask>
-#include <QString>
-#include <QStringList>
 
 // Runs a task to completion in a nested event loop (test code only).
 template <typename T> T await(QCoro::Task<T> &&task)

@@ -1,8 +1,9 @@
-#include "clock.h"
-#include "diagnostics.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
-#include "splashscreenstate.h"
+#include "core/diagnostics.h"
+#include "core/settingsstore.h"
+#include "manualclock.h"
+#include "signin/session.h"
+#include "signin/signinkeys.h"
+#include "signin/splashscreenstate.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,7 +131,7 @@ private slots:
         SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
         store(settings, before);
 
-        QCOMPARE(SplashScreenState(settings).checkInitialAppState(), screen);
+        QCOMPARE(SplashScreenState(settings, Session(settings)).checkInitialAppState(), screen);
         QCOMPARE(contents(settings), after);
     }
 
@@ -144,7 +145,7 @@ private slots:
                          {SettingsKeys::sessionExpiry, QStringLiteral("garbled")}});
         QStringList lines;
         const Diagnostics::ScopedListener listener([&lines](const QString &line) { lines.append(line); });
-        SplashScreenState(settings).checkInitialAppState();
+        SplashScreenState(settings, Session(settings)).checkInitialAppState();
         QCOMPARE(lines,
                  QStringList({QStringLiteral("Error parsing session_expiry: Invalid date format: garbled"),
                               QStringLiteral("employeeId: 1001"), QStringLiteral("isLoggedOut: false"),

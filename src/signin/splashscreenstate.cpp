@@ -1,10 +1,9 @@
-#include "splashscreenstate.h"
+#include "signin/splashscreenstate.h"
 
-#include "clock.h"
-#include "datetimeformat.h"
-#include "diagnostics.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "core/diagnostics.h"
+#include "core/settingsstore.h"
+#include "signin/session.h"
+#include "signin/signinkeys.h"
 
 namespace {
 QString boolText(bool value)
@@ -13,28 +12,15 @@ QString boolText(bool value)
 }
 } // namespace
 
-SplashScreenState::SplashScreenState(SettingsStore &store) : m_store(store) {}
-
-bool SplashScreenState::isSessionValid() const
-{
-    const QDateTime now = Clock::currentDateTime();
-    const auto token = m_store.readString(SettingsKeys::sessionToken);
-    const auto expiry = m_store.readString(SettingsKeys::sessionExpiry);
-    if (token && expiry) {
-        if (const auto end = DateTimeFormat::parseTimestamp(*expiry))
-            return now < *end;
-        Diagnostics::print(u"Error parsing session_expiry: Invalid date format: " + *expiry);
-    }
-    // The older clients kept only an end in milliseconds since the epoch.
-    const auto legacyEnd = m_store.readInt(SettingsKeys::sessionExpiryTimestamp);
-    return legacyEnd && now.toMSecsSinceEpoch() < *legacyEnd;
-}
+SplashScreenState::SplashScreenState(SettingsStore &store, const Session &session)
+    : m_store(store), m_session(session)
+{}
 
 FirstScreen SplashScreenState::checkInitialAppState()
 {
     const auto employeeId = m_store.readString(SettingsKeys::employeeId);
     const bool isLoggedOut = m_store.readBool(SettingsKeys::isLoggedOut).value_or(false);
-    const bool validSession = isSessionValid();
+    const bool validSession = m_session.isValid();
 
     Diagnostics::print(u"employeeId: " + employeeId.value_or(QStringLiteral("null")));
     Diagnostics::print(u"isLoggedOut: " + boolText(isLoggedOut));

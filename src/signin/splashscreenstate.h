@@ -1,5 +1,6 @@
 #pragma once
 
+class Session;
 class SettingsStore;
 
 enum class FirstScreen { Login, Lock, Calendar };
@@ -8,13 +9,12 @@ enum class FirstScreen { Login, Lock, Calendar };
 class SplashScreenState
 {
 public:
-    explicit SplashScreenState(SettingsStore &store);
+    SplashScreenState(SettingsStore &store, const Session &session);
 
     // Reads the store, applies the store changes of the chosen route and returns the screen.
     FirstScreen checkInitialAppState();
-    // The stored session ends strictly after now.
-    bool isSessionValid() const;
 
 private:
     SettingsStore &m_store;
+    const Session &m_session;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The settings store keys written by recording and by the per-day tap memory.
+namespace SettingsKeys {
+
+inline const QString lastRecordedEmployeeId = QStringLiteral("employeeId");
+inline const QString isTimeInMarked = QStringLiteral("isTimeInMarked");
+inline const QString timeInTimestamp = QStringLiteral("timeInTimestamp");
+inline const QString hasCheckedOutToday = QStringLiteral("hasCheckedOutToday");
+
+// "att_state_last_type_{employeeId}_{yyyyMMdd}"
+QString attStateLastType(const QString &employee, QDate day);
+// "att_state_last_ts_{employeeId}_{yyyyMMdd}"
+QString attStateLastTs(const QString &employee, QDate day);
+// A day as composed keys write it: "yyyyMMdd".
+QString dayKeyText(QDate day);
+
+} // namespace SettingsKeys

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "attendance/attendanceapi.h"
+
+#include <QCoroTask>
+#include <QString>
+
+class ConnectivityService;
+class HttpClient;
+
+// Whether the attendance server can be reached: first the connection kind (none means no,
+// without asking anyone), then a ping of the server. The one home of that rule.
+class Reachability
+{
+public:
+    struct Check
+    {
+        bool reachable = false;
+        QString pingError; // set when the ping got no reply
+    };
+
+    Reachability(ConnectivityService &connectivity, HttpClient &http, const QString &serverBaseUrl);
+
+    ConnectivityService &connectivity() const { return m_connectivity; }
+    // The computer has some connection (kind other than none); asks nobody.
+    bool hasConnection() const;
+    QCoro::Task<Check> check() const;
+
+private:
+    ConnectivityService &m_connectivity;
+    AttendanceApi m_api;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+// Every duration the screens and services wait for, in one value that main() builds with
+// the real figures and tests build shortened. Nothing else holds a duration that a test
+// would have to wait out.
+struct Timings
+{
+    using ms = std::chrono::milliseconds;
+
+    // The identity question and the login screen's own timer give up after this.
+    ms identityAnswer{30000};
+    // Spacing unit between tries of writing the identity answer (1x, 2x ...).
+    ms updateRetryStep{500};
+    // All tries of writing the identity answer together.
+    ms updateOverallLimit{10000};
+    // The offline login queue retries after 2^n units, at most the cap.
+    ms offlineRetryUnit{1000};
+    ms offlineRetryCap{3600 * 1000};
+    // The attendance manager's sync run while the server is reachable.
+    ms attendanceSyncInterval{300'000};
+    // When set, no request waits longer than this, whatever its own time limit.
+    std::optional<ms> requestTimeLimitCap;
+};

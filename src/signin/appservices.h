@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class AppConfig;
+class AttendanceDatabase;
+class BackgroundWork;
+class ConnectivityService;
+class DeviceIdentity;
+class HttpClient;
+class NetworkAwareAttendanceManager;
+class Reachability;
+class Session;
+class SettingsStore;
+struct Timings;
+
+// The process-wide services, each built once by main() (or by a test fixture) and handed
+// to every screen. Nothing else creates them.
+struct AppServices
+{
+    SettingsStore &settings;
+    const AppConfig &config;
+    const Timings &timings;
+    HttpClient &http;
+    ConnectivityService &connectivity;
+    const DeviceIdentity &device;
+    BackgroundWork &background;
+    AttendanceDatabase &database;
+    Reachability &reachability;
+    Session &session;
+    NetworkAwareAttendanceManager &attendance;
+    QString dataDir; // where attendance.db lives
+};

@@ -1,7 +1,0 @@
-#include "signindurations.h"
-
-SigninDurations &SigninDurations::current()
-{
-    static SigninDurations durations;
-    return durations;
-}

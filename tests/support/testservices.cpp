@@ -1,0 +1,54 @@
+#include "testservices.h"
+
+#include <QProcessEnvironment>
+
+namespace {
+AppConfig configFor(const QString &serverBaseUrl)
+{
+    const QString ip = serverBaseUrl + u"/ip";
+    QProcessEnvironment environment;
+    environment.insert(AppConfig::environmentName(AppConfig::serverBaseUrlKey), serverBaseUrl);
+    environment.insert(AppConfig::environmentName(AppConfig::ipEchoUrl1Key), ip);
+    environment.insert(AppConfig::environmentName(AppConfig::ipEchoUrl2Key), ip);
+    environment.insert(AppConfig::environmentName(AppConfig::ipEchoUrl3Key), ip);
+    return AppConfig::load({}, environment);
+}
+} // namespace
+
+TestServices::TestServices(const QString &serverBaseUrl)
+    : settings(std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")))),
+      config(configFor(serverBaseUrl)), reachability(connectivity, http, config.serverBaseUrl()),
+      session(*settings),
+      attendance(*settings, http, config.serverBaseUrl(), reachability, database, background, timings)
+{
+    m_app = std::make_unique<AppServices>(AppServices{.settings = *settings,
+                                                      .config = config,
+                                                      .timings = timings,
+                                                      .http = http,
+                                                      .connectivity = connectivity,
+                                                      .device = device,
+                                                      .background = background,
+                                                      .database = database,
+                                                      .reachability = reachability,
+                                                      .session = session,
+                                                      .attendance = attendance,
+                                                      .dataDir = database.dataDirectory()});
+}
+
+TestServices::~TestServices()
+{
+    attendance.dispose();
+}
+
+Timings TestServices::shortTimings()
+{
+    using std::chrono::milliseconds;
+    Timings timings;
+    timings.identityAnswer = milliseconds(150);
+    timings.updateRetryStep = milliseconds(5);
+    timings.updateOverallLimit = milliseconds(3000);
+    timings.offlineRetryUnit = milliseconds(1);
+    timings.offlineRetryCap = milliseconds(3600);
+    timings.requestTimeLimitCap = milliseconds(2000);
+    return timings;
+}

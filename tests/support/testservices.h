@@ -1,0 +1,58 @@
+#pragma once
+
+#include "attendance/attendancedatabase.h"
+#include "attendance/networkawareattendancemanager.h"
+#include "attendance/reachability.h"
+#include "core/appconfig.h"
+#include "core/backgroundwork.h"
+#include "core/deviceidentity.h"
+#include "core/httpclient.h"
+#include "core/settingsstore.h"
+#include "core/timings.h"
+#include "fakeconnectivityservice.h"
+#include "faultyaccessgate.h"
+#include "signin/appservices.h"
+#include "signin/session.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class FixedDeviceIdentity final : public DeviceIdentity
+{
+public:
+    QString computerName() const override { return name; }
+    QString name = QStringLiteral("TEST-PC");
+};
+
+// Every service a screen is handed, built for one test the way main() builds them, with a
+// settings file and a data folder of its own, a connection to switch by hand, a disk that can
+// be made to fail, and shortened timings. The attendance manager is built but not started.
+class TestServices
+{
+public:
+    // serverBaseUrl also serves the IP echo at "/ip".
+    explicit TestServices(const QString &serverBaseUrl);
+    ~TestServices();
+
+    // Every duration short enough for a test; requests give up after two seconds.
+    static Timings shortTimings();
+
+    AppServices &app() { return *m_app; }
+
+    QTemporaryDir dir;
+    Timings timings = shortTimings();
+    std::unique_ptr<SettingsStore> settings;
+    AppConfig config;
+    HttpClient http{timings};
+    FakeConnectivityService connectivity{ConnectionKind::Ethernet};
+    FixedDeviceIdentity device;
+    BackgroundWork background;
+    FaultyAccessGate databaseGate;
+    AttendanceDatabase database{dir.filePath(QStringLiteral("data")), &databaseGate};
+    Reachability reachability;
+    Session session;
+    NetworkAwareAttendanceManager attendance;
+
+private:
+    std::unique_ptr<AppServices> m_app;
+};
