@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Refreshes the pictures in docs/screens/ from the GUI tests (which otherwise save into a
+# temporary folder). Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+scripts/setup.sh "$build_dir"
+VORLANE_SCREENSHOT_DIR=$PWD/docs/screens ctest --test-dir "$build_dir" --output-on-failure -R 'tst_signinscreens'
+echo "Screens written to docs/screens/"
