@@ -57,6 +57,34 @@ void AttendanceLocalState::reconcileFromServer(SettingsStore &store, const QStri
     store.writeString(SettingsKeys::attStateLastTs(employeeId, day), DateTimeFormat::toTimestampText(time));
 }
 
+std::optional<QDateTime> AttendanceLocalState::tooRecentUntil(const SettingsStore &store,
+                                                              const QString &employeeId)
+{
+    if (readState(store, employeeId) != AttendanceButtonState::checkedInTooRecent)
+        return std::nullopt;
+    const auto last = lastTimestamp(store, employeeId, Clock::currentDateTime().date());
+    return last ? std::optional<QDateTime>(last->addSecs(tooRecentMinutes * 60)) : std::nullopt;
+}
+
+AttendanceLocalState::Memory AttendanceLocalState::remember(const SettingsStore &store, const QString &employeeId)
+{
+    const QDate today = Clock::currentDateTime().date();
+    return {today, store.readString(SettingsKeys::attStateLastType(employeeId, today)),
+            store.readString(SettingsKeys::attStateLastTs(employeeId, today))};
+}
+
+void AttendanceLocalState::restore(SettingsStore &store, const QString &employeeId, const Memory &memory)
+{
+    const auto put = [&store](const QString &key, const std::optional<QString> &value) {
+        if (value)
+            store.writeString(key, *value);
+        else
+            store.remove(key);
+    };
+    put(SettingsKeys::attStateLastType(employeeId, memory.day), memory.lastType);
+    put(SettingsKeys::attStateLastTs(employeeId, memory.day), memory.lastTimestamp);
+}
+
 QString attendanceButtonStateName(AttendanceButtonState state)
 {
     switch (state) {

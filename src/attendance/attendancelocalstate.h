@@ -30,6 +30,18 @@ public:
     static bool isWithinCooldown(const SettingsStore &store, const QString &employeeId);
     static void reconcileFromServer(SettingsStore &store, const QString &employeeId, const QDateTime &time,
                                     const QString &type);
+    // When a check-in of today stops being too recent, or nothing when it is not.
+    static std::optional<QDateTime> tooRecentUntil(const SettingsStore &store, const QString &employeeId);
+
+    // Today's memory as it stands, to put back when a tap turns out not to have been stored.
+    struct Memory
+    {
+        QDate day;
+        std::optional<QString> lastType;
+        std::optional<QString> lastTimestamp;
+    };
+    static Memory remember(const SettingsStore &store, const QString &employeeId);
+    static void restore(SettingsStore &store, const QString &employeeId, const Memory &memory);
 
 private:
     static std::optional<QDateTime> lastTimestamp(const SettingsStore &store, const QString &employeeId,

@@ -171,7 +171,8 @@ QCoro::Task<bool> NetworkAwareAttendanceManager::isConnected()
         co_return check.reachable;
     if (!check.pingError.isEmpty())
         Diagnostics::print(QStringLiteral("Network connectivity check failed: ") + check.pingError);
-    m_isOnline = check.reachable;
+    // A ping that set out before the connection went away must not report it back.
+    m_isOnline = check.reachable && m_reachability.hasConnection();
     co_return m_isOnline;
 }
 

@@ -21,6 +21,14 @@ struct Timings
     ms offlineRetryCap{3600 * 1000};
     // The attendance manager's sync run while the server is reachable.
     ms attendanceSyncInterval{300'000};
+    // The calendar page's clock: "today", the countdowns and the 30-minute hint follow it.
+    ms pageTick{1000};
+    // From a recorded check-out to the lock screen.
+    ms lockAfterCheckOut{5000};
+    // The sync banner counts the waiting records again after this.
+    ms pendingRecount{15000};
+    // One step of the early check-out countdown (a second of it).
+    ms countdownTick{1000};
     // When set, no request waits longer than this, whatever its own time limit.
     std::optional<ms> requestTimeLimitCap;
 };

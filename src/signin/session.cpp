@@ -59,3 +59,17 @@ void Session::create()
     m_settings.writeString(SettingsKeys::sessionExpiry, DateTimeFormat::toTimestampText(end));
     m_settings.writeBool(SettingsKeys::sessionActive, true);
 }
+
+void Session::lock()
+{
+    m_settings.writeBool(SettingsKeys::isLoggedOut, true);
+    m_settings.writeBool(SettingsKeys::sessionActive, false);
+}
+
+void Session::close()
+{
+    m_settings.writeBool(SettingsKeys::sessionActive, false);
+    m_settings.remove(SettingsKeys::sessionToken);
+    m_settings.remove(SettingsKeys::sessionExpiry);
+    m_settings.writeBool(SettingsKeys::isLoggedOut, true);
+}

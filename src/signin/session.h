@@ -25,6 +25,10 @@ public:
 
     // A new token, ending lifetimeSeconds from now, active.
     void create();
+    // Logout: locked (isLoggedOut written first) and no longer active; token and expiry stay.
+    void lock();
+    // Check-out: no longer active, token and expiry removed, locked.
+    void close();
 
 private:
     std::optional<QDateTime> expiry() const;

@@ -638,9 +638,9 @@ private slots:
 
     void restartAfterDisposeWatchesAgain()
     {
-        auto &manager = makeManager(ConnectionKind::None, 100ms);
+        auto &manager = makeManager(ConnectionKind::None);
         manager.dispose();
-        makeManager(ConnectionKind::None, 100ms);
+        makeManager(ConnectionKind::None);
         QVERIFY(manager.isStarted());
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         m_env->connectivity.setKind(ConnectionKind::Wifi);

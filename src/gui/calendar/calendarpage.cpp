@@ -1,5 +1,275 @@
 #include "gui/calendar/calendarpage.h"
 
-CalendarPage::CalendarPage(AppServices &, Navigator &, QWidget *parent)
-    : PlaceholderPage(QStringLiteral("calendarPage"), tr("Attendance calendar"), parent)
-{}
+#include "attendance/networkstatusstate.h"
+#include "attendance/syncstatusstate.h"
+#include "calendar/calendarpagestate.h"
+#include "core/timings.h"
+#include "gui/attendance/networkstatusindicator.h"
+#include "gui/attendance/syncnotificationview.h"
+#include "gui/attendance/syncstatuswidget.h"
+#include "gui/calendar/checkoutoverlay.h"
+#include "gui/calendar/daydetailscard.h"
+#include "gui/calendar/timeoutdialog.h"
+#include "gui/calendar/todaytable.h"
+#include "gui/login/signinicons.h"
+#include "gui/login/signinwidgets.h"
+#include "gui/shell/navigator.h"
+#include "gui/theme/apptheme.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/materialicons.h"
+#include "signin/appservices.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int leftColumnWidth = 259;
+constexpr int gapWidth = 33;
+constexpr int centreMaxWidth = 700;
+constexpr int rightColumnWidth = 220;
+constexpr int panelSpacing = 16;
+
+QVBoxLayout *column(QWidget *owner)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(panelSpacing);
+    return layout;
+}
+} // namespace
+
+CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget *parent)
+    : QWidget(parent), m_services(services), m_navigator(navigator), m_state(new CalendarPageState(services, this))
+{
+    setObjectName(QStringLiteral("calendarPage"));
+    auto *network = new NetworkStatusState(services.attendance, services.connectivity, services.background, this);
+    auto *sync = new SyncStatusState(services.attendance, services.database, services.background,
+                                     services.timings.pendingRecount, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader(*network));
+
+    m_body = new QStackedWidget(this);
+    auto *loading = new QWidget(m_body);
+    auto *centring = new QGridLayout(loading);
+    auto *spinner = new CircularProgressIndicator(loading);
+    spinner->setObjectName(QStringLiteral("calendarLoading"));
+    centring->addWidget(spinner, 0, 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
+    m_body->addWidget(buildContent(*sync));
+    layout->addWidget(m_body, 1);
+
+    CalendarPageState &state = *m_state;
+    connect(&state, &CalendarPageState::userChanged, this,
+            [this] { m_nameChip->setText(m_state->nameChipText()); });
+    connect(&state, &CalendarPageState::loadingChanged, this,
+            [this] { m_body->setCurrentIndex(m_state->isLoading() ? 0 : 1); });
+    const auto redrawDay = [this] {
+        m_dayDetails->redraw();
+        m_todayTable->redraw();
+    };
+    connect(&state, &CalendarPageState::entriesChanged, this, redrawDay);
+    connect(&state, &CalendarPageState::todayChanged, this, redrawDay);
+    connect(&state, &CalendarPageState::buttonsChanged, this, [this] {
+        m_dayDetails->redrawButtons();
+        if (m_overlay)
+            m_overlay->redraw();
+    });
+    connect(&state, &CalendarPageState::confirmationChanged, this, &CalendarPage::showTimeOutConfirmation);
+    connect(&state, &CalendarPageState::timeOutDialogRequested, this,
+            [this](const TimeOutDialogTexts &texts, int remainingSeconds) {
+                auto *dialog =
+                    new TimeOutDialog(texts, remainingSeconds, m_services.timings.countdownTick, window());
+                connect(dialog, &TimeOutDialog::finished, m_state, &CalendarPageState::countdownFinished);
+                m_timeOutDialog = dialog;
+                dialog->open();
+            });
+    connect(&state, &CalendarPageState::messageRequested, this, &CalendarPage::showMessage);
+    connect(&state, &CalendarPageState::syncNotificationRequested, this,
+            [this](const AttendanceResult &result) { SyncNotificationView::show(&m_navigator, result); });
+    connect(&state, &CalendarPageState::lockScreenRequested, this, [this] { m_navigator.openLockPage(); });
+    connect(sync, &SyncStatusState::syncFinished, this, [this](const AttendanceResult &result) {
+        SyncNotificationView::show(&m_navigator, result);
+        m_state->recordsSynced(result);
+    });
+
+    state.initialize();
+    network->start();
+    sync->start();
+}
+
+CalendarPage::~CalendarPage()
+{
+    // The overlays sit on the window, above every screen: they go with this one.
+    delete m_overlay;
+    delete m_timeOutDialog;
+}
+
+QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
+{
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("calendarHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#calendarHeader { background: white; border-bottom: 1px solid #E0E0E0; }"));
+    header->setFixedHeight(64);
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(12);
+    auto *logo = new QLabel(header);
+    logo->setObjectName(QStringLiteral("calendarLogo"));
+    logo->setAccessibleName(QStringLiteral("Vorlane"));
+    logo->setPixmap(SigninIcons::svg(QStringLiteral(":/assets/Alogo.svg"), 40));
+    logo->setFixedWidth(60);
+    layout->addWidget(logo);
+    layout->addStretch();
+    layout->addWidget(new NetworkStatusIndicator(network, header));
+
+    m_nameChip = new QToolButton(header);
+    m_nameChip->setObjectName(QStringLiteral("nameChip"));
+    m_nameChip->setText(m_state->nameChipText());
+    m_nameChip->setIcon(MaterialIcons::icon(QStringLiteral("account_circle"), AppTheme::current().primary, 20));
+    m_nameChip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_nameChip->setPopupMode(QToolButton::InstantPopup);
+    m_nameChip->setCursor(Qt::PointingHandCursor);
+    QColor chip = AppTheme::current().primary;
+    chip.setAlpha(qRound(255 * 0.10));
+    m_nameChip->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px;"
+                                             " padding: 6px 12px; font-weight: 600; }"
+                                             "QToolButton::menu-indicator { image: none; }")
+                                  .arg(chip.name(QColor::HexArgb)));
+    auto *menu = new QMenu(m_nameChip);
+    menu->setObjectName(QStringLiteral("userMenu"));
+    QAction *logout = menu->addAction(MaterialIcons::icon(QStringLiteral("logout"), QColor::fromRgba(0xFFF44336)),
+                                      QStringLiteral("Logout"));
+    logout->setObjectName(QStringLiteral("logoutAction"));
+    logout->setData(QStringLiteral("logout"));
+    connect(menu, &QMenu::triggered, m_state,
+            [this](QAction *action) { m_state->menuItemChosen(action->data().toString()); });
+    m_nameChip->setMenu(menu);
+    layout->addWidget(m_nameChip);
+    return header;
+}
+
+QWidget *CalendarPage::slot(const QString &objectName)
+{
+    // Filled by the panels of the month, its summary, the legend, leave and the task board.
+    auto *empty = new QWidget(m_area);
+    empty->setObjectName(objectName);
+    return empty;
+}
+
+QWidget *CalendarPage::buildContent(SyncStatusState &sync)
+{
+    auto *background = new GradientBackground(m_body);
+    auto *outer = new QVBoxLayout(background);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(background);
+    scroll->setObjectName(QStringLiteral("calendarScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #calendarColumn { background: transparent; }"));
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("calendarColumn"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(panelSpacing);
+    layout->addWidget(new SyncStatusWidget(sync, content));
+
+    m_area = new QWidget(content);
+    m_area->setObjectName(QStringLiteral("responsiveArea"));
+    m_legend = slot(QStringLiteral("colourLegend"));
+    m_calendarHeader = slot(QStringLiteral("calendarMonthHeader"));
+    m_monthGrid = slot(QStringLiteral("monthGrid"));
+    m_dayDetails = new DayDetailsCard(*m_state, m_area);
+    m_absenceWarning = slot(QStringLiteral("absenceWarning"));
+    m_summary = slot(QStringLiteral("monthlySummary"));
+    m_taskBoardButton = slot(QStringLiteral("taskBoardButton"));
+    m_annualLeave = slot(QStringLiteral("annualLeavePanel"));
+    m_annualLeave->hide();
+    m_todayTable = new TodayTable(*m_state, m_area);
+    layout->addWidget(m_area);
+    layout->addStretch();
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return background;
+}
+
+void CalendarPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The area's width: the page less the content margins.
+    const bool wide = CalendarPageState::isWideLayout(width() - 32);
+    if (!m_arranged || wide != m_wide)
+        arrangePanels(wide);
+}
+
+void CalendarPage::arrangePanels(bool wide)
+{
+    m_wide = wide;
+    m_arranged = true;
+    const QList<QWidget *> holders = m_area->findChildren<QWidget *>(QStringLiteral("panelColumn"),
+                                                                      Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> panels{m_legend,    m_calendarHeader,  m_monthGrid,   m_dayDetails, m_absenceWarning,
+                                  m_summary,   m_taskBoardButton, m_annualLeave, m_todayTable};
+    for (QWidget *panel : panels)
+        panel->setParent(m_area);
+    delete m_area->layout();
+    qDeleteAll(holders);
+
+    if (!wide) {
+        QVBoxLayout *single = column(m_area);
+        for (QWidget *panel : panels)
+            single->addWidget(panel);
+    } else {
+        auto *row = new QHBoxLayout(m_area);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        const auto holder = [this](int width, const QList<QWidget *> &members) {
+            auto *box = new QWidget(m_area);
+            box->setObjectName(QStringLiteral("panelColumn"));
+            if (width > 0)
+                box->setFixedWidth(width);
+            else
+                box->setMaximumWidth(centreMaxWidth);
+            QVBoxLayout *layout = column(box);
+            for (QWidget *member : members)
+                layout->addWidget(member);
+            layout->addStretch();
+            return box;
+        };
+        row->addWidget(holder(leftColumnWidth, {m_legend, m_summary}), 0, Qt::AlignTop);
+        row->addSpacing(gapWidth);
+        auto *centre = new QHBoxLayout;
+        centre->addStretch();
+        centre->addWidget(holder(0, {m_calendarHeader, m_monthGrid, m_dayDetails, m_absenceWarning}), 1000);
+        centre->addStretch();
+        row->addLayout(centre, 1);
+        row->addSpacing(gapWidth);
+        row->addWidget(holder(rightColumnWidth, {m_taskBoardButton, m_annualLeave, m_todayTable}), 0, Qt::AlignTop);
+    }
+    for (QWidget *panel : panels)
+        panel->setVisible(panel != m_annualLeave);
+}
+
+void CalendarPage::showTimeOutConfirmation()
+{
+    if (!m_state->showTimeOutConfirmation()) {
+        delete m_overlay;
+        return;
+    }
+    if (!m_overlay) {
+        m_overlay = new CheckOutOverlay(*m_state, window());
+        m_overlay->open();
+    }
+}
+
+void CalendarPage::showMessage(const QString &text, quint32 argb, int durationMs)
+{
+    m_navigator.showMessage(text, argb ? QColor::fromRgba(argb) : AppTheme::current().onSurface, durationMs);
+}

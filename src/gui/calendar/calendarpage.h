@@ -1,14 +1,60 @@
 #pragma once
 
-#include "gui/widgets/placeholderpage.h"
+#include <QPointer>
+#include <QWidget>
 
 struct AppServices;
+class CalendarPageState;
+class CheckOutOverlay;
+class DayDetailsCard;
 class Navigator;
+class QBoxLayout;
+class QStackedWidget;
+class QToolButton;
+class SyncStatusState;
+class NetworkStatusState;
+class TodayTable;
 
-class CalendarPage : public PlaceholderPage
+// The main screen: header bar with the network pill and the name chip, the sync banner, and
+// the panels around the month, one column when narrow and three when wide.
+class CalendarPage : public QWidget
 {
     Q_OBJECT
 
 public:
     CalendarPage(AppServices &services, Navigator &navigator, QWidget *parent = nullptr);
+    ~CalendarPage() override;
+    CalendarPageState &state() const { return *m_state; }
+    bool isWideLayout() const { return m_wide; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildHeader(NetworkStatusState &network);
+    QWidget *buildContent(SyncStatusState &sync);
+    QWidget *slot(const QString &objectName);
+    void arrangePanels(bool wide);
+    void showTimeOutConfirmation();
+    void showMessage(const QString &text, quint32 argb, int durationMs);
+
+    AppServices &m_services;
+    Navigator &m_navigator;
+    CalendarPageState *m_state;
+    QStackedWidget *m_body = nullptr;
+    QToolButton *m_nameChip = nullptr;
+    QWidget *m_area = nullptr;
+    QWidget *m_legend = nullptr;
+    QWidget *m_calendarHeader = nullptr;
+    QWidget *m_monthGrid = nullptr;
+    DayDetailsCard *m_dayDetails = nullptr;
+    QWidget *m_absenceWarning = nullptr;
+    QWidget *m_summary = nullptr;
+    QWidget *m_taskBoardButton = nullptr;
+    QWidget *m_annualLeave = nullptr;
+    TodayTable *m_todayTable = nullptr;
+    bool m_wide = false;
+    bool m_arranged = false;
+    QPointer<CheckOutOverlay> m_overlay;
+    QPointer<QWidget> m_timeOutDialog;
 };

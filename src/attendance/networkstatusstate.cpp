@@ -1,0 +1,64 @@
+#include "attendance/networkstatusstate.h"
+
+#include "attendance/networkawareattendancemanager.h"
+#include "core/backgroundwork.h"
+#include "core/connectivityservice.h"
+#include "core/statuscolors.h"
+
+#include <QPointer>
+
+NetworkStatusState::NetworkStatusState(NetworkAwareAttendanceManager &manager, ConnectivityService &connectivity,
+                                       BackgroundWork &background, QObject *parent)
+    : QObject(parent), m_manager(manager), m_connectivity(connectivity), m_background(background),
+      m_connectionKind(ConnectionKind::None)
+{}
+
+void NetworkStatusState::start()
+{
+    m_manager.addNetworkStatusListener(this, [this](bool) { emit changed(); });
+    m_connectionKind = m_connectivity.currentKind();
+    emit changed();
+    const auto check = [this] {
+        m_background.start(QStringLiteral("Error checking connectivity"), checkRealConnectivity());
+    };
+    check();
+    connect(&m_connectivity, &ConnectivityService::kindChanged, this, [this, check](ConnectionKind kind) {
+        m_connectionKind = kind;
+        check();
+    });
+}
+
+QCoro::Task<> NetworkStatusState::checkRealConnectivity()
+{
+    if (m_isChecking)
+        co_return;
+    QPointer<NetworkStatusState> self(this);
+    m_isChecking = true;
+    emit changed();
+    co_await m_manager.isConnected();
+    if (!self)
+        co_return;
+    m_isChecking = false;
+    emit changed();
+}
+
+NetworkStatusState::Display NetworkStatusState::display() const
+{
+    return displayFor(m_manager.isOnline(), m_connectionKind);
+}
+
+NetworkStatusState::Display NetworkStatusState::displayFor(bool online, ConnectionKind kind)
+{
+    if (!online)
+        return {QStringLiteral("Offline"), QStringLiteral("wifi_off"), StatusColors::error};
+    switch (kind) {
+    case ConnectionKind::Wifi:
+        return {QStringLiteral("WiFi"), QStringLiteral("wifi"), StatusColors::success};
+    case ConnectionKind::Ethernet:
+        return {QStringLiteral("Ethernet"), QStringLiteral("settings_ethernet"), StatusColors::success};
+    case ConnectionKind::Mobile:
+        return {QStringLiteral("Mobile"), QStringLiteral("signal_cellular_alt"), StatusColors::success};
+    default:
+        return {QStringLiteral("Online"), QStringLiteral("check_circle"), StatusColors::success};
+    }
+}

@@ -1,0 +1,71 @@
+#include "attendance/syncstatusstate.h"
+
+#include "attendance/attendancedatabase.h"
+#include "attendance/networkawareattendancemanager.h"
+#include "core/backgroundwork.h"
+
+#include <QPointer>
+#include <QTimer>
+
+SyncStatusState::SyncStatusState(NetworkAwareAttendanceManager &manager, AttendanceDatabase &database,
+                                 BackgroundWork &background, std::chrono::milliseconds recountInterval,
+                                 QObject *parent)
+    : QObject(parent), m_manager(manager), m_database(database), m_background(background),
+      m_refreshTimer(new QTimer(this))
+{
+    m_refreshTimer->setObjectName(QStringLiteral("pendingRecount"));
+    m_refreshTimer->setInterval(recountInterval);
+}
+
+void SyncStatusState::start()
+{
+    const auto recount = [this] {
+        m_background.start(QStringLiteral("Error checking pending records"), checkPendingRecords());
+    };
+    m_manager.addSyncCompletionListener(this, [recount](const AttendanceResult &) { recount(); });
+    m_manager.addNetworkStatusListener(this, [recount](bool online) {
+        if (online)
+            recount();
+    });
+    recount();
+    connect(m_refreshTimer, &QTimer::timeout, this, recount);
+    m_refreshTimer->start();
+}
+
+QString SyncStatusState::bannerText(int count)
+{
+    return QStringLiteral("%1 attendance record%2 pending sync").arg(count).arg(count == 1 ? "" : "s");
+}
+
+QCoro::Task<> SyncStatusState::checkPendingRecords()
+{
+    QPointer<SyncStatusState> self(this);
+    const QList<AttendanceRecord> waiting = co_await m_database.getUnsyncedRecords();
+    if (!self)
+        co_return;
+    m_pendingCount = static_cast<int>(waiting.size());
+    emit changed();
+}
+
+void SyncStatusState::startSync()
+{
+    m_background.start(QStringLiteral("Error syncing records"), syncNow());
+}
+
+QCoro::Task<> SyncStatusState::syncNow()
+{
+    if (m_isSyncing)
+        co_return;
+    QPointer<SyncStatusState> self(this);
+    m_isSyncing = true;
+    emit changed();
+    const AttendanceResult result = co_await m_manager.syncPendingRecords();
+    if (!self)
+        co_return;
+    emit syncFinished(result);
+    co_await checkPendingRecords();
+    if (!self)
+        co_return;
+    m_isSyncing = false;
+    emit changed();
+}

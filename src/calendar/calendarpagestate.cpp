@@ -1,0 +1,197 @@
+#include "calendar/calendarpagestate.h"
+
+#include "attendance/networkawareattendancemanager.h"
+#include "core/appconfig.h"
+#include "core/backgroundwork.h"
+#include "core/clock.h"
+#include "core/connectivityservice.h"
+#include "core/diagnostics.h"
+#include "core/settingsstore.h"
+#include "core/statuscolors.h"
+#include "core/timings.h"
+#include "signin/appservices.h"
+#include "signin/deviceinfo.h"
+#include "signin/loginrecord.h"
+#include "signin/offlineloginqueue.h"
+#include "signin/session.h"
+#include "signin/signinapi.h"
+#include "signin/signinkeys.h"
+
+#include <QTimer>
+
+namespace {
+constexpr int sessionLockedMessageMs = 4000;
+
+// Sends the logout row, or queues it when there is no connection or no reply. Needs nothing
+// from the page, which has already given way to the lock screen.
+QCoro::Task<> sendLogoutRecord(SettingsStore &settings, ConnectivityService &connectivity, SigninApi api,
+                               DeviceInfo device, QString employeeId, QString username)
+{
+    const QString pcName = device.getDeviceInfo();
+    const QString ipAddress = co_await device.getIPAddress();
+    const QJsonObject record = LoginRecord::record({.employeeId = employeeId,
+                                                    .userName = username,
+                                                    .pcName = pcName,
+                                                    .ipAddress = ipAddress,
+                                                    .loginStatus = QStringLiteral("logout"),
+                                                    .authMethod = QStringLiteral("password"),
+                                                    .description = QStringLiteral("terminated")});
+    OfflineLoginQueue queue(settings);
+    if (connectivity.currentKind() == ConnectionKind::None) {
+        queue.save(record, OfflineLoginQueue::Pruning::KeepAll);
+        co_return;
+    }
+    const ApiResult<qint64> sent = co_await api.recordLogin(record);
+    if (sent.outcome == ApiReply::Outcome::NoReply)
+        queue.save(record, OfflineLoginQueue::Pruning::KeepAll);
+}
+} // namespace
+
+CalendarPageState::CalendarPageState(AppServices &services, QObject *parent)
+    : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
+      m_selectedDate(Clock::currentDateTime()), m_currentMonth(m_selectedDate.date()),
+      m_today(m_selectedDate.date())
+{}
+
+CalendarPageState::~CalendarPageState()
+{
+    m_services.attendance.dispose();
+    if (m_timer)
+        m_timer->stop();
+    disconnect(m_connectivitySubscription);
+}
+
+void CalendarPageState::initialize()
+{
+    // The manager watches the connection and syncs on its timer while a page is shown; a page
+    // after lock and unlock arms both again.
+    m_services.attendance.start();
+    m_services.attendance.addSyncCompletionListener(this,
+                                                    [this](const AttendanceResult &r) { recordsSynced(r); });
+    startConnectivityListener();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("pageClock"));
+    connect(m_timer, &QTimer::timeout, this, &CalendarPageState::onTick);
+    m_timer->start(m_services.timings.pageTick);
+    QTimer::singleShot(0, this, [this] {
+        m_services.background.start(QStringLiteral("Error loading the calendar page"), loadOnStart());
+    });
+}
+
+QCoro::Task<> CalendarPageState::loadOnStart()
+{
+    loadUserInfo();
+    loadButtonState();
+    // Each starts in this order and runs to its first wait before the next one starts.
+    BackgroundWork &background = m_services.background;
+    background.start(QStringLiteral("Error loading local attendance"), loadLocalAttendanceData());
+    background.start(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
+    background.start(QStringLiteral("Error fetching tble attendance data"), fetchTbleAttendanceData());
+    background.start(QStringLiteral("Error syncing pending records"), syncPendingRecords());
+    co_return;
+}
+
+void CalendarPageState::loadUserInfo()
+{
+    const SettingsStore &settings = m_services.settings;
+    m_employeeId = settings.readString(SettingsKeys::employeeId).value_or(QString());
+    m_firstName = settings.readString(SettingsKeys::firstName).value_or(QString());
+    m_lastName = settings.readString(SettingsKeys::lastName).value_or(QString());
+    emit userChanged();
+}
+
+QString CalendarPageState::nameChipText() const
+{
+    if (!m_firstName.isEmpty() && !m_lastName.isEmpty())
+        return m_firstName + u' ' + m_lastName;
+    return u"ID: " + m_employeeId;
+}
+
+AttendanceButtons CalendarPageState::buttons() const
+{
+    return AttendanceButtons::forState(m_buttonState, m_running, m_lockPending);
+}
+
+void CalendarPageState::startConnectivityListener()
+{
+    m_connectivitySubscription =
+        connect(&m_services.connectivity, &ConnectivityService::kindChanged, this, [this](ConnectionKind kind) {
+            if (kind != ConnectionKind::None)
+                m_services.background.start(QStringLiteral("Error syncing pending records"), syncPendingRecords());
+        });
+}
+
+void CalendarPageState::onTick()
+{
+    // Only what the clock can change: the date, and the end of a too-recent check-in.
+    const QDateTime now = Clock::currentDateTime();
+    if (now.date() != m_today) {
+        const bool followToday = m_selectedDate.date() == m_today;
+        m_today = now.date();
+        if (followToday) {
+            m_selectedDate = now;
+            m_currentMonth = m_today;
+        }
+        emit todayChanged();
+        loadButtonState();
+        return;
+    }
+    if (m_tooRecentUntil && now >= *m_tooRecentUntil)
+        loadButtonState();
+}
+
+void CalendarPageState::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit loadingChanged();
+}
+
+void CalendarPageState::loadButtonState()
+{
+    if (m_employeeId.isEmpty())
+        return;
+    setButtonState(AttendanceLocalState::readState(m_services.settings, m_employeeId));
+}
+
+void CalendarPageState::setButtonState(AttendanceButtonState state)
+{
+    m_buttonState = state;
+    m_tooRecentUntil = state == AttendanceButtonState::checkedInTooRecent
+                           ? AttendanceLocalState::tooRecentUntil(m_services.settings, m_employeeId)
+                           : std::nullopt;
+    emit buttonsChanged();
+}
+
+void CalendarPageState::menuItemChosen(const QString &value)
+{
+    if (value == u"logout")
+        handleLogout();
+}
+
+void CalendarPageState::handleLogout()
+{
+    if (m_loggingOut)
+        return;
+    m_loggingOut = true;
+    // Locked at once and the lock screen shown: the day's data must not stay on screen while
+    // the logout record travels. The record goes out (or into the queue) in the background.
+    SettingsStore &settings = m_services.settings;
+    m_services.session.lock();
+    const QString employeeId = settings.readString(SettingsKeys::employeeId).value_or(QStringLiteral("0"));
+    const QString username = settings.readString(SettingsKeys::username).value_or(QStringLiteral("unknown"));
+    const DeviceInfo device(DeviceInfo::Screen::Calendar, m_services.http, m_services.device,
+                            m_services.config.ipEchoUrls());
+    m_services.background.start(QStringLiteral("Error during logout"),
+                                sendLogoutRecord(settings, m_services.connectivity,
+                                                 SigninApi(m_services.http, m_services.config.serverBaseUrl()),
+                                                 device, employeeId, username));
+    emit lockScreenRequested();
+    emit messageRequested(QStringLiteral("Session locked successfully"), 0, sessionLockedMessageMs);
+}
+
+void CalendarPageState::showError(const QString &error)
+{
+    emit messageRequested(u"Error: " + error, StatusColors::error, 4000);
+}

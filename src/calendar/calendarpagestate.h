@@ -1,0 +1,168 @@
+#pragma once
+
+#include "attendance/attendanceapi.h"
+#include "attendance/attendancelocalstate.h"
+#include "attendance/attendanceresult.h"
+#include "calendar/attendancebuttons.h"
+#include "calendar/logentry.h"
+#include "calendar/timeoutcountdown.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QDateTime>
+#include <QMap>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+struct AppServices;
+class QTimer;
+
+// A check-in more than 7 minutes late, handed to the screen that asks for a reason.
+struct LateArrival
+{
+    QString employeeId;
+    QString scheduledTime; // the "time_in" text as get_shift_time.php sent it
+    int lateMinutes = 0;
+    // Run by the screen once the server accepted the late check-in, before it closes.
+    std::function<QCoro::Task<>()> onSubmitted;
+};
+
+// The calendar page's logic: who is signed in, today's entries, check-in, check-out, logout,
+// and the clock that moves "today" on. One per page; the view draws it and forwards clicks.
+class CalendarPageState : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Opens the late reason screen and finishes when it has closed.
+    using LateReasonOpener = std::function<QCoro::Task<>(LateArrival)>;
+
+    static constexpr int wideLayoutWidth = 600;
+    static constexpr int checkOutWaitMinutes = 30;
+    static constexpr int lateAfterMinutes = 7;
+
+    explicit CalendarPageState(AppServices &services, QObject *parent = nullptr);
+    // Disposes the page: the manager, the clock and the connection watch, in that order.
+    ~CalendarPageState() override;
+
+    // Binds the manager, watches the connection, starts the clock and schedules the start-up
+    // loading. Call once the view listens.
+    void initialize();
+    // The start-up loading; initialize() starts it after a zero delay.
+    QCoro::Task<> loadOnStart();
+    void setLateReasonOpener(LateReasonOpener opener) { m_lateReasonOpener = std::move(opener); }
+
+    static bool isWideLayout(int availableWidth) { return availableWidth >= wideLayoutWidth; }
+    QString nameChipText() const;
+
+    QString employeeId() const { return m_employeeId; }
+    QDate today() const { return m_today; }
+    QDateTime selectedDate() const { return m_selectedDate; }
+    QDate currentMonth() const { return m_currentMonth; }
+    bool isLoading() const { return m_isLoading; }
+    bool showTimeOutConfirmation() const { return m_showTimeOutConfirmation; }
+    AttendanceButtonState buttonState() const { return m_buttonState; }
+    bool isProcessing() const { return m_running != AttendanceButtons::Running::Nothing; }
+    AttendanceButtons buttons() const;
+    std::optional<QDateTime> lastCheckInTime() const { return m_lastCheckInTime; }
+    const QMap<QDate, QList<LogEntry>> &attendanceLogs() const { return m_attendanceLogs; }
+    const QMap<QDate, DayRecord> &attendanceData() const { return m_attendanceData; }
+    const QMap<QDate, DayRecord> &tableAttendanceData() const { return m_tableAttendanceData; }
+    // Every entry of today, oldest first.
+    QList<LogEntry> todaysEntries() const;
+
+    // Today's entries.
+    QCoro::Task<> fetchAttendanceData();
+    QCoro::Task<> fetchTbleAttendanceData();
+    QCoro::Task<> loadLocalAttendanceData();
+    void loadButtonState();
+
+    // Check-in and check-out; checkIn() / checkOut() start them for the buttons.
+    QCoro::Task<> markTimeIn();
+    QCoro::Task<> markTimeOut();
+    void checkIn();
+    void checkOut();
+    // The overlay's two answers.
+    void stayAfterConfirmation();
+    void leaveAfterConfirmation();
+    // Early check-out: the countdown ran out.
+    void countdownFinished();
+
+    // Sends what waits, then reloads today when records went out.
+    QCoro::Task<> syncPendingRecords();
+    // A sync run elsewhere (the banner, the manager's own triggers) ended with this result.
+    void recordsSynced(const AttendanceResult &result);
+
+    // The name chip's menu.
+    void menuItemChosen(const QString &value);
+    void handleLogout();
+
+signals:
+    void userChanged();
+    void loadingChanged();
+    // The entries or day records changed.
+    void entriesChanged();
+    void buttonsChanged();
+    // The date moved on while the page was shown.
+    void todayChanged();
+    void confirmationChanged();
+    void timeOutDialogRequested(const TimeOutDialogTexts &texts, int remainingSeconds);
+    // argb 0: the message bar's own colour.
+    void messageRequested(const QString &text, quint32 argb, int durationMs);
+    void syncNotificationRequested(const AttendanceResult &result);
+    void lockScreenRequested();
+
+private:
+    void loadUserInfo();
+    void startConnectivityListener();
+    void onTick();
+    void setLoading(bool loading);
+    void setButtonState(AttendanceButtonState state);
+    void showTimeOutDialog();
+    void setShowTimeOutConfirmation(bool show);
+    void reconcileTapStateWithToday();
+    void processLogsForDate(QList<LogEntry> entries, QDate day);
+    void saveTodayAttendanceDataToPrefs(QDate day);
+    bool applyTodayCache(QDate today);
+    // Server entries grouped by their local day, in the order each day first appears; entries
+    // that do not read are skipped, each with one line.
+    QList<QPair<QDate, QList<LogEntry>>> groupByDay(const QJsonArray &data, const QString &errorPrefix);
+    bool isStaleLogsReply(int generation);
+    QCoro::Task<> recordCheckInDirectly(AttendanceLocalState::Memory before);
+    QCoro::Task<> openLateReasonScreen(LateArrival arrival, AttendanceLocalState::Memory before);
+    QCoro::Task<> afterLateCheckIn();
+    static QCoro::Task<> afterLateCheckInOf(QPointer<CalendarPageState> page);
+    void showError(const QString &error);
+
+    AppServices &m_services;
+    AttendanceApi m_api;
+    LateReasonOpener m_lateReasonOpener;
+
+    QMetaObject::Connection m_connectivitySubscription;
+    QDateTime m_selectedDate;
+    QDate m_currentMonth;
+    QDate m_today;
+    QTimer *m_timer = nullptr;
+    bool m_isLoading = true;
+    bool m_showTimeOutConfirmation = false;
+    QString m_employeeId;
+    QString m_firstName;
+    QString m_lastName;
+    AttendanceButtonState m_buttonState = AttendanceButtonState::canCheckIn;
+    // When a too-recent check-in allows the check-out, so the clock can move the buttons on.
+    std::optional<QDateTime> m_tooRecentUntil;
+    AttendanceButtons::Running m_running = AttendanceButtons::Running::Nothing;
+    bool m_lockPending = false;
+    bool m_loggingOut = false;
+    std::optional<QDateTime> m_lastCheckInTime;
+    QMap<QDate, QList<LogEntry>> m_attendanceLogs;
+    QMap<QDate, DayRecord> m_attendanceData;
+    QMap<QDate, DayRecord> m_tableAttendanceData;
+    // Local changes (a recorded tap, sent records) make a log list asked for before them stale.
+    int m_logsGeneration = 0;
+    int m_appliedLogsGeneration = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "calendar/logentry.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class CalendarPageState;
+
+// What the day details card shows for the selected day.
+struct DayDetails
+{
+    struct Pill
+    {
+        quint32 text = 0;
+        quint32 background = 0;
+    };
+    struct TimeRecord
+    {
+        bool checkIn = false;
+        QString time; // "hh:mm:ss a"
+    };
+
+    QString dateText; // "dd MMM yyyy"
+    QString status;
+    Pill pill;
+    bool showButtons = false;
+    QList<TimeRecord> records; // oldest first; empty: "No time entries for this date"
+
+    static DayDetails forSelectedDay(const CalendarPageState &page, const QDateTime &now);
+    static Pill pillFor(const QString &status);
+};
+
+// One row of today's attendance table.
+struct TodayTableRow
+{
+    quint32 dot = 0;
+    QString label;
+    QString value;
+    bool muted = false; // the "-" row: grey dot, label and value
+
+    // Every entry of today, oldest first; one "No entries" row when there is none.
+    static QList<TodayTableRow> forEntries(const QList<LogEntry> &todaysEntries);
+};

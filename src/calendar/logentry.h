@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QJsonObject;
+
+// One check-in or check-out as the calendar page knows it: from the server's log list, from
+// the same-day cache, or (type and moment only) from the older per-day tap list.
+struct LogEntry
+{
+    QJsonValue id;
+    QJsonValue employeeId;
+    QString type; // "time_in", "time_out", or whatever the server sent
+    QDateTime timestamp;
+    std::optional<QString> formattedTime; // the server's display text
+
+    bool isCheckIn() const { return type == QLatin1String("time_in"); }
+
+    // From a server or cache entry: "timestamp" must parse and "formatted_time", when present,
+    // must be text; otherwise nothing, with the reason in error.
+    static std::optional<LogEntry> fromJson(const QJsonObject &object, QString *error);
+};
+
+// A day's status with its first check-in and last check-out display texts.
+struct DayRecord
+{
+    static inline const QString none = QStringLiteral("--");
+
+    QString status = QStringLiteral("Absent");
+    QString timeIn = none;
+    QString timeOut = none;
+
+    // "Present" with at least one check-in and one check-out; the first check-in's and the
+    // last check-out's display texts. The entries are in timestamp order.
+    static DayRecord fromEntries(const QList<LogEntry> &sortedEntries);
+
+    friend bool operator==(const DayRecord &, const DayRecord &) = default;
+};
+
+void sortByTimestamp(QList<LogEntry> &entries);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "calendar/logentry.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class SettingsStore;
+
+// The same-day copy of today's entries and day record in the settings store, so today shows at
+// once after a restart and while offline.
+namespace TodayCache {
+
+struct Contents
+{
+    QList<LogEntry> entries;
+    DayRecord record;
+};
+
+// The cached entries and record when the cache belongs to the given day; nothing otherwise.
+// Parts that do not decode are skipped, each with one diagnostic line.
+std::optional<Contents> read(const SettingsStore &settings, const QString &employeeId, QDate today);
+
+// The day's text, then the entries and the record when given, members in the stored order.
+void write(SettingsStore &settings, const QString &employeeId, QDate day, const QList<LogEntry> *entries,
+           const DayRecord *record);
+
+// The stored texts, exposed for their exact form.
+QString dayText(QDate day);
+QString entriesText(const QList<LogEntry> &entries);
+QString recordText(const DayRecord &record);
+
+} // namespace TodayCache

@@ -1,0 +1,57 @@
+#include "gui/attendance/syncstatuswidget.h"
+
+#include "attendance/syncstatusstate.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/materialicons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QColor background(0xFF, 0xF8, 0xE1);
+const QColor amber(0xFF, 0xA0, 0x00);
+const QColor darkAmber(0xFF, 0x6F, 0x00);
+} // namespace
+
+SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_text(new QLabel(this)), m_syncNow(new QPushButton(this)),
+      m_spinner(new CircularProgressIndicator(this, 18))
+{
+    setObjectName(QStringLiteral("syncBanner"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#syncBanner { background: %1; border-radius: 12px; }").arg(background.name()));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 10, 12, 10);
+    layout->setSpacing(12);
+    auto *icon = new IconLabel(QStringLiteral("sync_problem"), amber, 22, this);
+    icon->setAccessibleName(QStringLiteral("Records waiting"));
+    layout->addWidget(icon);
+    m_text->setObjectName(QStringLiteral("syncBannerText"));
+    m_text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(darkAmber.name()));
+    layout->addWidget(m_text, 1);
+    m_syncNow->setObjectName(QStringLiteral("syncNowButton"));
+    m_syncNow->setText(QStringLiteral("SYNC NOW"));
+    m_syncNow->setCursor(Qt::PointingHandCursor);
+    m_syncNow->setFlat(true);
+    m_syncNow->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; font-weight: bold; border: none; padding: 6px 10px; }")
+            .arg(darkAmber.name()));
+    layout->addWidget(m_syncNow);
+    m_spinner->setObjectName(QStringLiteral("syncBannerSpinner"));
+    m_spinner->setColor(darkAmber);
+    layout->addWidget(m_spinner);
+
+    connect(&m_state, &SyncStatusState::changed, this, &SyncStatusWidget::redraw);
+    connect(m_syncNow, &QPushButton::clicked, &m_state, &SyncStatusState::startSync);
+    redraw();
+}
+
+void SyncStatusWidget::redraw()
+{
+    const int count = m_state.pendingCount();
+    setVisible(count > 0);
+    m_text->setText(SyncStatusState::bannerText(count));
+    m_syncNow->setVisible(!m_state.isSyncing());
+    m_spinner->setVisible(m_state.isSyncing());
+}

@@ -1,0 +1,126 @@
+#include "gui/calendar/checkoutoverlay.h"
+
+#include "calendar/calendarpagestate.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/materialicons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
+#include <numbers>
+
+namespace {
+const QColor violet(0xC6, 0x8E, 0xFD);
+const QColor redAccent(0xFF, 0x52, 0x52);
+constexpr int moonSize = 48;
+constexpr int rockMs = 2000;
+
+QLabel *line(const QString &text, const QString &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    return label;
+}
+} // namespace
+
+// The moon, rocking once: sin(2 pi t) x 0.1 radians over two seconds.
+class RockingIcon : public QWidget
+{
+public:
+    explicit RockingIcon(QWidget *parent)
+        : QWidget(parent), m_pixmap(MaterialIcons::pixmap(QStringLiteral("bedtime"), violet, moonSize)),
+          m_rock(new QVariantAnimation(this))
+    {
+        setFixedSize(moonSize + 8, moonSize + 8);
+        m_rock->setObjectName(QStringLiteral("moonRock"));
+        m_rock->setStartValue(0.0);
+        m_rock->setEndValue(1.0);
+        m_rock->setDuration(rockMs);
+        connect(m_rock, &QVariantAnimation::valueChanged, this, [this](const QVariant &t) {
+            m_angle = std::sin(2 * std::numbers::pi * t.toReal()) * 0.1;
+            update();
+        });
+        m_rock->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(m_angle * 180.0 / std::numbers::pi);
+        painter.drawPixmap(-moonSize / 2, -moonSize / 2, m_pixmap);
+    }
+
+private:
+    QPixmap m_pixmap;
+    QVariantAnimation *m_rock;
+    qreal m_angle = 0;
+};
+
+CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
+    : WindowOverlay(window, QColor(0, 0, 0, 138), false), m_state(state), m_stay(new QPushButton(card())),
+      m_leave(new QPushButton(card())), m_spinner(new CircularProgressIndicator(m_leave, 16)),
+      m_moon(new RockingIcon(card()))
+{
+    setObjectName(QStringLiteral("checkOutOverlay"));
+    card()->setMaximumWidth(320);
+    card()->setStyleSheet(QStringLiteral("#overlayCard { background: white; border-radius: 16px; }"));
+    auto *layout = new QVBoxLayout(card());
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(8);
+    m_moon->setAccessibleName(QStringLiteral("Bedtime"));
+    layout->addWidget(m_moon, 0, Qt::AlignHCenter);
+    layout->addWidget(line(QStringLiteral("Escape Attempt Detected!"),
+                           QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(violet.name()), card()));
+    layout->addWidget(line(QStringLiteral("Are you really trying to abandon your work?\n"
+                                          "Your coffee is judging you right now."),
+                           QStringLiteral("font-size: 14px;"), card()));
+    layout->addWidget(line(QStringLiteral("☕👀"), QStringLiteral("font-size: 24px;"), card()));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    m_stay->setObjectName(QStringLiteral("stayButton"));
+    m_stay->setText(QStringLiteral("I'll Stay!"));
+    m_stay->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #9E9E9E; border-radius: 8px; padding: 8px;"
+                                         " background: white; }"
+                                         "QPushButton:disabled { color: #BDBDBD; border-color: #E0E0E0; }"));
+    m_leave->setObjectName(QStringLiteral("letMeOutButton"));
+    m_leave->setLayoutDirection(Qt::RightToLeft); // the icon after the text
+    m_leave->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                          " border-radius: 8px; padding: 8px; font-weight: bold; }"
+                                          "QPushButton:disabled { background: #9E9E9E; }")
+                               .arg(redAccent.name()));
+    m_spinner->setColor(Qt::white);
+    for (QPushButton *button : {m_stay, m_leave}) {
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(40);
+        buttons->addWidget(button, 1);
+    }
+    layout->addLayout(buttons);
+    layout->addWidget(line(QStringLiteral("Productivity level will decrease by 67%"),
+                           QStringLiteral("font-size: 11px; font-style: italic; color: #9E9E9E;"), card()));
+
+    connect(m_stay, &QPushButton::clicked, &m_state, &CalendarPageState::stayAfterConfirmation);
+    connect(m_leave, &QPushButton::clicked, &m_state, &CalendarPageState::leaveAfterConfirmation);
+    redraw();
+}
+
+void CheckOutOverlay::redraw()
+{
+    const bool processing = m_state.isProcessing();
+    m_stay->setEnabled(!processing);
+    m_leave->setEnabled(!processing);
+    m_leave->setText(processing ? QString() : QStringLiteral("Let Me Out!"));
+    m_leave->setAccessibleName(QStringLiteral("Let Me Out!"));
+    m_leave->setIcon(processing ? QIcon() : MaterialIcons::icon(QStringLiteral("directions_run"), Qt::white, 18));
+    m_spinner->setVisible(processing);
+    m_spinner->move((m_leave->width() - m_spinner->width()) / 2, (m_leave->height() - m_spinner->height()) / 2);
+}

@@ -1,0 +1,103 @@
+#include "gui/calendar/daydetailscard.h"
+
+#include "calendar/calendarpagestate.h"
+#include "calendar/daydetails.h"
+#include "core/clock.h"
+#include "gui/calendar/attendancebuttonsview.h"
+#include "gui/widgets/materialicons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QString argb(quint32 value)
+{
+    return QColor::fromRgba(value).name(QColor::HexArgb);
+}
+
+QWidget *recordLine(const DayDetails::TimeRecord &record, QWidget *parent)
+{
+    const quint32 icon = record.checkIn ? 0xFF4CAF50 : 0xFFF44336;
+    const quint32 label = record.checkIn ? 0xFF2E7D32 : 0xFFC62828;
+    const quint32 background = record.checkIn ? 0x1A4CAF50 : 0x1AF44336;
+    const quint32 border = record.checkIn ? 0x4D4CAF50 : 0x4DF44336;
+    auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("timeRecord"));
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("#timeRecord { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                            .arg(argb(background), argb(border)));
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->addWidget(new IconLabel(record.checkIn ? QStringLiteral("login") : QStringLiteral("logout"),
+                                    QColor::fromRgba(icon), 18, line));
+    auto *name = new QLabel(record.checkIn ? QStringLiteral("Check In") : QStringLiteral("Check Out"), line);
+    name->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(argb(label)));
+    layout->addWidget(name, 1);
+    auto *time = new QLabel(record.time, line);
+    time->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    layout->addWidget(time);
+    line->setAccessibleName(name->text() + u' ' + record.time);
+    return line;
+}
+} // namespace
+
+DayDetailsCard::DayDetailsCard(CalendarPageState &state, QWidget *parent)
+    : Card(QStringLiteral("dayDetails"), parent), m_state(state), m_date(new QLabel(this)),
+      m_status(new QLabel(this)), m_buttons(new AttendanceButtonsView(this)), m_records(new QWidget(this)),
+      m_recordsLayout(new QVBoxLayout(m_records))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    auto *row = new QHBoxLayout;
+    m_date->setObjectName(QStringLiteral("dayDetailsDate"));
+    m_date->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    row->addWidget(m_date, 1);
+    m_status->setObjectName(QStringLiteral("dayStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    row->addWidget(m_status);
+    layout->addLayout(row);
+    layout->addWidget(m_buttons);
+    m_recordsLayout->setContentsMargins(0, 0, 0, 0);
+    m_recordsLayout->setSpacing(6);
+    layout->addWidget(m_records);
+    connect(m_buttons, &AttendanceButtonsView::checkInClicked, &m_state, &CalendarPageState::checkIn);
+    connect(m_buttons, &AttendanceButtonsView::checkOutClicked, &m_state, &CalendarPageState::checkOut);
+    redraw();
+}
+
+void DayDetailsCard::redraw()
+{
+    const DayDetails details = DayDetails::forSelectedDay(m_state, Clock::currentDateTime());
+    m_date->setText(u"Date: " + details.dateText);
+    m_status->setText(details.status);
+    m_status->setVisible(!details.status.isEmpty());
+    m_status->setStyleSheet(QStringLiteral("color: %1; background: %2; font-weight: bold; border-radius: 10px;"
+                                           " padding: 4px 12px;")
+                                .arg(argb(details.pill.text), argb(details.pill.background)));
+    m_buttons->setVisible(details.showButtons);
+    redrawButtons();
+
+    while (QLayoutItem *item = m_recordsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (details.records.isEmpty()) {
+        auto *empty = new QLabel(QStringLiteral("No time entries for this date"), m_records);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-style: italic;"));
+        m_recordsLayout->addWidget(empty);
+        return;
+    }
+    auto *heading = new QLabel(QStringLiteral("Time Records:"), m_records);
+    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_recordsLayout->addWidget(heading);
+    for (const DayDetails::TimeRecord &record : details.records)
+        m_recordsLayout->addWidget(recordLine(record, m_records));
+}
+
+void DayDetailsCard::redrawButtons()
+{
+    m_buttons->display(m_state.buttons());
+}

@@ -1,0 +1,58 @@
+#include "gui/calendar/todaytable.h"
+
+#include "calendar/calendarpagestate.h"
+#include "calendar/daydetails.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
+{
+    const QString dot = QColor::fromRgba(row.muted ? 0xFFBDBDBD : row.dot).name();
+    const QString label = row.muted ? QStringLiteral("#9E9E9E") : QStringLiteral("#374151");
+    const QString value = row.muted ? QStringLiteral("#BDBDBD") : QStringLiteral("#374151");
+    auto *line = new QWidget(parent);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(8);
+    auto *marker = new QLabel(line);
+    marker->setFixedSize(10, 10);
+    marker->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(dot));
+    layout->addWidget(marker);
+    auto *name = new QLabel(row.label, line);
+    name->setStyleSheet(QStringLiteral("color: %1;").arg(label));
+    layout->addWidget(name, 1);
+    auto *time = new QLabel(line);
+    time->setTextFormat(Qt::PlainText);
+    time->setText(row.value);
+    time->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(value));
+    layout->addWidget(time);
+    line->setAccessibleName(row.label + u' ' + row.value);
+    return line;
+}
+} // namespace
+
+TodayTable::TodayTable(CalendarPageState &state, QWidget *parent)
+    : Card(QStringLiteral("todayTable"), parent), m_state(state), m_rows(new QVBoxLayout)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    auto *heading = new QLabel(QStringLiteral("Today's Attendance"), this);
+    heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    layout->addWidget(heading);
+    m_rows->setSpacing(0);
+    layout->addLayout(m_rows);
+    redraw();
+}
+
+void TodayTable::redraw()
+{
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const TodayTableRow &row : TodayTableRow::forEntries(m_state.todaysEntries()))
+        m_rows->addWidget(timeRow(row, this));
+}

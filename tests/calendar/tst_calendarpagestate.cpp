@@ -1,0 +1,596 @@
+#include "attendance/attendancekeys.h"
+#include "awaittask.h"
+#include "calendar/calendarkeys.h"
+#include "calendar/calendarpagestate.h"
+#include "calendar/todaycache.h"
+#include "core/datetimeformat.h"
+#include "devserver.h"
+#include "diagnosticscapture.h"
+#include "manualclock.h"
+#include "signin/signinkeys.h"
+#include "testhttp.h"
+#include "testservices.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+const QString employee = u"E7"_s;
+const QString logsPath = u"/api/get_logs.php"_s;
+const QString markPath = u"/api/mark_attendance.php"_s;
+const QString shiftPath = u"/api/get_shift_time.php"_s;
+const QString recordPath = u"/api/record_login.php"_s;
+const QDate day(2025, 3, 4); // a Tuesday
+} // namespace
+
+class TestCalendarPageState : public QObject
+{
+    Q_OBJECT
+
+private:
+    DevServer m_server;
+    std::unique_ptr<TestServices> m_env;
+    std::unique_ptr<ManualClock> m_clock;
+
+    SettingsStore &settings() { return *m_env->settings; }
+    // A page as the navigator makes it, initialised and done with its start-up loading.
+    std::unique_ptr<CalendarPageState> openPage()
+    {
+        auto page = std::make_unique<CalendarPageState>(m_env->app());
+        page->initialize();
+        [[maybe_unused]] const bool started = QTest::qWaitFor([this] { return m_env->background.count() > 0; });
+        waitIdle();
+        return page;
+    }
+    void waitIdle() { QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0 && m_env->attendance.isIdle(), 10000); }
+    // A tap the server already holds, stored directly.
+    void serverHolds(const QString &type, const QDateTime &moment)
+    {
+        const auto reply = httpPost(m_server.baseUrl() + markPath,
+                                    "employee_id=" + employee.toUtf8() + "&type=" + type.toUtf8() + "&timestamp=" +
+                                        QUrl::toPercentEncoding(DateTimeFormat::toTimestampText(moment)),
+                                    "application/x-www-form-urlencoded");
+        QCOMPARE(reply.status, 200);
+    }
+    QStringList paths()
+    {
+        QStringList found;
+        for (const QJsonValue &request : m_server.requests())
+            found.append(request[u"path"].toString());
+        return found;
+    }
+    qsizetype count(const QString &path) { return paths().count(path); }
+
+private slots:
+    void init()
+    {
+        // A server with an empty log for every test.
+        m_server.stop();
+        for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(m_server.databasePath() + suffix);
+        QVERIFY2(m_server.start(), qPrintable(m_server.output()));
+        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", employee},
+                                                    {"username", "ann"},
+                                                    {"password", "pw"},
+                                                    {"firstname", "Ann"},
+                                                    {"lastname", "Lee"},
+                                                    {"shift_start", "09:00:00"}}}));
+        m_clock = std::make_unique<ManualClock>(QDateTime(day, QTime(8, 55)));
+        m_env = std::make_unique<TestServices>(m_server.baseUrl());
+        m_env->timings.lockAfterCheckOut = 50ms;
+        settings().writeString(SettingsKeys::employeeId, employee);
+        settings().writeString(SettingsKeys::username, u"ann"_s);
+        settings().writeString(SettingsKeys::firstName, u"Ann"_s);
+        settings().writeString(SettingsKeys::lastName, u"Lee"_s);
+    }
+    void cleanup()
+    {
+        waitIdle();
+        m_env.reset();
+        m_clock.reset();
+    }
+
+    // ---- skeleton ----------------------------------------------------------------------
+
+    void nameChip_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("chip");
+        QTest::newRow("both") << u"Ann"_s << u"Lee"_s << u"Ann Lee"_s;
+        QTest::newRow("first only") << u"Ann"_s << QString() << u"ID: E7"_s;
+        QTest::newRow("neither") << QString() << QString() << u"ID: E7"_s;
+    }
+    void nameChip()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, chip);
+        settings().remove(SettingsKeys::firstName);
+        settings().remove(SettingsKeys::lastName);
+        if (!first.isEmpty())
+            settings().writeString(SettingsKeys::firstName, first);
+        if (!last.isEmpty())
+            settings().writeString(SettingsKeys::lastName, last);
+        CalendarPageState page(m_env->app());
+        QCOMPARE(page.nameChipText(), u"ID: "_s); // nothing loaded yet
+        await(page.loadOnStart());
+        QCOMPARE(page.nameChipText(), chip);
+    }
+
+    void layoutWidth()
+    {
+        QVERIFY(CalendarPageState::isWideLayout(600));
+        QVERIFY(!CalendarPageState::isWideLayout(599));
+    }
+
+    void startUpLoadsInOrderAndArmsTheManager()
+    {
+        auto page = openPage();
+        QVERIFY(m_env->attendance.isStarted());
+        QCOMPARE(page->nameChipText(), u"Ann Lee"_s);
+        QVERIFY(!page->isLoading());
+        // The manager, bound first, asks whether the server is there; then the two log loads
+        // leave in order, and the sync step asks again.
+        const QStringList sent = paths();
+        QCOMPARE(sent.value(0), u"/api/ping.php"_s);
+        QCOMPARE(sent.mid(1, 2), (QStringList{logsPath, logsPath}));
+        QVERIFY(sent.count(u"/api/ping.php"_s) >= 2);
+    }
+
+    void disposalStopsTheManagerClockAndWatch()
+    {
+        auto page = openPage();
+        QPointer<QTimer> clock = page->findChild<QTimer *>(u"pageClock"_s);
+        QVERIFY(clock && clock->isActive());
+        page.reset();
+        QVERIFY(!m_env->attendance.isStarted());
+        QVERIFY(!clock);
+        m_server.reset();
+        m_env->connectivity.setKind(ConnectionKind::None);
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
+        // A watched change would have started the page's sync step at once.
+        QCOMPARE(m_env->background.count(), 0);
+    }
+
+    // ---- today's entries ---------------------------------------------------------------
+
+    void dayStatusRule_data()
+    {
+        QTest::addColumn<QStringList>("entries"); // "type formatted"
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("timeIn");
+        QTest::addColumn<QString>("timeOut");
+        QTest::newRow("two pairs") << QStringList{"time_in 09:02", "time_out 12:00", "time_in 13:00", "time_out 18:01"}
+                                   << "Present" << "09:02" << "18:01";
+        QTest::newRow("check-ins only") << QStringList{"time_in 09:02", "time_in 13:00"} << "Absent" << "09:02"
+                                        << "--";
+        QTest::newRow("nothing") << QStringList{} << "Absent" << "--" << "--";
+        QTest::newRow("other types skipped") << QStringList{"break 10:00", "time_out 17:00"} << "Absent" << "--"
+                                             << "17:00";
+    }
+    void dayStatusRule()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, status);
+        QFETCH(QString, timeIn);
+        QFETCH(QString, timeOut);
+        QList<LogEntry> list;
+        for (const QString &text : entries) {
+            LogEntry entry;
+            entry.type = text.section(u' ', 0, 0);
+            entry.formattedTime = text.section(u' ', 1);
+            list.append(entry);
+        }
+        QCOMPARE(DayRecord::fromEntries(list), (DayRecord{status, timeIn, timeOut}));
+    }
+
+    void serverEntriesShowInOrderAndFillTheCache()
+    {
+        serverHolds(u"time_out"_s, QDateTime(day, QTime(12, 0)));
+        serverHolds(u"time_in"_s, QDateTime(day, QTime(8, 2, 3, 40)));
+        serverHolds(u"time_in"_s, QDateTime(day.addDays(-1), QTime(9, 0)));
+        auto page = openPage();
+        const QList<LogEntry> today = page->todaysEntries();
+        QCOMPARE(today.size(), 2);
+        QCOMPARE(today[0].type, u"time_in"_s);
+        QCOMPARE(today[1].type, u"time_out"_s);
+        QCOMPARE(page->attendanceData().value(day), (DayRecord{u"Present"_s, u"08:02:03 AM"_s, u"12:00:00 PM"_s}));
+        QCOMPARE(page->attendanceLogs().value(day.addDays(-1)).size(), 1);
+        // The cache: members in their fixed order, today only.
+        QCOMPARE(*settings().readString(SettingsKeys::todayEntriesDate(employee)), u"2025-03-04T00:00:00.000"_s);
+        const QString entries = *settings().readString(SettingsKeys::todayEntries(employee));
+        QVERIFY2(entries.startsWith(uR"([{"id":)"_s), qPrintable(entries));
+        QVERIFY2(entries.contains(uR"(,"employee_id":"E7","type":"time_in","timestamp":"2025-03-04T08:02:03.040","formatted_time":"08:02:03 AM"},{"id":)"_s),
+                 qPrintable(entries));
+        QCOMPARE(*settings().readString(SettingsKeys::todayAttendance(employee)),
+                 uR"({"status":"Present","timeIn":"08:02:03 AM","timeOut":"12:00:00 PM"})"_s);
+    }
+
+    void cacheServesAnOfflineRestartTheSameDayOnly()
+    {
+        serverHolds(u"time_in"_s, QDateTime(day, QTime(8, 30)));
+        openPage().reset();
+        m_server.setFault(logsPath, {{"drop", true}, {"count", -1}});
+        auto again = openPage();
+        QCOMPARE(again->todaysEntries().size(), 1);
+        QCOMPARE(again->attendanceData().value(day).timeIn, u"08:30:00 AM"_s);
+        again.reset();
+
+        m_clock->set(QDateTime(day.addDays(1), QTime(8, 0)));
+        auto nextDay = openPage();
+        QVERIFY(nextDay->todaysEntries().isEmpty());
+    }
+
+    void latestServerCheckOutTurnsTheButtonsToCheckIn()
+    {
+        settings().writeString(SettingsKeys::attStateLastType(employee, day), u"time_in"_s);
+        settings().writeString(SettingsKeys::attStateLastTs(employee, day), u"2025-03-04T08:00:00.000"_s);
+        serverHolds(u"time_in"_s, QDateTime(day, QTime(8, 0)));
+        serverHolds(u"time_out"_s, QDateTime(day, QTime(8, 50)));
+        auto page = openPage();
+        QCOMPARE(page->buttonState(), AttendanceButtonState::canCheckIn);
+    }
+
+    void badCacheAndBadEntriesAreSkipped()
+    {
+        settings().writeString(SettingsKeys::todayEntriesDate(employee), u"2025-03-04T00:00:00.000"_s);
+        settings().writeString(SettingsKeys::todayEntries(employee), u"[{broken"_s);
+        settings().writeString(SettingsKeys::todayAttendance(employee), u"{}"_s);
+        const QByteArray body = R"({"status":"success","data":[
+            {"id":1,"employee_id":"E7","type":"time_in","timestamp":"2025-03-04T08:10:00.000","formatted_time":"08:10"},
+            {"id":2,"employee_id":"E7","type":"time_out","timestamp":"yesterday","formatted_time":"x"},
+            {"id":3,"employee_id":"E7","type":"time_out","timestamp":"2025-03-04T08:40:00.000","formatted_time":7},
+            {"id":4,"employee_id":"E7","type":"time_out","timestamp":"2025-03-04T08:50:00.000","formatted_time":"08:50"}]})";
+        m_server.setFault(logsPath, {{"status", 200}, {"body", QString::fromUtf8(body)}, {"count", -1}});
+        DiagnosticsCapture printed;
+        auto page = openPage();
+        QCOMPARE(count(logsPath), 2); // the bad cache did not stop the request
+        const QList<LogEntry> today = page->todaysEntries();
+        QCOMPARE(today.size(), 2);
+        QCOMPARE(today[1].formattedTime, u"08:50"_s);
+        QVERIFY(printed.hasPrefix(u"Error fetching attendance data: cached day record skipped"_s));
+        QVERIFY(printed.hasPrefix(u"Error fetching attendance data: entry 1 skipped: Invalid date format"_s));
+        QVERIFY(printed.hasPrefix(u"Error fetching attendance data: entry 2 skipped"_s));
+    }
+
+    void logsAskedForBeforeATapDoNotHideIt()
+    {
+        auto page = openPage();
+        m_server.setFault(logsPath, {{"status", 200}, {"body", R"({"status":"success","data":[]})"}, {"delay_ms", 400}});
+        auto stale = page->fetchTbleAttendanceData(); // asked for before the tap, answered after it
+        m_clock->set(QDateTime(day, QTime(8, 58)));
+        await(page->markTimeIn());
+        QCOMPARE(page->todaysEntries().size(), 1);
+        QCoro::waitFor(stale);
+        QCOMPARE(page->todaysEntries().size(), 1);
+    }
+
+    void legacyTapListFillsToday()
+    {
+        settings().writeStringList(SettingsKeys::legacyAttendance(day), {u"time_in|2025-03-04T08:31:02.000"_s});
+        CalendarPageState page(m_env->app());
+        await(page.loadOnStart());
+        await(page.loadLocalAttendanceData());
+        QCOMPARE(page.attendanceData().value(day), (DayRecord{u"Present"_s, u"08:31:02"_s, u"--"_s}));
+    }
+
+    // ---- check-in ----------------------------------------------------------------------
+
+    void lateness_data()
+    {
+        QTest::addColumn<QTime>("tap");
+        QTest::addColumn<int>("lateMinutes"); // -1: recorded directly
+        QTest::newRow("09:07:30 on time") << QTime(9, 7, 30) << -1;
+        QTest::newRow("09:08:00 late") << QTime(9, 8) << 8;
+        QTest::newRow("08:50 early") << QTime(8, 50) << -1;
+    }
+    void lateness()
+    {
+        QFETCH(QTime, tap);
+        QFETCH(int, lateMinutes);
+        auto page = openPage();
+        std::optional<LateArrival> asked;
+        page->setLateReasonOpener([&asked](LateArrival arrival) -> QCoro::Task<> {
+            asked = arrival;
+            co_return;
+        });
+        m_clock->set(QDateTime(day, tap));
+        await(page->markTimeIn());
+        if (lateMinutes < 0) {
+            QVERIFY(!asked);
+            QCOMPARE(count(markPath), 1);
+            QCOMPARE(page->lastCheckInTime(), m_clock->now());
+        } else {
+            QVERIFY(asked);
+            QCOMPARE(asked->employeeId, employee);
+            QCOMPARE(asked->scheduledTime, u"09:00:00"_s);
+            QCOMPARE(asked->lateMinutes, lateMinutes);
+            QCOMPARE(count(markPath), 0); // the late screen sends it
+            QVERIFY(!page->lastCheckInTime());
+        }
+        QCOMPARE(page->buttonState(), AttendanceButtonState::checkedInTooRecent);
+        QVERIFY(!page->isProcessing());
+    }
+
+    void lateButRecordedDirectly_data()
+    {
+        QTest::addColumn<bool>("checkedInToday");
+        QTest::addColumn<bool>("shiftUnknown");
+        QTest::newRow("already checked in today") << true << false;
+        QTest::newRow("shift time unreachable") << false << true;
+    }
+    void lateButRecordedDirectly()
+    {
+        QFETCH(bool, checkedInToday);
+        QFETCH(bool, shiftUnknown);
+        if (checkedInToday) {
+            serverHolds(u"time_in"_s, QDateTime(day, QTime(8, 0)));
+            serverHolds(u"time_out"_s, QDateTime(day, QTime(8, 30)));
+        }
+        auto page = openPage();
+        bool asked = false;
+        page->setLateReasonOpener([&asked](LateArrival) -> QCoro::Task<> {
+            asked = true;
+            co_return;
+        });
+        if (shiftUnknown)
+            m_server.setFault(shiftPath, {{"status", 500}, {"body", "{}"}});
+        m_clock->set(QDateTime(day, QTime(10, 0)));
+        await(page->markTimeIn());
+        QVERIFY(!asked);
+        QCOMPARE(count(markPath) - (checkedInToday ? 2 : 0), 1);
+    }
+
+    void lateWithoutTheScreenIsRecordedWithALine()
+    {
+        auto page = openPage();
+        m_clock->set(QDateTime(day, QTime(9, 30)));
+        DiagnosticsCapture printed;
+        await(page->markTimeIn());
+        QVERIFY(printed.has(u"Late reason screen not available: recording the late check-in directly"_s));
+        QCOMPARE(count(markPath), 1);
+    }
+
+    void lateCheckInSubmittedReloadsToday()
+    {
+        auto page = openPage();
+        page->setLateReasonOpener([this](LateArrival arrival) -> QCoro::Task<> {
+            serverHolds(u"time_in"_s, m_clock->now()); // what the screen sends
+            co_await arrival.onSubmitted();
+        });
+        m_clock->set(QDateTime(day, QTime(9, 20)));
+        await(page->markTimeIn());
+        waitIdle();
+        QCOMPARE(page->todaysEntries().size(), 1);
+    }
+
+    void offlineCheckIn()
+    {
+        auto page = openPage();
+        m_env->connectivity.setKind(ConnectionKind::None);
+        QSignalSpy notices(page.get(), &CalendarPageState::syncNotificationRequested);
+        await(page->markTimeIn());
+        QCOMPARE(notices.size(), 1);
+        const auto result = notices[0][0].value<AttendanceResult>();
+        QCOMPARE(result.message,
+                 u"No network connection. Saved locally and will sync when online with original timestamp."_s);
+        QCOMPARE(page->buttonState(), AttendanceButtonState::checkedInTooRecent);
+        QCOMPARE(page->buttons().checkIn.label, u"Checked In ✓"_s);
+        QCOMPARE(page->buttons().hint, u"⏱ Check Out available after 30 minutes"_s);
+        QVERIFY(page->lastCheckInTime());
+        QCOMPARE(count(markPath), 0);
+    }
+
+    void aSecondTapDuringTheFirstDoesNothing()
+    {
+        auto page = openPage();
+        m_server.setFault(shiftPath, {{"delay_ms", 300}});
+        auto first = page->markTimeIn();
+        QVERIFY(page->isProcessing());
+        QCOMPARE(page->buttons().checkIn.label, u"Checking In..."_s);
+        QVERIFY(!page->buttons().checkOut.enabled);
+        await(page->markTimeIn());
+        QCoro::waitFor(first);
+        QCOMPARE(count(markPath), 1);
+    }
+
+    void unstoredCheckInIsSaidAndForgotten()
+    {
+        auto page = openPage();
+        QVERIFY(await(m_env->database.database()).ok());
+        m_env->databaseGate.failAccess(1);
+        QSignalSpy messages(page.get(), &CalendarPageState::messageRequested);
+        await(page->markTimeIn());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0][0].toString().startsWith(u"Check-in not saved: Error saving attendance record: injected"_s));
+        QCOMPARE(messages[0][1].value<quint32>(), 0xFFF44336u);
+        QCOMPARE(page->buttonState(), AttendanceButtonState::canCheckIn);
+        QVERIFY(!settings().contains(SettingsKeys::attStateLastType(employee, day)));
+    }
+
+    // ---- the clock ---------------------------------------------------------------------
+
+    void acrossMidnightTodayMovesOn()
+    {
+        m_env->timings.pageTick = 5ms;
+        m_clock->set(QDateTime(day, QTime(23, 59, 59)));
+        auto page = openPage();
+        QSignalSpy moved(page.get(), &CalendarPageState::todayChanged);
+        m_clock->set(QDateTime(day.addDays(1), QTime(0, 0, 1)));
+        QTRY_COMPARE(moved.size(), 1);
+        QCOMPARE(page->today(), day.addDays(1));
+        QCOMPARE(page->selectedDate().date(), day.addDays(1));
+    }
+
+    void buttonsFollowTheClockAfterThirtyMinutes()
+    {
+        m_env->timings.pageTick = 5ms;
+        auto page = openPage();
+        await(page->markTimeIn());
+        QCOMPARE(page->buttonState(), AttendanceButtonState::checkedInTooRecent);
+        m_clock->advanceMs(30 * 60 * 1000);
+        QTRY_COMPARE(page->buttonState(), AttendanceButtonState::canCheckOut);
+        QVERIFY(page->buttons().checkOut.enabled);
+    }
+
+    // ---- check-out ---------------------------------------------------------------------
+
+    void earlyCheckOutCountsDown()
+    {
+        m_clock->set(QDateTime(day, QTime(9, 0)));
+        auto page = openPage();
+        page->setLateReasonOpener([](LateArrival) -> QCoro::Task<> { co_return; });
+        await(page->markTimeIn());
+        m_clock->set(QDateTime(day, QTime(9, 10)));
+        QSignalSpy dialog(page.get(), &CalendarPageState::timeOutDialogRequested);
+        await(page->markTimeOut());
+        QCOMPARE(dialog.size(), 1);
+        const int remaining = dialog[0][1].toInt();
+        QCOMPARE(remaining, 1200);
+        const TimeOutCountdown countdown(remaining, 1s);
+        QCOMPARE(countdown.text(), u"20 minutes and 0 seconds"_s);
+        QCOMPARE(countdown.progress(), 1.0 / 3.0);
+        QCOMPARE(count(markPath), 1); // only the check-in
+    }
+
+    void countdownEndBringsTheOverlay()
+    {
+        TimeOutCountdown countdown(3, 1ms);
+        QSignalSpy finished(&countdown, &TimeOutCountdown::finished);
+        countdown.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(countdown.remainingSeconds(), 1);
+        auto page = openPage();
+        page->countdownFinished();
+        QVERIFY(page->showTimeOutConfirmation());
+        page->stayAfterConfirmation();
+        QVERIFY(!page->showTimeOutConfirmation());
+    }
+
+    void letMeOutRecordsAndLocks()
+    {
+        settings().writeString(SettingsKeys::sessionToken, u"t"_s);
+        settings().writeString(SettingsKeys::sessionExpiry, u"2025-03-05T08:00:00.000"_s);
+        settings().writeBool(SettingsKeys::sessionActive, true);
+        auto page = openPage();
+        await(page->markTimeIn());
+        m_clock->advanceMs(31 * 60 * 1000);
+        QSignalSpy lock(page.get(), &CalendarPageState::lockScreenRequested);
+        QSignalSpy messages(page.get(), &CalendarPageState::messageRequested);
+        page->countdownFinished();
+        page->leaveAfterConfirmation();
+        QVERIFY(!page->showTimeOutConfirmation());
+        QVERIFY(page->isProcessing());
+        QCOMPARE(page->buttons().checkOut.label, u"Checking Out..."_s);
+        // A second check-out while this one runs does nothing.
+        await(page->markTimeOut());
+        QTRY_COMPARE(lock.size(), 1);
+        QCOMPARE(count(markPath), 2);
+        QCOMPARE(messages.last()[0].toString(), u"Check Out marked. Logging out in 5 seconds..."_s);
+        QCOMPARE(settings().readBool(SettingsKeys::sessionActive), false);
+        QCOMPARE(settings().readBool(SettingsKeys::isLoggedOut), true);
+        QVERIFY(!settings().contains(SettingsKeys::sessionToken));
+        QVERIFY(!settings().contains(SettingsKeys::sessionExpiry));
+        // Until the lock screen comes, nothing can be tapped.
+        QVERIFY(!page->buttons().checkIn.enabled && !page->buttons().checkOut.enabled);
+    }
+
+    void unstoredCheckOutKeepsTheSessionAndThePage()
+    {
+        settings().writeBool(SettingsKeys::sessionActive, true);
+        auto page = openPage();
+        await(page->markTimeIn());
+        m_clock->advanceMs(31 * 60 * 1000);
+        m_env->databaseGate.failAccess(1);
+        QSignalSpy messages(page.get(), &CalendarPageState::messageRequested);
+        QSignalSpy lock(page.get(), &CalendarPageState::lockScreenRequested);
+        await(page->markTimeOut());
+        QVERIFY(messages.last()[0].toString().startsWith(u"Check-out not saved: "_s));
+        QCOMPARE(page->buttonState(), AttendanceButtonState::canCheckOut);
+        QCOMPARE(settings().readBool(SettingsKeys::sessionActive), true);
+        QVERIFY(!page->findChild<QTimer *>(u"lockTimer"_s)); // no lock screen is on its way
+        QCOMPARE(lock.size(), 0);
+    }
+
+    // ---- logout ------------------------------------------------------------------------
+
+    void logout_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("username");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("server answers 500") << QJsonObject{{"status", 500}, {"body", "{}"}} << true << true << false;
+        QTest::newRow("no network") << QJsonObject() << false << true << true;
+        QTest::newRow("no username") << QJsonObject() << true << false << false;
+    }
+    void logout()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(bool, online);
+        QFETCH(bool, username);
+        QFETCH(bool, queued);
+        if (!username)
+            settings().remove(SettingsKeys::username);
+        settings().writeBool(SettingsKeys::sessionActive, true);
+        auto page = openPage();
+        m_server.reset();
+        if (!fault.isEmpty())
+            m_server.setFault(recordPath, fault);
+        if (!online)
+            m_env->connectivity.setKind(ConnectionKind::None);
+        QSignalSpy lock(page.get(), &CalendarPageState::lockScreenRequested);
+        page->menuItemChosen(u"logout"_s);
+        // Locked at once, before the record has gone anywhere.
+        QCOMPARE(lock.size(), 1);
+        QCOMPARE(settings().readBool(SettingsKeys::isLoggedOut), true);
+        QCOMPARE(settings().readBool(SettingsKeys::sessionActive), false);
+        page.reset(); // the lock screen replaces the page; the record still goes
+        waitIdle();
+        const QStringList entries = settings().readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
+        QCOMPARE(entries.size(), queued ? 1 : 0);
+        QCOMPARE(count(recordPath), online ? 1 : 0);
+        if (queued) {
+            const QJsonObject entry = QJsonDocument::fromJson(entries[0].toUtf8()).object();
+            QCOMPARE(entry["login_status"], "logout");
+            QCOMPARE(entry["timestamp"], "2025-03-04T08:55:00.000");
+            QCOMPARE(entry["expires_at"], "2025-03-11T08:55:00.000");
+        } else {
+            const QJsonObject body =
+                QJsonDocument::fromJson(m_server.requests().last()[u"body"].toString().toUtf8()).object();
+            QCOMPARE(body["user_name"], username ? "ann" : "unknown");
+            QCOMPARE(body["description"], "terminated");
+            QCOMPARE(body["login_status"], "logout");
+        }
+    }
+
+    // ---- sync ---------------------------------------------------------------------------
+
+    void aReconnectionSendsAndReloadsToday()
+    {
+        auto page = openPage();
+        m_env->connectivity.setKind(ConnectionKind::None);
+        await(page->markTimeIn());
+        QCOMPARE(count(markPath), 0);
+        QSignalSpy notices(page.get(), &CalendarPageState::syncNotificationRequested);
+        m_server.reset();
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
+        QTRY_COMPARE(count(markPath), 1);
+        waitIdle();
+        // What the server now holds is loaded without a new tap.
+        QVERIFY(paths().lastIndexOf(logsPath) > paths().indexOf(markPath));
+        QCOMPARE(page->todaysEntries().size(), 1);
+        QVERIFY(page->todaysEntries()[0].formattedTime.has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalendarPageState)
+#include "tst_calendarpagestate.moc"
