@@ -19,17 +19,19 @@ SyncStatusState::SyncStatusState(NetworkAwareAttendanceManager &manager, Attenda
 
 void SyncStatusState::start()
 {
-    const auto recount = [this] {
-        m_background.start(QStringLiteral("Error checking pending records"), checkPendingRecords());
-    };
-    m_manager.addSyncCompletionListener(this, [recount](const AttendanceResult &) { recount(); });
-    m_manager.addNetworkStatusListener(this, [recount](bool online) {
+    m_manager.addSyncCompletionListener(this, [this](const AttendanceResult &) { recount(); });
+    m_manager.addNetworkStatusListener(this, [this](bool online) {
         if (online)
             recount();
     });
     recount();
-    connect(m_refreshTimer, &QTimer::timeout, this, recount);
+    connect(m_refreshTimer, &QTimer::timeout, this, &SyncStatusState::recount);
     m_refreshTimer->start();
+}
+
+void SyncStatusState::recount()
+{
+    m_background.start(QStringLiteral("Error checking pending records"), checkPendingRecords());
 }
 
 QString SyncStatusState::bannerText(int count)

@@ -31,6 +31,8 @@ public:
     static QString bannerText(int count);
 
     QCoro::Task<> checkPendingRecords();
+    // checkPendingRecords() without a waiter.
+    void recount();
     QCoro::Task<> syncNow();
     // "SYNC NOW": syncNow() without a waiter.
     void startSync();

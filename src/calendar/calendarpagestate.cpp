@@ -142,6 +142,11 @@ void CalendarPageState::onTick()
 
 void CalendarPageState::setLoading(bool loading)
 {
+    // Only the first load hides the page behind the progress indicator: a reload after a tap
+    // or a sync keeps what is shown until the new entries arrive.
+    if (loading && m_hasLoaded)
+        return;
+    m_hasLoaded = m_hasLoaded || !loading;
     if (m_isLoading == loading)
         return;
     m_isLoading = loading;

@@ -148,6 +148,7 @@ private:
     QDate m_today;
     QTimer *m_timer = nullptr;
     bool m_isLoading = true;
+    bool m_hasLoaded = false;
     bool m_showTimeOutConfirmation = false;
     QString m_employeeId;
     QString m_firstName;

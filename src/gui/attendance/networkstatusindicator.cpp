@@ -18,6 +18,7 @@ NetworkStatusIndicator::NetworkStatusIndicator(NetworkStatusState &state, QWidge
       m_spinner(new CircularProgressIndicator(this, iconSize)), m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("networkPill"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 4, 12, 4);
     layout->setSpacing(4);

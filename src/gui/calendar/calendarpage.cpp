@@ -92,7 +92,11 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
             });
     connect(&state, &CalendarPageState::messageRequested, this, &CalendarPage::showMessage);
     connect(&state, &CalendarPageState::syncNotificationRequested, this,
-            [this](const AttendanceResult &result) { SyncNotificationView::show(&m_navigator, result); });
+            [this, sync](const AttendanceResult &result) {
+                SyncNotificationView::show(&m_navigator, result);
+                // A tap was stored or records went out: the banner counts again at once.
+                sync->recount();
+            });
     connect(&state, &CalendarPageState::lockScreenRequested, this, [this] { m_navigator.openLockPage(); });
     connect(sync, &SyncStatusState::syncFinished, this, [this](const AttendanceResult &result) {
         SyncNotificationView::show(&m_navigator, result);
@@ -128,7 +132,7 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     logo->setFixedWidth(60);
     layout->addWidget(logo);
     layout->addStretch();
-    layout->addWidget(new NetworkStatusIndicator(network, header));
+    layout->addWidget(new NetworkStatusIndicator(network, header), 0, Qt::AlignVCenter);
 
     m_nameChip = new QToolButton(header);
     m_nameChip->setObjectName(QStringLiteral("nameChip"));
@@ -161,6 +165,7 @@ QWidget *CalendarPage::slot(const QString &objectName)
     // Filled by the panels of the month, its summary, the legend, leave and the task board.
     auto *empty = new QWidget(m_area);
     empty->setObjectName(objectName);
+    empty->setProperty("emptySlot", true);
     return empty;
 }
 
@@ -253,8 +258,9 @@ void CalendarPage::arrangePanels(bool wide)
         row->addSpacing(gapWidth);
         row->addWidget(holder(rightColumnWidth, {m_taskBoardButton, m_annualLeave, m_todayTable}), 0, Qt::AlignTop);
     }
+    // Empty slots take no room until their panel fills them.
     for (QWidget *panel : panels)
-        panel->setVisible(panel != m_annualLeave);
+        panel->setVisible(panel != m_annualLeave && !panel->property("emptySlot").toBool());
 }
 
 void CalendarPage::showTimeOutConfirmation()

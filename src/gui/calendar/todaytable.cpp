@@ -16,18 +16,18 @@ QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
     auto *line = new QWidget(parent);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(8);
+    layout->setSpacing(6);
     auto *marker = new QLabel(line);
     marker->setFixedSize(10, 10);
     marker->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(dot));
     layout->addWidget(marker);
     auto *name = new QLabel(row.label, line);
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(label));
+    name->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(label));
     layout->addWidget(name, 1);
     auto *time = new QLabel(line);
     time->setTextFormat(Qt::PlainText);
     time->setText(row.value);
-    time->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(value));
+    time->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;").arg(value));
     layout->addWidget(time);
     line->setAccessibleName(row.label + u' ' + row.value);
     return line;
@@ -38,7 +38,7 @@ TodayTable::TodayTable(CalendarPageState &state, QWidget *parent)
     : Card(QStringLiteral("todayTable"), parent), m_state(state), m_rows(new QVBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setContentsMargins(12, 12, 12, 12);
     auto *heading = new QLabel(QStringLiteral("Today's Attendance"), this);
     heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     layout->addWidget(heading);

@@ -1,0 +1,238 @@
+#include "attendance/networkawareattendancemanager.h"
+#include "awaittask.h"
+#include "calendar/calendarpagestate.h"
+#include "devserver.h"
+#include "gui/calendar/calendarpage.h"
+#include "gui/identity/cuteavatardialog.h"
+#include "gui/shell/navigator.h"
+#include "gui/theme/apptheme.h"
+#include "gui/widgets/messagebar.h"
+#include "manualclock.h"
+#include "screenshots.h"
+#include "signin/signinkeys.h"
+#include "testservices.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+const QString employee = u"1001"_s;
+const QDate day(2025, 3, 4);
+} // namespace
+
+// The calendar page through its real widgets, against the reference server.
+class CalendarPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void signInCheckInOfflineSyncAndCheckOut();
+    void narrowAndWideLayouts();
+    void bannerPillAndOverlays();
+    void logoutFromTheMenuShowsTheLockScreen();
+
+private:
+    template <typename T> T *find(const QString &name) { return m_window->findChild<T *>(name); }
+    CalendarPage *page() { return qobject_cast<CalendarPage *>(m_navigator->currentScreen()); }
+    void openCalendarAsSignedIn(const QString &id);
+    void save(const QString &name) { QVERIFY(saveScreenshot(*m_window, name)); }
+    QStringList markTimestamps();
+
+    DevServer m_server;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<TestServices> m_env;
+    std::unique_ptr<QWidget> m_window;
+    Navigator *m_navigator = nullptr;
+};
+
+void CalendarPageTest::initTestCase()
+{
+    AppTheme::apply(*qApp);
+    QVERIFY2(m_server.start(), qPrintable(m_server.output()));
+    // One employee per test, so no test meets another's taps on the server.
+    for (const QString &id : {employee, u"1002"_s, u"1003"_s, u"1004"_s})
+        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", id},
+                                                    {"username", QString(u"alice"_s + id)},
+                                                    {"password", "alice123"},
+                                                    {"firstname", "Alice"},
+                                                    {"lastname", "Moreau"},
+                                                    {"email", "alice@example.test"}}}));
+}
+
+void CalendarPageTest::init()
+{
+    m_server.reset();
+    m_clock = std::make_unique<ManualClock>(QDateTime(day, QTime(8, 55)));
+    m_env = std::make_unique<TestServices>(m_server.baseUrl());
+    m_env->timings.identityAnswer = 60s;
+    m_env->timings.lockAfterCheckOut = 50ms;
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1100, 760);
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new Navigator(m_env->app(), m_window.get());
+    layout->addWidget(m_navigator);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void CalendarPageTest::cleanup()
+{
+    m_window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0, 10000);
+    m_env.reset();
+    m_clock.reset();
+}
+
+void CalendarPageTest::openCalendarAsSignedIn(const QString &id)
+{
+    SettingsStore &settings = *m_env->settings;
+    settings.writeString(SettingsKeys::employeeId, id);
+    settings.writeString(SettingsKeys::username, u"alice"_s);
+    settings.writeString(SettingsKeys::firstName, u"Alice"_s);
+    settings.writeString(SettingsKeys::lastName, u"Moreau"_s);
+    m_navigator->openCalendarPage();
+    QTRY_VERIFY(page() && !page()->state().isLoading());
+}
+
+QStringList CalendarPageTest::markTimestamps()
+{
+    QStringList stamps;
+    for (const QJsonValue &request : m_server.requests())
+        if (request[u"path"].toString() == u"/api/mark_attendance.php")
+            stamps.append(QUrl::fromPercentEncoding(
+                request[u"body"].toString().section(u"timestamp="_s, 1).section(u'&', 0, 0).toUtf8()));
+    return stamps;
+}
+
+void CalendarPageTest::signInCheckInOfflineSyncAndCheckOut()
+{
+    m_navigator->openLoginPage();
+    QTRY_VERIFY(find<QLineEdit>(u"employeeIdField"_s));
+    QTest::keyClicks(find<QLineEdit>(u"employeeIdField"_s), employee);
+    QTest::keyClicks(find<QLineEdit>(u"passwordField"_s), u"alice123"_s);
+    QTest::mouseClick(find<QPushButton>(u"loginButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(find<CuteAvatarDialog>(u"identityDialog"_s));
+    QTest::mouseClick(find<QPushButton>(u"identityYesButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(page() && !page()->state().isLoading());
+    QCOMPARE(find<QToolButton>(u"nameChip"_s)->text(), u"Alice Moreau"_s);
+
+    // The server unreachable: the tap waits in the local table.
+    m_env->connectivity.setKind(ConnectionKind::None);
+    auto *checkIn = find<QPushButton>(u"checkInButton"_s);
+    QVERIFY(checkIn->isEnabled());
+    QCOMPARE(checkIn->text(), u"Check In"_s);
+    QTest::mouseClick(checkIn, Qt::LeftButton);
+    QTRY_COMPARE(checkIn->text(), u"Checked In ✓"_s);
+    QTRY_VERIFY(find<QWidget>(u"syncBanner"_s)->isVisible());
+    QCOMPARE(find<QLabel>(u"syncBannerText"_s)->text(), u"1 attendance record pending sync"_s);
+    QCOMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"Offline"_s);
+    QVERIFY(markTimestamps().isEmpty());
+
+    // Back online: the record arrives with the moment of the tap, and the banner goes.
+    m_env->connectivity.setKind(ConnectionKind::Ethernet);
+    QTRY_COMPARE(markTimestamps(), QStringList{u"2025-03-04T08:55:00.000"_s});
+    QTRY_VERIFY(!find<QWidget>(u"syncBanner"_s)->isVisible());
+    QTRY_COMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"Ethernet"_s);
+
+    // Check-out after the 30 minutes; the lock screen follows.
+    m_clock->set(QDateTime(day, QTime(9, 30)));
+    auto *checkOut = find<QPushButton>(u"checkOutButton"_s);
+    QTRY_VERIFY(checkOut->isEnabled());
+    QTest::mouseClick(checkOut, Qt::LeftButton);
+    QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"lockPage"_s);
+    QCOMPARE(markTimestamps().size(), 2);
+}
+
+void CalendarPageTest::narrowAndWideLayouts()
+{
+    openCalendarAsSignedIn(u"1002"_s);
+    QVERIFY(page()->isWideLayout());
+    auto *details = find<QWidget>(u"dayDetails"_s);
+    auto *table = find<QWidget>(u"todayTable"_s);
+    QTRY_VERIFY(table->mapTo(m_window.get(), QPoint()).x() > details->mapTo(m_window.get(), QPoint()).x());
+    QCOMPARE(table->width(), 220);
+    save(u"calendar-wide.png"_s);
+
+    m_window->resize(560, 900);
+    QTRY_VERIFY(!page()->isWideLayout());
+    QTRY_VERIFY(table->mapTo(m_window.get(), QPoint()).y() > details->mapTo(m_window.get(), QPoint()).y());
+    save(u"calendar-narrow.png"_s);
+}
+
+void CalendarPageTest::bannerPillAndOverlays()
+{
+    m_env->connectivity.setKind(ConnectionKind::None);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(await(m_env->database.insertRecord(
+                          {std::nullopt, u"1003"_s, u"time_in"_s, QDateTime(day.addDays(-1), QTime(9, i)), false}))
+                    .ok());
+    m_server.setFault(u"/api/get_logs.php"_s, {{"delay_ms", 500}, {"count", 2}});
+    SettingsStore &settings = *m_env->settings;
+    settings.writeString(SettingsKeys::employeeId, u"1003"_s);
+    settings.writeString(SettingsKeys::firstName, u"Alice"_s);
+    settings.writeString(SettingsKeys::lastName, u"Moreau"_s);
+    m_navigator->openCalendarPage();
+    QTRY_VERIFY(find<QWidget>(u"calendarLoading"_s) && find<QWidget>(u"calendarLoading"_s)->isVisible());
+    save(u"calendar-loading.png"_s);
+    QTRY_VERIFY(!page()->state().isLoading());
+    QTRY_COMPARE(find<QLabel>(u"syncBannerText"_s)->text(), u"3 attendance records pending sync"_s);
+    QCOMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"Offline"_s);
+    save(u"calendar-banner-offline.png"_s);
+
+    // An early check-out: the countdown dialog, then the overlay.
+    m_env->connectivity.setKind(ConnectionKind::Wifi);
+    QTRY_COMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"WiFi"_s);
+    QTRY_VERIFY(!find<QWidget>(u"syncBanner"_s)->isVisible());
+    save(u"calendar-online.png"_s);
+    CalendarPageState &state = page()->state();
+    await(state.markTimeIn());
+    m_clock->set(QDateTime(day, QTime(9, 5)));
+    QTest::mouseClick(find<QPushButton>(u"checkOutButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(find<QWidget>(u"timeOutDialog"_s));
+    QCOMPARE(find<QLabel>(u"timeOutCountdown"_s)->text(), u"20 minutes and 0 seconds"_s);
+    save(u"calendar-timeout-dialog.png"_s);
+    // A click outside closes it without checking out.
+    QTest::mouseClick(find<QWidget>(u"timeOutDialog"_s), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(!find<QWidget>(u"timeOutDialog"_s));
+
+    state.countdownFinished();
+    QTRY_VERIFY(find<QWidget>(u"checkOutOverlay"_s));
+    auto *rock = find<QAbstractAnimation>(u"moonRock"_s);
+    QTRY_COMPARE(rock->state(), QAbstractAnimation::Stopped);
+    save(u"calendar-checkout-overlay.png"_s);
+    QTest::mouseClick(find<QPushButton>(u"stayButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(!find<QWidget>(u"checkOutOverlay"_s));
+    QCOMPARE(m_navigator->currentScreen()->objectName(), u"calendarPage"_s);
+}
+
+void CalendarPageTest::logoutFromTheMenuShowsTheLockScreen()
+{
+    openCalendarAsSignedIn(u"1004"_s);
+    auto *chip = find<QToolButton>(u"nameChip"_s);
+    QAction *logout = chip->menu()->findChild<QAction *>(u"logoutAction"_s);
+    QVERIFY(logout);
+    QCOMPARE(logout->text(), u"Logout"_s);
+    logout->trigger();
+    QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"lockPage"_s);
+    QCOMPARE(m_navigator->count(), 1);
+    QCOMPARE(m_navigator->messageBar()->text(), u"Session locked successfully"_s);
+    QTRY_VERIFY(m_env->background.count() == 0);
+}
+
+QTEST_MAIN(CalendarPageTest)
+#include "tst_calendarpage.moc"
