@@ -20,7 +20,7 @@ struct Contents
 };
 
 // The cached entries and record when the cache belongs to the given day; nothing otherwise.
-// Parts that do not decode are skipped, each with one diagnostic line.
+// What does not decode is skipped, each with one diagnostic line.
 std::optional<Contents> read(const SettingsStore &settings, const QString &employeeId, QDate today);
 
 // The day's text, then the entries and the record when given, members in the stored order.
