@@ -66,7 +66,8 @@ std::optional<QDateTime> AttendanceLocalState::tooRecentUntil(const SettingsStor
     return last ? std::optional<QDateTime>(last->addSecs(tooRecentMinutes * 60)) : std::nullopt;
 }
 
-AttendanceLocalState::Memory AttendanceLocalState::remember(const SettingsStore &store, const QString &employeeId)
+AttendanceLocalState::Memory AttendanceLocalState::remember(const SettingsStore &store,
+                                                            const QString &employeeId)
 {
     const QDate today = Clock::currentDateTime().date();
     return {today, store.readString(SettingsKeys::attStateLastType(employeeId, today)),

@@ -7,8 +7,9 @@
 
 #include <QPointer>
 
-NetworkStatusState::NetworkStatusState(NetworkAwareAttendanceManager &manager, ConnectivityService &connectivity,
-                                       BackgroundWork &background, QObject *parent)
+NetworkStatusState::NetworkStatusState(NetworkAwareAttendanceManager &manager,
+                                       ConnectivityService &connectivity, BackgroundWork &background,
+                                       QObject *parent)
     : QObject(parent), m_manager(manager), m_connectivity(connectivity), m_background(background),
       m_connectionKind(ConnectionKind::None)
 {}

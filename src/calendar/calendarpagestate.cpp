@@ -114,10 +114,11 @@ AttendanceButtons CalendarPageState::buttons() const
 
 void CalendarPageState::startConnectivityListener()
 {
-    m_connectivitySubscription =
-        connect(&m_services.connectivity, &ConnectivityService::kindChanged, this, [this](ConnectionKind kind) {
+    m_connectivitySubscription = connect(
+        &m_services.connectivity, &ConnectivityService::kindChanged, this, [this](ConnectionKind kind) {
             if (kind != ConnectionKind::None)
-                m_services.background.start(QStringLiteral("Error syncing pending records"), syncPendingRecords());
+                m_services.background.start(QStringLiteral("Error syncing pending records"),
+                                            syncPendingRecords());
         });
 }
 
@@ -188,10 +189,11 @@ void CalendarPageState::handleLogout()
     const QString username = settings.readString(SettingsKeys::username).value_or(QStringLiteral("unknown"));
     const DeviceInfo device(DeviceInfo::Screen::Calendar, m_services.http, m_services.device,
                             m_services.config.ipEchoUrls());
-    m_services.background.start(QStringLiteral("Error during logout"),
-                                sendLogoutRecord(settings, m_services.connectivity,
-                                                 SigninApi(m_services.http, m_services.config.serverBaseUrl()),
-                                                 device, employeeId, username));
+    m_services.background.start(
+        QStringLiteral("Error during logout"),
+        sendLogoutRecord(settings, m_services.connectivity,
+                         SigninApi(m_services.http, m_services.config.serverBaseUrl()), device, employeeId,
+                         username));
     emit lockScreenRequested();
     emit messageRequested(QStringLiteral("Session locked successfully"), 0, sessionLockedMessageMs);
 }

@@ -89,10 +89,12 @@ QCoro::Task<> CalendarPageState::markTimeIn()
     loadButtonState();
 }
 
-QCoro::Task<> CalendarPageState::openLateReasonScreen(LateArrival arrival, AttendanceLocalState::Memory before)
+QCoro::Task<> CalendarPageState::openLateReasonScreen(LateArrival arrival,
+                                                      AttendanceLocalState::Memory before)
 {
     if (!m_lateReasonOpener) {
-        Diagnostics::print(QStringLiteral("Late reason screen not available: recording the late check-in directly"));
+        Diagnostics::print(
+            QStringLiteral("Late reason screen not available: recording the late check-in directly"));
         co_await recordCheckInDirectly(before);
         co_return;
     }
@@ -158,8 +160,7 @@ QCoro::Task<> CalendarPageState::markTimeOut()
 {
     if (isProcessing() || m_lockPending || m_buttonState == AttendanceButtonState::canCheckIn)
         co_return;
-    if (m_lastCheckInTime &&
-        m_lastCheckInTime->secsTo(Clock::currentDateTime()) / 60 < checkOutWaitMinutes) {
+    if (m_lastCheckInTime && m_lastCheckInTime->secsTo(Clock::currentDateTime()) / 60 < checkOutWaitMinutes) {
         showTimeOutDialog();
         co_return;
     }
@@ -268,5 +269,6 @@ void CalendarPageState::recordsSynced(const AttendanceResult &result)
     // What the server now holds shows without a new tap.
     ++m_logsGeneration;
     m_services.background.start(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
-    m_services.background.start(QStringLiteral("Error fetching tble attendance data"), fetchTbleAttendanceData());
+    m_services.background.start(QStringLiteral("Error fetching tble attendance data"),
+                                fetchTbleAttendanceData());
 }

@@ -75,7 +75,8 @@ void CalendarPageState::saveTodayAttendanceDataToPrefs(QDate day)
 {
     const auto logs = m_attendanceLogs.constFind(day);
     const auto record = m_attendanceData.constFind(day);
-    TodayCache::write(m_services.settings, m_employeeId, day, logs != m_attendanceLogs.cend() ? &*logs : nullptr,
+    TodayCache::write(m_services.settings, m_employeeId, day,
+                      logs != m_attendanceLogs.cend() ? &*logs : nullptr,
                       record != m_attendanceData.cend() ? &*record : nullptr);
 }
 
@@ -169,7 +170,8 @@ QCoro::Task<> CalendarPageState::loadLocalAttendanceData()
     QList<LogEntry> entries;
     for (const QString &item : items) {
         const qsizetype bar = item.indexOf(u'|');
-        const auto moment = bar < 0 ? std::nullopt : DateTimeFormat::parseTimestamp(QStringView(item).mid(bar + 1));
+        const auto moment =
+            bar < 0 ? std::nullopt : DateTimeFormat::parseTimestamp(QStringView(item).mid(bar + 1));
         if (!moment) {
             print(u"Error loading local attendance data: " + item);
             co_return;
@@ -180,7 +182,8 @@ QCoro::Task<> CalendarPageState::loadLocalAttendanceData()
         entries.append(entry);
     }
     sortByTimestamp(entries);
-    const auto firstIn = std::find_if(entries.cbegin(), entries.cend(), [](const LogEntry &e) { return e.isCheckIn(); });
+    const auto firstIn =
+        std::find_if(entries.cbegin(), entries.cend(), [](const LogEntry &e) { return e.isCheckIn(); });
     const auto lastOut = std::find_if(entries.crbegin(), entries.crend(),
                                       [](const LogEntry &e) { return e.type == QLatin1String("time_out"); });
     DayRecord record;

@@ -34,7 +34,8 @@ QList<TodayTableRow> TodayTableRow::forEntries(const QList<LogEntry> &todaysEntr
     QList<TodayTableRow> rows;
     for (const LogEntry &entry : todaysEntries) {
         const bool in = entry.isCheckIn();
-        rows.append({in ? 0xFF10B981 : 0xFFEF4444, in ? QStringLiteral("Check In") : QStringLiteral("Check Out"),
+        rows.append({in ? 0xFF10B981 : 0xFFEF4444,
+                     in ? QStringLiteral("Check In") : QStringLiteral("Check Out"),
                      entry.formattedTime.value_or(QStringLiteral("-")), false});
         rows.last().muted = rows.last().value == u"-";
     }

@@ -5,8 +5,9 @@
 #include <array>
 
 namespace {
-const std::array<const char *, 5> titles = {"Hold Your Horses!", "Not So Fast, Speedy!", "Whoa There, Time Wizard!",
-                                            "Patience, Young Padawan!", "Time Police Alert!"};
+const std::array<const char *, 5> titles = {"Hold Your Horses!", "Not So Fast, Speedy!",
+                                            "Whoa There, Time Wizard!", "Patience, Young Padawan!",
+                                            "Time Police Alert!"};
 const std::array<const char *, 5> messages = {
     "Your escape attempt has been foiled!", "The clock demands more of your presence!",
     "The time gods require additional tribute!", "You're trying to bend the laws of time and space!",

@@ -22,8 +22,8 @@ private:
     void storeWaiting(int count)
     {
         for (int i = 0; i < count; ++i)
-            QVERIFY(await(m_env->database.insertRecord(
-                              {std::nullopt, u"E1"_s, u"time_in"_s, QDateTime(QDate(2025, 3, 4), QTime(9, i)), false}))
+            QVERIFY(await(m_env->database.insertRecord({std::nullopt, u"E1"_s, u"time_in"_s,
+                                                        QDateTime(QDate(2025, 3, 4), QTime(9, i)), false}))
                         .ok());
     }
 
@@ -31,7 +31,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
-        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", "E1"}, {"username", "e1"}, {"password", "p"}}}));
+        QVERIFY(m_server.seedEmployees(
+            {QJsonObject{{"employee_id", "E1"}, {"username", "e1"}, {"password", "p"}}}));
     }
     void init()
     {
@@ -55,7 +56,8 @@ private slots:
         QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("countAfter");
-        QTest::newRow("offline") << false << u"No network connection. Records will sync automatically when online."_s
+        QTest::newRow("offline") << false
+                                 << u"No network connection. Records will sync automatically when online."_s
                                  << 2;
         QTest::newRow("two accepted") << true << u"Synced 2/2 records with original timestamps"_s << 0;
     }

@@ -45,18 +45,23 @@ private:
     {
         auto page = std::make_unique<CalendarPageState>(m_env->app());
         page->initialize();
-        [[maybe_unused]] const bool started = QTest::qWaitFor([this] { return m_env->background.count() > 0; });
+        [[maybe_unused]] const bool started =
+            QTest::qWaitFor([this] { return m_env->background.count() > 0; });
         waitIdle();
         return page;
     }
-    void waitIdle() { QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0 && m_env->attendance.isIdle(), 10000); }
+    void waitIdle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0 && m_env->attendance.isIdle(), 10000);
+    }
     // A tap the server already holds, stored directly.
     void serverHolds(const QString &type, const QDateTime &moment)
     {
-        const auto reply = httpPost(m_server.baseUrl() + markPath,
-                                    "employee_id=" + employee.toUtf8() + "&type=" + type.toUtf8() + "&timestamp=" +
-                                        QUrl::toPercentEncoding(DateTimeFormat::toTimestampText(moment)),
-                                    "application/x-www-form-urlencoded");
+        const auto reply =
+            httpPost(m_server.baseUrl() + markPath,
+                     "employee_id=" + employee.toUtf8() + "&type=" + type.toUtf8() +
+                         "&timestamp=" + QUrl::toPercentEncoding(DateTimeFormat::toTimestampText(moment)),
+                     "application/x-www-form-urlencoded");
         QCOMPARE(reply.status, 200);
     }
     QStringList paths()
@@ -168,12 +173,19 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("timeIn");
         QTest::addColumn<QString>("timeOut");
-        QTest::newRow("two pairs") << QStringList{"time_in 09:02", "time_out 12:00", "time_in 13:00", "time_out 18:01"}
-                                   << "Present" << "09:02" << "18:01";
-        QTest::newRow("check-ins only") << QStringList{"time_in 09:02", "time_in 13:00"} << "Absent" << "09:02"
+        QTest::newRow("two pairs") << QStringList{"time_in 09:02", "time_out 12:00", "time_in 13:00",
+                                                  "time_out 18:01"}
+                                   << "Present"
+                                   << "09:02"
+                                   << "18:01";
+        QTest::newRow("check-ins only") << QStringList{"time_in 09:02", "time_in 13:00"} << "Absent"
+                                        << "09:02"
                                         << "--";
-        QTest::newRow("nothing") << QStringList{} << "Absent" << "--" << "--";
-        QTest::newRow("other types skipped") << QStringList{"break 10:00", "time_out 17:00"} << "Absent" << "--"
+        QTest::newRow("nothing") << QStringList{} << "Absent"
+                                 << "--"
+                                 << "--";
+        QTest::newRow("other types skipped") << QStringList{"break 10:00", "time_out 17:00"} << "Absent"
+                                             << "--"
                                              << "17:00";
     }
     void dayStatusRule()
@@ -202,14 +214,18 @@ private slots:
         QCOMPARE(today.size(), 2);
         QCOMPARE(today[0].type, u"time_in"_s);
         QCOMPARE(today[1].type, u"time_out"_s);
-        QCOMPARE(page->attendanceData().value(day), (DayRecord{u"Present"_s, u"08:02:03 AM"_s, u"12:00:00 PM"_s}));
+        QCOMPARE(page->attendanceData().value(day),
+                 (DayRecord{u"Present"_s, u"08:02:03 AM"_s, u"12:00:00 PM"_s}));
         QCOMPARE(page->attendanceLogs().value(day.addDays(-1)).size(), 1);
         // The cache: members in their fixed order, today only.
-        QCOMPARE(*settings().readString(SettingsKeys::todayEntriesDate(employee)), u"2025-03-04T00:00:00.000"_s);
+        QCOMPARE(*settings().readString(SettingsKeys::todayEntriesDate(employee)),
+                 u"2025-03-04T00:00:00.000"_s);
         const QString entries = *settings().readString(SettingsKeys::todayEntries(employee));
         QVERIFY2(entries.startsWith(uR"([{"id":)"_s), qPrintable(entries));
-        QVERIFY2(entries.contains(uR"(,"employee_id":"E7","type":"time_in","timestamp":"2025-03-04T08:02:03.040","formatted_time":"08:02:03 AM"},{"id":)"_s),
-                 qPrintable(entries));
+        QVERIFY2(
+            entries.contains(
+                uR"(,"employee_id":"E7","type":"time_in","timestamp":"2025-03-04T08:02:03.040","formatted_time":"08:02:03 AM"},{"id":)"_s),
+            qPrintable(entries));
         QCOMPARE(*settings().readString(SettingsKeys::todayAttendance(employee)),
                  uR"({"status":"Present","timeIn":"08:02:03 AM","timeOut":"12:00:00 PM"})"_s);
     }
@@ -264,7 +280,8 @@ private slots:
     void logsAskedForBeforeATapDoNotHideIt()
     {
         auto page = openPage();
-        m_server.setFault(logsPath, {{"status", 200}, {"body", R"({"status":"success","data":[]})"}, {"delay_ms", 400}});
+        m_server.setFault(
+            logsPath, {{"status", 200}, {"body", R"({"status":"success","data":[]})"}, {"delay_ms", 400}});
         auto stale = page->fetchTbleAttendanceData(); // asked for before the tap, answered after it
         m_clock->set(QDateTime(day, QTime(8, 58)));
         await(page->markTimeIn());
@@ -275,7 +292,8 @@ private slots:
 
     void legacyTapListFillsToday()
     {
-        settings().writeStringList(SettingsKeys::legacyAttendance(day), {u"time_in|2025-03-04T08:31:02.000"_s});
+        settings().writeStringList(SettingsKeys::legacyAttendance(day),
+                                   {u"time_in|2025-03-04T08:31:02.000"_s});
         CalendarPageState page(m_env->app());
         await(page.loadOnStart());
         await(page.loadLocalAttendanceData());
@@ -380,8 +398,9 @@ private slots:
         await(page->markTimeIn());
         QCOMPARE(notices.size(), 1);
         const auto result = notices[0][0].value<AttendanceResult>();
-        QCOMPARE(result.message,
-                 u"No network connection. Saved locally and will sync when online with original timestamp."_s);
+        QCOMPARE(
+            result.message,
+            u"No network connection. Saved locally and will sync when online with original timestamp."_s);
         QCOMPARE(page->buttonState(), AttendanceButtonState::checkedInTooRecent);
         QCOMPARE(page->buttons().checkIn.label, u"Checked In ✓"_s);
         QCOMPARE(page->buttons().hint, u"⏱ Check Out available after 30 minutes"_s);
@@ -410,7 +429,8 @@ private slots:
         QSignalSpy messages(page.get(), &CalendarPageState::messageRequested);
         await(page->markTimeIn());
         QCOMPARE(messages.size(), 1);
-        QVERIFY(messages[0][0].toString().startsWith(u"Check-in not saved: Error saving attendance record: injected"_s));
+        QVERIFY(messages[0][0].toString().startsWith(
+            u"Check-in not saved: Error saving attendance record: injected"_s));
         QCOMPARE(messages[0][1].value<quint32>(), 0xFFF44336u);
         QCOMPARE(page->buttonState(), AttendanceButtonState::canCheckIn);
         QVERIFY(!settings().contains(SettingsKeys::attStateLastType(employee, day)));
@@ -528,7 +548,8 @@ private slots:
         QTest::addColumn<bool>("online");
         QTest::addColumn<bool>("username");
         QTest::addColumn<bool>("queued");
-        QTest::newRow("server answers 500") << QJsonObject{{"status", 500}, {"body", "{}"}} << true << true << false;
+        QTest::newRow("server answers 500")
+            << QJsonObject{{"status", 500}, {"body", "{}"}} << true << true << false;
         QTest::newRow("no network") << QJsonObject() << false << true << true;
         QTest::newRow("no username") << QJsonObject() << true << false << false;
     }
@@ -555,7 +576,8 @@ private slots:
         QCOMPARE(settings().readBool(SettingsKeys::sessionActive), false);
         page.reset(); // the lock screen replaces the page; the record still goes
         waitIdle();
-        const QStringList entries = settings().readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
+        const QStringList entries =
+            settings().readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
         QCOMPARE(entries.size(), queued ? 1 : 0);
         QCOMPARE(count(recordPath), online ? 1 : 0);
         if (queued) {

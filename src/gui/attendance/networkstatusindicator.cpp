@@ -14,7 +14,8 @@ constexpr qreal radius = 12;
 } // namespace
 
 NetworkStatusIndicator::NetworkStatusIndicator(NetworkStatusState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_icon(new IconLabel(QStringLiteral("wifi_off"), Qt::gray, iconSize, this)),
+    : QWidget(parent), m_state(state),
+      m_icon(new IconLabel(QStringLiteral("wifi_off"), Qt::gray, iconSize, this)),
       m_spinner(new CircularProgressIndicator(this, iconSize)), m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("networkPill"));
@@ -40,7 +41,8 @@ void NetworkStatusIndicator::redraw()
     m_spinner->setColor(m_color);
     m_spinner->setVisible(m_state.isChecking());
     m_text->setText(display.text);
-    m_text->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: bold;").arg(m_color.name()));
+    m_text->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px; font-weight: bold;").arg(m_color.name()));
     setAccessibleName(u"Network: " + display.text);
     update();
 }

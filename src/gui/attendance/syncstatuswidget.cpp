@@ -20,7 +20,8 @@ SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("syncBanner"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#syncBanner { background: %1; border-radius: 12px; }").arg(background.name()));
+    setStyleSheet(
+        QStringLiteral("#syncBanner { background: %1; border-radius: 12px; }").arg(background.name()));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 12, 10);
     layout->setSpacing(12);

@@ -15,15 +15,17 @@ constexpr int iconPixels = 20;
 } // namespace
 
 AttendanceButton::AttendanceButton(const QString &iconName, const QColor &color, QWidget *parent)
-    : QPushButton(parent), m_iconName(iconName), m_color(color), m_spinner(new CircularProgressIndicator(this, 16))
+    : QPushButton(parent), m_iconName(iconName), m_color(color),
+      m_spinner(new CircularProgressIndicator(this, 16))
 {
     setMinimumHeight(48);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(iconPixels, iconPixels));
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 15px;"
-                                 " border: none; border-radius: 8px; padding: 0 12px; }"
-                                 "QPushButton:disabled { background: %2; color: %3; }")
-                      .arg(color.name(), disabledFill.name(), disabledText.name()));
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 15px;"
+                       " border: none; border-radius: 8px; padding: 0 12px; }"
+                       "QPushButton:disabled { background: %2; color: %3; }")
+            .arg(color.name(), disabledFill.name(), disabledText.name()));
     m_spinner->setColor(Qt::white);
     m_spinner->hide();
 }
@@ -34,7 +36,9 @@ void AttendanceButton::display(const AttendanceButtons::Button &button)
     setAccessibleName(button.label);
     setEnabled(button.enabled);
     // The spinner takes the icon's place, left of the label.
-    setIcon(button.busy ? QIcon() : MaterialIcons::icon(m_iconName, button.enabled ? Qt::white : disabledText, iconPixels));
+    setIcon(button.busy
+                ? QIcon()
+                : MaterialIcons::icon(m_iconName, button.enabled ? Qt::white : disabledText, iconPixels));
     m_spinner->setVisible(button.busy);
     placeSpinner();
 }

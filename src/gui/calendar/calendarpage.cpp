@@ -44,10 +44,12 @@ QVBoxLayout *column(QWidget *owner)
 } // namespace
 
 CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget *parent)
-    : QWidget(parent), m_services(services), m_navigator(navigator), m_state(new CalendarPageState(services, this))
+    : QWidget(parent), m_services(services), m_navigator(navigator),
+      m_state(new CalendarPageState(services, this))
 {
     setObjectName(QStringLiteral("calendarPage"));
-    auto *network = new NetworkStatusState(services.attendance, services.connectivity, services.background, this);
+    auto *network =
+        new NetworkStatusState(services.attendance, services.connectivity, services.background, this);
     auto *sync = new SyncStatusState(services.attendance, services.database, services.background,
                                      services.timings.pendingRecount, this);
     auto *layout = new QVBoxLayout(this);
@@ -120,7 +122,8 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("calendarHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#calendarHeader { background: white; border-bottom: 1px solid #E0E0E0; }"));
+    header->setStyleSheet(
+        QStringLiteral("#calendarHeader { background: white; border-bottom: 1px solid #E0E0E0; }"));
     header->setFixedHeight(64);
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 8, 16, 8);
@@ -137,20 +140,23 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     m_nameChip = new QToolButton(header);
     m_nameChip->setObjectName(QStringLiteral("nameChip"));
     m_nameChip->setText(m_state->nameChipText());
-    m_nameChip->setIcon(MaterialIcons::icon(QStringLiteral("account_circle"), AppTheme::current().primary, 20));
+    m_nameChip->setIcon(
+        MaterialIcons::icon(QStringLiteral("account_circle"), AppTheme::current().primary, 20));
     m_nameChip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_nameChip->setPopupMode(QToolButton::InstantPopup);
     m_nameChip->setCursor(Qt::PointingHandCursor);
     QColor chip = AppTheme::current().primary;
     chip.setAlpha(qRound(255 * 0.10));
-    m_nameChip->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px;"
-                                             " padding: 6px 12px; font-weight: 600; }"
-                                             "QToolButton::menu-indicator { image: none; }")
-                                  .arg(chip.name(QColor::HexArgb)));
+    m_nameChip->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px;"
+                       " padding: 6px 12px; font-weight: 600; }"
+                       "QToolButton::menu-indicator { image: none; }")
+            .arg(chip.name(QColor::HexArgb)));
     auto *menu = new QMenu(m_nameChip);
     menu->setObjectName(QStringLiteral("userMenu"));
-    QAction *logout = menu->addAction(MaterialIcons::icon(QStringLiteral("logout"), QColor::fromRgba(0xFFF44336)),
-                                      QStringLiteral("Logout"));
+    QAction *logout =
+        menu->addAction(MaterialIcons::icon(QStringLiteral("logout"), QColor::fromRgba(0xFFF44336)),
+                        QStringLiteral("Logout"));
     logout->setObjectName(QStringLiteral("logoutAction"));
     logout->setData(QStringLiteral("logout"));
     connect(menu, &QMenu::triggered, m_state,
@@ -218,10 +224,10 @@ void CalendarPage::arrangePanels(bool wide)
 {
     m_wide = wide;
     m_arranged = true;
-    const QList<QWidget *> holders = m_area->findChildren<QWidget *>(QStringLiteral("panelColumn"),
-                                                                      Qt::FindDirectChildrenOnly);
-    const QList<QWidget *> panels{m_legend,    m_calendarHeader,  m_monthGrid,   m_dayDetails, m_absenceWarning,
-                                  m_summary,   m_taskBoardButton, m_annualLeave, m_todayTable};
+    const QList<QWidget *> holders =
+        m_area->findChildren<QWidget *>(QStringLiteral("panelColumn"), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> panels{m_legend,  m_calendarHeader,  m_monthGrid,   m_dayDetails, m_absenceWarning,
+                                  m_summary, m_taskBoardButton, m_annualLeave, m_todayTable};
     for (QWidget *panel : panels)
         panel->setParent(m_area);
     delete m_area->layout();
@@ -256,7 +262,8 @@ void CalendarPage::arrangePanels(bool wide)
         centre->addStretch();
         row->addLayout(centre, 1);
         row->addSpacing(gapWidth);
-        row->addWidget(holder(rightColumnWidth, {m_taskBoardButton, m_annualLeave, m_todayTable}), 0, Qt::AlignTop);
+        row->addWidget(holder(rightColumnWidth, {m_taskBoardButton, m_annualLeave, m_todayTable}), 0,
+                       Qt::AlignTop);
     }
     // Empty slots take no room until their panel fills them.
     for (QWidget *panel : panels)

@@ -78,8 +78,9 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     layout->setSpacing(8);
     m_moon->setAccessibleName(QStringLiteral("Bedtime"));
     layout->addWidget(m_moon, 0, Qt::AlignHCenter);
-    layout->addWidget(line(QStringLiteral("Escape Attempt Detected!"),
-                           QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(violet.name()), card()));
+    layout->addWidget(
+        line(QStringLiteral("Escape Attempt Detected!"),
+             QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(violet.name()), card()));
     layout->addWidget(line(QStringLiteral("Are you really trying to abandon your work?\n"
                                           "Your coffee is judging you right now."),
                            QStringLiteral("font-size: 14px;"), card()));
@@ -89,9 +90,10 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     buttons->setSpacing(10);
     m_stay->setObjectName(QStringLiteral("stayButton"));
     m_stay->setText(QStringLiteral("I'll Stay!"));
-    m_stay->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #9E9E9E; border-radius: 8px; padding: 8px;"
-                                         " background: white; }"
-                                         "QPushButton:disabled { color: #BDBDBD; border-color: #E0E0E0; }"));
+    m_stay->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid #9E9E9E; border-radius: 8px; padding: 8px;"
+                       " background: white; }"
+                       "QPushButton:disabled { color: #BDBDBD; border-color: #E0E0E0; }"));
     m_leave->setObjectName(QStringLiteral("letMeOutButton"));
     m_leave->setLayoutDirection(Qt::RightToLeft); // the icon after the text
     m_leave->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
@@ -120,7 +122,9 @@ void CheckOutOverlay::redraw()
     m_leave->setEnabled(!processing);
     m_leave->setText(processing ? QString() : QStringLiteral("Let Me Out!"));
     m_leave->setAccessibleName(QStringLiteral("Let Me Out!"));
-    m_leave->setIcon(processing ? QIcon() : MaterialIcons::icon(QStringLiteral("directions_run"), Qt::white, 18));
+    m_leave->setIcon(processing ? QIcon()
+                                : MaterialIcons::icon(QStringLiteral("directions_run"), Qt::white, 18));
     m_spinner->setVisible(processing);
-    m_spinner->move((m_leave->width() - m_spinner->width()) / 2, (m_leave->height() - m_spinner->height()) / 2);
+    m_spinner->move((m_leave->width() - m_spinner->width()) / 2,
+                    (m_leave->height() - m_spinner->height()) / 2);
 }

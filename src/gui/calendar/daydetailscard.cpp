@@ -25,8 +25,9 @@ QWidget *recordLine(const DayDetails::TimeRecord &record, QWidget *parent)
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("timeRecord"));
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("#timeRecord { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                            .arg(argb(background), argb(border)));
+    line->setStyleSheet(
+        QStringLiteral("#timeRecord { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(argb(background), argb(border)));
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->addWidget(new IconLabel(record.checkIn ? QStringLiteral("login") : QStringLiteral("logout"),
@@ -73,9 +74,10 @@ void DayDetailsCard::redraw()
     m_date->setText(u"Date: " + details.dateText);
     m_status->setText(details.status);
     m_status->setVisible(!details.status.isEmpty());
-    m_status->setStyleSheet(QStringLiteral("color: %1; background: %2; font-weight: bold; border-radius: 10px;"
-                                           " padding: 4px 12px;")
-                                .arg(argb(details.pill.text), argb(details.pill.background)));
+    m_status->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; font-weight: bold; border-radius: 10px;"
+                       " padding: 4px 12px;")
+            .arg(argb(details.pill.text), argb(details.pill.background)));
     m_buttons->setVisible(details.showButtons);
     redrawButtons();
 

@@ -20,8 +20,8 @@ QLabel *text(const QString &content, const QString &style, QWidget *parent)
 }
 } // namespace
 
-TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSeconds, std::chrono::milliseconds tick,
-                             QWidget *window)
+TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSeconds,
+                             std::chrono::milliseconds tick, QWidget *window)
     : WindowOverlay(window, QColor(0, 0, 0, 138), true),
       m_countdown(new TimeOutCountdown(remainingSeconds, tick, this)), m_bar(new QProgressBar(card()))
 {
@@ -34,8 +34,8 @@ TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSecon
     layout->setSpacing(10);
     layout->addWidget(new IconLabel(QStringLiteral("timer"), AppTheme::current().primary, 50, card()), 0,
                       Qt::AlignHCenter);
-    QLabel *title = text(texts.title, QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(primary),
-                         card());
+    QLabel *title = text(
+        texts.title, QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(primary), card());
     title->setObjectName(QStringLiteral("timeOutTitle"));
     layout->addWidget(title);
     m_remaining = text(QString(), QStringLiteral("font-size: 18px; font-weight: bold;"), card());
@@ -48,17 +48,19 @@ TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSecon
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: #EEEEEE; border: none; border-radius: 3px; }"
-                                        "QProgressBar::chunk { background: %1; border-radius: 3px; }")
-                             .arg(primary));
+    m_bar->setStyleSheet(
+        QStringLiteral("QProgressBar { background: #EEEEEE; border: none; border-radius: 3px; }"
+                       "QProgressBar::chunk { background: %1; border-radius: 3px; }")
+            .arg(primary));
     layout->addWidget(m_bar);
     auto *button = new QPushButton(texts.button, card());
     button->setObjectName(QStringLiteral("timeOutButton"));
     QColor tint = AppTheme::current().primary;
     tint.setAlpha(qRound(255 * 0.10));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 15px;"
-                                         " padding: 8px 18px; font-weight: bold; }")
-                              .arg(tint.name(QColor::HexArgb), primary));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 15px;"
+                       " padding: 8px 18px; font-weight: bold; }")
+            .arg(tint.name(QColor::HexArgb), primary));
     layout->addWidget(button, 0, Qt::AlignHCenter);
 
     connect(button, &QPushButton::clicked, this, &TimeOutDialog::closeDialog);

@@ -27,7 +27,8 @@ bool loadFont()
     const int id = QFontDatabase::addApplicationFont(fontFile);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
-        Diagnostics::print(u"Icon font not found: " + fontFile + u" (install fonts-material-design-icons-iconfont)");
+        Diagnostics::print(u"Icon font not found: " + fontFile +
+                           u" (install fonts-material-design-icons-iconfont)");
         return false;
     }
     family() = families.first();

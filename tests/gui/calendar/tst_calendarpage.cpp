@@ -178,8 +178,8 @@ void CalendarPageTest::bannerPillAndOverlays()
 {
     m_env->connectivity.setKind(ConnectionKind::None);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(await(m_env->database.insertRecord(
-                          {std::nullopt, u"1003"_s, u"time_in"_s, QDateTime(day.addDays(-1), QTime(9, i)), false}))
+        QVERIFY(await(m_env->database.insertRecord({std::nullopt, u"1003"_s, u"time_in"_s,
+                                                    QDateTime(day.addDays(-1), QTime(9, i)), false}))
                     .ok());
     m_server.setFault(u"/api/get_logs.php"_s, {{"delay_ms", 500}, {"count", 2}});
     SettingsStore &settings = *m_env->settings;
