@@ -3,6 +3,7 @@
 #include "gui/calendar/calendarpage.h"
 #include "gui/lock/lockpage.h"
 #include "gui/login/loginpage.h"
+#include "core/statuscolors.h"
 #include "gui/widgets/messagebar.h"
 
 Navigator::Navigator(AppServices &services, QWidget *parent)
@@ -22,6 +23,16 @@ void Navigator::openLockPage()
 void Navigator::openCalendarPage()
 {
     replaceAll(new CalendarPage(m_services, *this));
+}
+
+void Navigator::openTaskBoard()
+{
+    if (!m_taskBoardFactory) {
+        showMessage(QStringLiteral("The task board is not available in this build"),
+                    QColor::fromRgba(StatusColors::partialSuccess), 4000);
+        return;
+    }
+    push(m_taskBoardFactory());
 }
 
 void Navigator::push(QWidget *screen)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QStackedWidget>
+#include <functional>
 
 struct AppServices;
 class MessageBar;
@@ -19,6 +20,11 @@ public:
     void openLockPage();
     void openCalendarPage();
 
+    // The task board screen lives in a target of its own (it brings the embedded browser); the
+    // app hands in how to make it. Without a factory the navigator says it is not available.
+    void setTaskBoardFactory(std::function<QWidget *()> factory) { m_taskBoardFactory = std::move(factory); }
+    void openTaskBoard();
+
     void push(QWidget *screen);
     void pop();
     QWidget *currentScreen() const { return currentWidget(); }
@@ -35,4 +41,5 @@ private:
 
     AppServices &m_services;
     MessageBar *m_messageBar;
+    std::function<QWidget *()> m_taskBoardFactory;
 };
