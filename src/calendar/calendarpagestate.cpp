@@ -49,8 +49,8 @@ QCoro::Task<> sendLogoutRecord(SettingsStore &settings, ConnectivityService &con
 
 CalendarPageState::CalendarPageState(AppServices &services, QObject *parent)
     : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
-      m_selectedDate(Clock::currentDateTime()), m_currentMonth(m_selectedDate.date()),
-      m_today(m_selectedDate.date())
+      m_calendarApi(services.http, services.config.serverBaseUrl()), m_selectedDate(Clock::currentDateTime()),
+      m_currentMonth(m_selectedDate.date()), m_today(m_selectedDate.date())
 {}
 
 CalendarPageState::~CalendarPageState()
@@ -87,7 +87,13 @@ QCoro::Task<> CalendarPageState::loadOnStart()
     background.start(QStringLiteral("Error loading local attendance"), loadLocalAttendanceData());
     background.start(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
     background.start(QStringLiteral("Error fetching tble attendance data"), fetchTbleAttendanceData());
+    background.start(QStringLiteral("Error fetching monthly summary"), fetchMonthlyAttendanceSummary());
     background.start(QStringLiteral("Error syncing pending records"), syncPendingRecords());
+    background.start(QStringLiteral("Error fetching schedule data"), fetchScheduleData());
+    background.start(QStringLiteral("Error fetching off days data"), fetchDayoffData());
+    background.start(QStringLiteral("Error fetching alternate off days"), fetchalternateoffData());
+    background.start(QStringLiteral("Error fetching annual leave summary"), fetchAnnualLeaveData());
+    background.start(QStringLiteral("Error fetching annual leave data"), fetchannualleave());
     co_return;
 }
 

@@ -4,12 +4,14 @@
 #include "attendance/attendancelocalstate.h"
 #include "attendance/attendanceresult.h"
 #include "calendar/attendancebuttons.h"
+#include "calendar/calendarapi.h"
 #include "calendar/logentry.h"
 #include "calendar/timeoutcountdown.h"
 
 #include <QCoroTask>
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QMap>
 #include <QMetaObject>
 #include <QObject>
@@ -72,6 +74,15 @@ public:
     const QMap<QDate, QList<LogEntry>> &attendanceLogs() const { return m_attendanceLogs; }
     const QMap<QDate, DayRecord> &attendanceData() const { return m_attendanceData; }
     const QMap<QDate, DayRecord> &tableAttendanceData() const { return m_tableAttendanceData; }
+    const QMap<QDate, QString> &schedules() const { return m_schedules; }
+    const QMap<QDate, QString> &dayOffs() const { return m_dayOffs; }
+    const QMap<QDate, QString> &alternateOffDays() const { return m_alternateOffDays; }
+    const QMap<QDate, QString> &annualLeaveDays() const { return m_annualLeaveDays; }
+    bool hasAnnualLeaveData() const { return m_hasAnnualLeaveData; }
+    int totalAnnualLeave() const { return m_totalAnnualLeave; }
+    int remainingAnnualLeave() const { return m_remainingAnnualLeave; }
+    const QJsonObject &monthlySummary() const { return m_monthlySummary; }
+    bool isSummaryLoading() const { return m_isSummaryLoading; }
     // Every entry of today, oldest first.
     QList<LogEntry> todaysEntries() const;
 
@@ -92,6 +103,20 @@ public:
     // Early check-out: the countdown ran out.
     void countdownFinished();
 
+    // The calendar's own data.
+    QCoro::Task<> fetchScheduleData();
+    QCoro::Task<> fetchDayoffData();
+    QCoro::Task<> fetchalternateoffData();
+    QCoro::Task<> fetchannualleave();
+    QCoro::Task<> fetchAnnualLeaveData();
+    QCoro::Task<> fetchMonthlyAttendanceSummary();
+
+    // The month shown and the day selected.
+    void previousMonth();
+    void nextMonth();
+    void goToToday();
+    void selectDay(QDate day);
+
     // Sends what waits, then reloads today when records went out.
     QCoro::Task<> syncPendingRecords();
     // A sync run elsewhere (the banner, the manager's own triggers) ended with this result.
@@ -109,6 +134,12 @@ signals:
     void buttonsChanged();
     // The date moved on while the page was shown.
     void todayChanged();
+    // The month shown or the day selected changed.
+    void selectionChanged();
+    // The schedules, off days, alternate off days or leave changed.
+    void calendarDataChanged();
+    void leaveBalanceChanged();
+    void summaryChanged();
     void confirmationChanged();
     void timeOutDialogRequested(const TimeOutDialogTexts &texts, int remainingSeconds);
     // argb 0: the message bar's own colour.
@@ -132,6 +163,9 @@ private:
     // that do not read are skipped, each with one line.
     QList<QPair<QDate, QList<LogEntry>>> groupByDay(const QJsonArray &data, const QString &errorPrefix);
     bool isStaleLogsReply(int generation);
+    // Loads one list into one day map; the prefix names it in the diagnostic line.
+    QCoro::Task<> fetchDayMap(CalendarApi::List list, QMap<QDate, QString> *target, QString errorPrefix);
+    void changeMonth(QDate month);
     QCoro::Task<> recordCheckInDirectly(AttendanceLocalState::Memory before);
     QCoro::Task<> openLateReasonScreen(LateArrival arrival, AttendanceLocalState::Memory before);
     QCoro::Task<> afterLateCheckIn();
@@ -140,6 +174,7 @@ private:
 
     AppServices &m_services;
     AttendanceApi m_api;
+    CalendarApi m_calendarApi;
     LateReasonOpener m_lateReasonOpener;
 
     QMetaObject::Connection m_connectivitySubscription;
@@ -163,6 +198,15 @@ private:
     QMap<QDate, QList<LogEntry>> m_attendanceLogs;
     QMap<QDate, DayRecord> m_attendanceData;
     QMap<QDate, DayRecord> m_tableAttendanceData;
+    QMap<QDate, QString> m_schedules;
+    QMap<QDate, QString> m_dayOffs;
+    QMap<QDate, QString> m_alternateOffDays;
+    QMap<QDate, QString> m_annualLeaveDays;
+    bool m_hasAnnualLeaveData = false;
+    int m_totalAnnualLeave = 0;
+    int m_remainingAnnualLeave = 0;
+    QJsonObject m_monthlySummary;
+    bool m_isSummaryLoading = false;
     // Local changes (a recorded tap, sent records) make a log list asked for before them stale.
     int m_logsGeneration = 0;
     int m_appliedLogsGeneration = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/dayfacts.h"
 #include "calendar/logentry.h"
 
 #include <QDate>
@@ -22,15 +23,26 @@ struct DayDetails
         bool checkIn = false;
         QString time; // "hh:mm:ss a"
     };
+    struct Note
+    {
+        QString text;
+        QString icon; // Material icon name
+        quint32 background = 0;
+        quint32 border = 0;
+        quint32 iconColor = 0;
+        quint32 textColor = 0;
+    };
 
     QString dateText; // "dd MMM yyyy"
     QString status;
     Pill pill;
     bool showButtons = false;
+    QList<Note> notes;
+    bool showRecords = true;   // not on a leave day
     QList<TimeRecord> records; // oldest first; empty: "No time entries for this date"
 
     static DayDetails forSelectedDay(const CalendarPageState &page, const QDateTime &now);
-    static Pill pillFor(const QString &status);
+    static Pill pillFor(const QString &status, bool weeklyOff);
 };
 
 // One row of today's attendance table.

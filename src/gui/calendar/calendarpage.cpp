@@ -3,12 +3,18 @@
 #include "attendance/networkstatusstate.h"
 #include "attendance/syncstatusstate.h"
 #include "calendar/calendarpagestate.h"
+#include "core/statuscolors.h"
 #include "core/timings.h"
 #include "gui/attendance/networkstatusindicator.h"
 #include "gui/attendance/syncnotificationview.h"
 #include "gui/attendance/syncstatuswidget.h"
+#include "gui/calendar/calendarheader.h"
+#include "gui/calendar/calendarpanels.h"
 #include "gui/calendar/checkoutoverlay.h"
+#include "gui/calendar/colorlegend.h"
 #include "gui/calendar/daydetailscard.h"
+#include "gui/calendar/monthgridwidget.h"
+#include "gui/calendar/monthlysummarypanel.h"
 #include "gui/calendar/timeoutdialog.h"
 #include "gui/calendar/todaytable.h"
 #include "gui/login/signinicons.h"
@@ -72,12 +78,29 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
             [this] { m_nameChip->setText(m_state->nameChipText()); });
     connect(&state, &CalendarPageState::loadingChanged, this,
             [this] { m_body->setCurrentIndex(m_state->isLoading() ? 0 : 1); });
-    const auto redrawDay = [this] {
+    const auto redrawDays = [this] {
+        m_monthGrid->refresh();
         m_dayDetails->redraw();
         m_todayTable->redraw();
     };
-    connect(&state, &CalendarPageState::entriesChanged, this, redrawDay);
-    connect(&state, &CalendarPageState::todayChanged, this, redrawDay);
+    connect(&state, &CalendarPageState::entriesChanged, this, redrawDays);
+    connect(&state, &CalendarPageState::calendarDataChanged, this, redrawDays);
+    connect(&state, &CalendarPageState::todayChanged, this, [this, redrawDays] {
+        redrawDays();
+        m_calendarHeader->refresh();
+        m_summary->refresh();
+    });
+    connect(&state, &CalendarPageState::selectionChanged, this, [this] {
+        m_calendarHeader->refresh();
+        m_monthGrid->refresh();
+        m_dayDetails->redraw();
+        m_summary->refresh();
+    });
+    connect(&state, &CalendarPageState::summaryChanged, m_summary, &MonthlySummaryPanel::refresh);
+    connect(&state, &CalendarPageState::leaveBalanceChanged, this, [this] {
+        m_annualLeave->refresh();
+        m_annualLeave->setVisible(m_state->hasAnnualLeaveData());
+    });
     connect(&state, &CalendarPageState::buttonsChanged, this, [this] {
         m_dayDetails->redrawButtons();
         if (m_overlay)
@@ -166,15 +189,6 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     return header;
 }
 
-QWidget *CalendarPage::slot(const QString &objectName)
-{
-    // Filled by the panels of the month, its summary, the legend, leave and the task board.
-    auto *empty = new QWidget(m_area);
-    empty->setObjectName(objectName);
-    empty->setProperty("emptySlot", true);
-    return empty;
-}
-
 QWidget *CalendarPage::buildContent(SyncStatusState &sync)
 {
     auto *background = new GradientBackground(m_body);
@@ -194,15 +208,22 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
 
     m_area = new QWidget(content);
     m_area->setObjectName(QStringLiteral("responsiveArea"));
-    m_legend = slot(QStringLiteral("colourLegend"));
-    m_calendarHeader = slot(QStringLiteral("calendarMonthHeader"));
-    m_monthGrid = slot(QStringLiteral("monthGrid"));
+    m_legend = new CalendarColorLegend(m_area);
+    m_calendarHeader = new CalendarHeader(*m_state, m_area);
+    // The grid inside a card with rounded corners.
+    m_monthGridCard = new Card(QStringLiteral("monthGridCard"), m_area);
+    auto *gridLayout = new QVBoxLayout(m_monthGridCard);
+    gridLayout->setContentsMargins(8, 8, 8, 8);
+    m_monthGrid = new MonthGridWidget(*m_state, m_monthGridCard);
+    gridLayout->addWidget(m_monthGrid);
     m_dayDetails = new DayDetailsCard(*m_state, m_area);
-    m_absenceWarning = slot(QStringLiteral("absenceWarning"));
-    m_summary = slot(QStringLiteral("monthlySummary"));
-    m_taskBoardButton = slot(QStringLiteral("taskBoardButton"));
-    m_annualLeave = slot(QStringLiteral("annualLeavePanel"));
-    m_annualLeave->hide();
+    m_absenceWarning = new AbsenceWarning(m_area);
+    m_summary = new MonthlySummaryPanel(*m_state, m_area);
+    auto *taskBoard = new TaskBoardButton(m_area);
+    connect(taskBoard, &TaskBoardButton::clicked, this, [this] { m_navigator.openTaskBoard(); });
+    m_taskBoardButton = taskBoard;
+    m_annualLeave = new AnnualLeavePanel(*m_state, m_area);
+    connect(m_annualLeave, &AnnualLeavePanel::requestClicked, this, &CalendarPage::openLeaveRequest);
     m_todayTable = new TodayTable(*m_state, m_area);
     layout->addWidget(m_area);
     layout->addStretch();
@@ -226,8 +247,9 @@ void CalendarPage::arrangePanels(bool wide)
     m_arranged = true;
     const QList<QWidget *> holders =
         m_area->findChildren<QWidget *>(QStringLiteral("panelColumn"), Qt::FindDirectChildrenOnly);
-    const QList<QWidget *> panels{m_legend,  m_calendarHeader,  m_monthGrid,   m_dayDetails, m_absenceWarning,
-                                  m_summary, m_taskBoardButton, m_annualLeave, m_todayTable};
+    const QList<QWidget *> panels{m_legend,          m_calendarHeader, m_monthGridCard,
+                                  m_dayDetails,      m_absenceWarning, m_summary,
+                                  m_taskBoardButton, m_annualLeave,    m_todayTable};
     for (QWidget *panel : panels)
         panel->setParent(m_area);
     delete m_area->layout();
@@ -258,16 +280,16 @@ void CalendarPage::arrangePanels(bool wide)
         row->addSpacing(gapWidth);
         auto *centre = new QHBoxLayout;
         centre->addStretch();
-        centre->addWidget(holder(0, {m_calendarHeader, m_monthGrid, m_dayDetails, m_absenceWarning}), 1000);
+        centre->addWidget(holder(0, {m_calendarHeader, m_monthGridCard, m_dayDetails, m_absenceWarning}),
+                          1000);
         centre->addStretch();
         row->addLayout(centre, 1);
         row->addSpacing(gapWidth);
         row->addWidget(holder(rightColumnWidth, {m_taskBoardButton, m_annualLeave, m_todayTable}), 0,
                        Qt::AlignTop);
     }
-    // Empty slots take no room until their panel fills them.
     for (QWidget *panel : panels)
-        panel->setVisible(panel != m_annualLeave && !panel->property("emptySlot").toBool());
+        panel->setVisible(panel != m_annualLeave || m_state->hasAnnualLeaveData());
 }
 
 void CalendarPage::showTimeOutConfirmation()
@@ -280,6 +302,11 @@ void CalendarPage::showTimeOutConfirmation()
         m_overlay = new CheckOutOverlay(*m_state, window());
         m_overlay->open();
     }
+}
+
+void CalendarPage::openLeaveRequest()
+{
+    showMessage(QStringLiteral("Leave requests are not available yet"), StatusColors::partialSuccess, 4000);
 }
 
 void CalendarPage::showMessage(const QString &text, quint32 argb, int durationMs)

@@ -4,7 +4,11 @@
 #include <QWidget>
 
 struct AppServices;
+class AnnualLeavePanel;
+class CalendarHeader;
 class CalendarPageState;
+class MonthGridWidget;
+class MonthlySummaryPanel;
 class CheckOutOverlay;
 class DayDetailsCard;
 class Navigator;
@@ -33,9 +37,10 @@ protected:
 private:
     QWidget *buildHeader(NetworkStatusState &network);
     QWidget *buildContent(SyncStatusState &sync);
-    QWidget *slot(const QString &objectName);
     void arrangePanels(bool wide);
     void showTimeOutConfirmation();
+    // The leave panel's "Request".
+    void openLeaveRequest();
     void showMessage(const QString &text, quint32 argb, int durationMs);
 
     AppServices &m_services;
@@ -45,13 +50,14 @@ private:
     QToolButton *m_nameChip = nullptr;
     QWidget *m_area = nullptr;
     QWidget *m_legend = nullptr;
-    QWidget *m_calendarHeader = nullptr;
-    QWidget *m_monthGrid = nullptr;
+    CalendarHeader *m_calendarHeader = nullptr;
+    QWidget *m_monthGridCard = nullptr;
+    MonthGridWidget *m_monthGrid = nullptr;
     DayDetailsCard *m_dayDetails = nullptr;
     QWidget *m_absenceWarning = nullptr;
-    QWidget *m_summary = nullptr;
+    MonthlySummaryPanel *m_summary = nullptr;
     QWidget *m_taskBoardButton = nullptr;
-    QWidget *m_annualLeave = nullptr;
+    AnnualLeavePanel *m_annualLeave = nullptr;
     TodayTable *m_todayTable = nullptr;
     bool m_wide = false;
     bool m_arranged = false;

@@ -16,6 +16,28 @@ QString argb(quint32 value)
     return QColor::fromRgba(value).name(QColor::HexArgb);
 }
 
+// One coloured note line: icon, then medium-weight text, on a rounded bordered box.
+QWidget *infoBox(const DayDetails::Note &note, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("dayNote"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(
+        QStringLiteral("#dayNote { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(argb(note.background), argb(note.border)));
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(8);
+    layout->addWidget(new IconLabel(note.icon, QColor::fromRgba(note.iconColor), 20, box));
+    auto *text = new QLabel(box);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setText(note.text);
+    text->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(argb(note.textColor)));
+    layout->addWidget(text, 1);
+    return box;
+}
+
 QWidget *recordLine(const DayDetails::TimeRecord &record, QWidget *parent)
 {
     const quint32 icon = record.checkIn ? 0xFF4CAF50 : 0xFFF44336;
@@ -45,8 +67,8 @@ QWidget *recordLine(const DayDetails::TimeRecord &record, QWidget *parent)
 
 DayDetailsCard::DayDetailsCard(CalendarPageState &state, QWidget *parent)
     : Card(QStringLiteral("dayDetails"), parent), m_state(state), m_date(new QLabel(this)),
-      m_status(new QLabel(this)), m_buttons(new AttendanceButtonsView(this)), m_records(new QWidget(this)),
-      m_recordsLayout(new QVBoxLayout(m_records))
+      m_status(new QLabel(this)), m_buttons(new AttendanceButtonsView(this)), m_notes(new QVBoxLayout),
+      m_records(new QWidget(this)), m_recordsLayout(new QVBoxLayout(m_records))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -60,6 +82,8 @@ DayDetailsCard::DayDetailsCard(CalendarPageState &state, QWidget *parent)
     row->addWidget(m_status);
     layout->addLayout(row);
     layout->addWidget(m_buttons);
+    m_notes->setSpacing(6);
+    layout->addLayout(m_notes);
     m_recordsLayout->setContentsMargins(0, 0, 0, 0);
     m_recordsLayout->setSpacing(6);
     layout->addWidget(m_records);
@@ -81,10 +105,14 @@ void DayDetailsCard::redraw()
     m_buttons->setVisible(details.showButtons);
     redrawButtons();
 
-    while (QLayoutItem *item = m_recordsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    for (QVBoxLayout *list : {m_notes, m_recordsLayout})
+        while (QLayoutItem *item = list->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+    for (const DayDetails::Note &note : details.notes)
+        m_notes->addWidget(infoBox(note, this));
+    m_records->setVisible(details.showRecords);
     if (details.records.isEmpty()) {
         auto *empty = new QLabel(QStringLiteral("No time entries for this date"), m_records);
         empty->setAlignment(Qt::AlignCenter);

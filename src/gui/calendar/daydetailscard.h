@@ -24,6 +24,7 @@ private:
     QLabel *m_date;
     QLabel *m_status;
     AttendanceButtonsView *m_buttons;
+    QVBoxLayout *m_notes;
     QWidget *m_records;
     QVBoxLayout *m_recordsLayout;
 };

@@ -1,9 +1,9 @@
 #include "gui/shell/navigator.h"
 
+#include "core/statuscolors.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/lock/lockpage.h"
 #include "gui/login/loginpage.h"
-#include "core/statuscolors.h"
 #include "gui/widgets/messagebar.h"
 
 Navigator::Navigator(AppServices &services, QWidget *parent)

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace {
 // Debian's fonts-material-design-icons-iconfont.
@@ -47,6 +48,11 @@ QFont font(int pixelSize)
 QPixmap pixmap(const QString &name, const QColor &color, int size)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // Grids draw the same few icons many times a second.
+    const QString key = QStringLiteral("icon:%1:%2:%3:%4").arg(name).arg(color.rgba()).arg(size).arg(ratio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     QPixmap image(QSize(size, size) * ratio);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
@@ -55,6 +61,8 @@ QPixmap pixmap(const QString &name, const QColor &color, int size)
     painter.setFont(font(size));
     painter.setPen(color);
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
+    painter.end();
+    QPixmapCache::insert(key, image);
     return image;
 }
 

@@ -1,0 +1,59 @@
+#include "calendar/dayfacts.h"
+
+#include "calendar/calendarpagestate.h"
+#include "core/datetimeformat.h"
+
+DayFactsReader::DayFactsReader(const CalendarPageState &page, const QDateTime &now) : m_page(page), m_now(now)
+{
+    for (const QString &value : page.alternateOffDays()) {
+        if (const auto date = DateTimeFormat::parseDate(value, u"yyyy-MM-dd"))
+            m_alternateWorkingDates.insert(*date);
+        m_alternateValuesLower.append(value.toLower());
+    }
+}
+
+DayFacts DayFactsReader::facts(QDate day) const
+{
+    DayFacts facts;
+    facts.day = day;
+    facts.today = day == m_now.date();
+    facts.selected = day == m_page.selectedDate().date();
+    facts.future = day > m_now.date();
+    facts.scheduleText = m_page.schedules().value(day);
+    facts.weeklyOffText = m_page.dayOffs().value(day);
+    facts.alternateOffText = m_page.alternateOffDays().value(day);
+    facts.leaveText = m_page.annualLeaveDays().value(day);
+    facts.leaveDay = m_page.annualLeaveDays().contains(day);
+    const QString schedule = facts.scheduleText.toLower();
+    facts.scheduleDayOff = schedule.contains(u"holiday") || schedule.contains(u"off");
+    facts.weeklyOff = m_page.dayOffs().contains(day);
+    facts.alternateOff = m_page.alternateOffDays().contains(day);
+    facts.alternateWorkingDate = m_alternateWorkingDates.contains(day);
+    const QString weekday = DateTimeFormat::format(day, u"EEEE").toLower();
+    facts.weekdayWorked = std::any_of(m_alternateValuesLower.cbegin(), m_alternateValuesLower.cend(),
+                                      [&weekday](const QString &value) { return value.contains(weekday); });
+    QList<LogEntry> entries = m_page.attendanceLogs().value(day);
+    sortByTimestamp(entries);
+    facts.missingCheckOut = !facts.future && !entries.isEmpty() && entries.last().isCheckIn();
+    facts.status = facts.future ? QString() : m_page.attendanceData().value(day).status;
+    return facts;
+}
+
+QString derivedStatus(const DayFacts &facts)
+{
+    const QString &status = facts.status;
+    if (!facts.leaveText.isEmpty())
+        return QStringLiteral("Annual Leave");
+    if (facts.alternateWorkingDate)
+        return status == u"Present" ? QStringLiteral("Present (Alternate Working Day)")
+                                    : QStringLiteral("Absent (Alternate Working Day)");
+    if (!facts.future && status == u"Present")
+        return status;
+    if (!facts.alternateOffText.isEmpty())
+        return QStringLiteral("Alternate Off");
+    if (!facts.weeklyOffText.isEmpty())
+        return facts.weekdayWorked ? QStringLiteral("Working (Alternate Day)") : facts.weeklyOffText;
+    if (!facts.scheduleText.isEmpty() && status == u"Absent")
+        return facts.scheduleText;
+    return status;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "calendar/logentry.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+class CalendarPageState;
+
+// What the page knows of one day, as the grid, the day details and the screen reader use it.
+struct DayFacts
+{
+    QDate day;
+    bool today = false;
+    bool selected = false;
+    bool future = false;
+    bool leaveDay = false;
+    bool scheduleDayOff = false; // the schedule text holds "holiday" or "off"
+    bool weeklyOff = false;
+    bool alternateOff = false;
+    bool alternateWorkingDate = false; // some alternate off names this day as the day worked
+    bool weekdayWorked = false;        // some alternate off names this day's weekday
+    bool missingCheckOut = false;      // the day's last entry is a check-in
+    QString status;                    // "" for a future day, else the day record's, or "Absent"
+    QString scheduleText;
+    QString weeklyOffText;
+    QString alternateOffText;
+    QString leaveText;
+};
+
+// Reads the facts of any day from the page's maps. The alternate-off values are looked
+// through once here, not once per day.
+class DayFactsReader
+{
+public:
+    DayFactsReader(const CalendarPageState &page, const QDateTime &now);
+    DayFacts facts(QDate day) const;
+
+private:
+    const CalendarPageState &m_page;
+    QDateTime m_now;
+    QSet<QDate> m_alternateWorkingDates;
+    QList<QString> m_alternateValuesLower;
+};
+
+// The day's status as the day details show it: leave, alternate working day, present, alternate
+// off, weekly off, a past holiday's description, in that order.
+QString derivedStatus(const DayFacts &facts);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// What the monthly summary panel shows: one of four messages, the progress indicator, or six
+// counters with their bars and the total of working days.
+struct MonthlySummary
+{
+    enum class Form { Message, Loading, Counters };
+    struct Row
+    {
+        QString label;
+        int value = 0;
+        quint32 argb = 0;
+        QString icon;
+        double fill = 0; // value / denominator within 0..1; 0 when the denominator is not positive
+    };
+
+    Form form = Form::Message;
+    QString heading = QStringLiteral("Monthly Summary");
+    QString message;
+    quint32 background = 0;
+    quint32 border = 0;
+    quint32 textColor = 0;
+    QList<Row> rows;
+    int totalWorkingDays = 0;
+
+    static MonthlySummary of(QDate shownMonth, bool loading, const QJsonObject &summary, QDate today);
+};

@@ -1,0 +1,116 @@
+#include "gui/calendar/calendarpanels.h"
+
+#include "calendar/calendarpagestate.h"
+#include "gui/widgets/materialicons.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QWidget *iconLine(const QString &icon, quint32 color, QLabel *text, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new IconLabel(icon, QColor::fromRgba(color), 18, line));
+    layout->addWidget(text, 1);
+    return line;
+}
+} // namespace
+
+AbsenceWarning::AbsenceWarning(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("absenceWarning"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#absenceWarning { background: #FFF8E1; border-radius: 12px; }"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(10);
+    layout->addWidget(new IconLabel(QStringLiteral("warning_amber"), QColor(0xFF, 0x8F, 0x00), 22, this), 0,
+                      Qt::AlignTop);
+    auto *text = new QLabel(this);
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setText(
+        QStringLiteral("<span style='color:#FF6F00'>If you do not time-out, your attendance will be counted "
+                       "as <b>absent</b>. Please make sure to time-out before leaving.</span>"));
+    text->setAccessibleName(
+        QStringLiteral("If you do not time-out, your attendance will be counted as absent. Please "
+                       "make sure to time-out before leaving."));
+    layout->addWidget(text, 1);
+}
+
+TaskBoardButton::TaskBoardButton(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("taskBoardButton"));
+    setAccessibleName(QStringLiteral("Go to Quorvia Application"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral(
+        "#taskBoardButton { background: #F3E8FF; border: 1px solid #339C27B0; border-radius: 8px; }"
+        "#taskBoardButton:focus { border: 2px solid #7B1FA2; }"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 10, 10, 10);
+    layout->setSpacing(8);
+    layout->addWidget(new IconLabel(QStringLiteral("task_alt"), QColor(0x7B, 0x1F, 0xA2), 20, this));
+    auto *text = new QLabel(this);
+    text->setStyleSheet(QStringLiteral("color: #7B1FA2; font-weight: 600;"));
+    text->setMinimumWidth(40);
+    const QString label = QStringLiteral("Go to Quorvia Application");
+    text->setText(label);
+    text->setToolTip(label);
+    layout->addWidget(text, 1);
+    layout->addWidget(new IconLabel(QStringLiteral("arrow_forward_ios"), QColor(0xAB, 0x47, 0xBC), 16, this));
+}
+
+void TaskBoardButton::mouseReleaseEvent(QMouseEvent *)
+{
+    emit clicked();
+}
+
+void TaskBoardButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        emit clicked();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
+    : Card(QStringLiteral("annualLeavePanel"), parent), m_state(state), m_total(new QLabel(this)),
+      m_remaining(new QLabel(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(8);
+    auto *row = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("Annual Leave"), this);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    row->addWidget(title, 1);
+    auto *request =
+        new QPushButton(MaterialIcons::icon(QStringLiteral("edit_calendar"), QColor(0x7B, 0x1F, 0xA2), 16),
+                        QStringLiteral("Request"), this);
+    request->setObjectName(QStringLiteral("leaveRequestButton"));
+    request->setCursor(Qt::PointingHandCursor);
+    request->setStyleSheet(QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF; border: none;"
+                                          " border-radius: 12px; padding: 4px 10px; font-weight: 600; }"));
+    row->addWidget(request);
+    layout->addLayout(row);
+    m_total->setObjectName(QStringLiteral("leaveTotal"));
+    m_remaining->setObjectName(QStringLiteral("leaveRemaining"));
+    layout->addWidget(iconLine(QStringLiteral("calendar_month"), 0xFF8E24AA, m_total, this));
+    layout->addWidget(iconLine(QStringLiteral("check_circle_outline"), 0xFF43A047, m_remaining, this));
+    connect(request, &QPushButton::clicked, this, &AnnualLeavePanel::requestClicked);
+    refresh();
+}
+
+void AnnualLeavePanel::refresh()
+{
+    m_total->setText(QStringLiteral("Total: %1 days").arg(m_state.totalAnnualLeave()));
+    m_remaining->setText(QStringLiteral("Remaining: %1 days").arg(m_state.remainingAnnualLeave()));
+}
