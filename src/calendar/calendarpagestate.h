@@ -159,9 +159,6 @@ private:
     void processLogsForDate(QList<LogEntry> entries, QDate day);
     void saveTodayAttendanceDataToPrefs(QDate day);
     bool applyTodayCache(QDate today);
-    // Server entries grouped by their local day, in the order each day first appears; entries
-    // that do not read are skipped, each with one line.
-    QList<QPair<QDate, QList<LogEntry>>> groupByDay(const QJsonArray &data, const QString &errorPrefix);
     bool isStaleLogsReply(int generation);
     // Loads one list into one day map; the prefix names it in the diagnostic line.
     QCoro::Task<> fetchDayMap(CalendarApi::List list, QMap<QDate, QString> *target, QString errorPrefix);

@@ -33,28 +33,6 @@ bool CalendarPageState::applyTodayCache(QDate today)
     return true;
 }
 
-QList<QPair<QDate, QList<LogEntry>>> CalendarPageState::groupByDay(const QJsonArray &data,
-                                                                   const QString &errorPrefix)
-{
-    QList<QPair<QDate, QList<LogEntry>>> days;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        QString error = QStringLiteral("not an object");
-        const auto entry = data[i].isObject() ? LogEntry::fromJson(data[i].toObject(), &error) : std::nullopt;
-        if (!entry) {
-            // One bad entry must not blank the day: it is left out, the rest still shows.
-            print(errorPrefix + QStringLiteral("entry %1 skipped: %2").arg(i).arg(error));
-            continue;
-        }
-        const QDate day = entry->timestamp.date();
-        auto found = std::find_if(days.begin(), days.end(), [day](const auto &d) { return d.first == day; });
-        if (found == days.end())
-            days.append({day, {*entry}});
-        else
-            found->second.append(*entry);
-    }
-    return days;
-}
-
 bool CalendarPageState::isStaleLogsReply(int generation)
 {
     // A list asked for before a later local change was already applied must not hide it.

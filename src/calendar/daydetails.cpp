@@ -20,8 +20,7 @@ DayDetails::Pill DayDetails::pillFor(const QString &status, bool weeklyOff)
     return {0xFFFFA000, 0x99EDEBFF};
 }
 
-namespace {
-QList<DayDetails::Note> notesFor(const DayFacts &f, const QString &status)
+QList<DayDetails::Note> DayDetails::notesFor(const DayFacts &f, const QString &status)
 {
     QList<DayDetails::Note> notes;
     const bool leave = !f.leaveText.isEmpty();
@@ -53,7 +52,6 @@ QList<DayDetails::Note> notesFor(const DayFacts &f, const QString &status)
                       0x4D4CAF50, 0xFF43A047, 0xFF388E3C});
     return notes;
 }
-} // namespace
 
 DayDetails DayDetails::forSelectedDay(const CalendarPageState &page, const QDateTime &now)
 {

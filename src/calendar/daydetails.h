@@ -43,6 +43,8 @@ struct DayDetails
 
     static DayDetails forSelectedDay(const CalendarPageState &page, const QDateTime &now);
     static Pill pillFor(const QString &status, bool weeklyOff);
+    // The note lines of a day, in their order, for its derived status.
+    static QList<Note> notesFor(const DayFacts &facts, const QString &status);
 };
 
 // One row of today's attendance table.

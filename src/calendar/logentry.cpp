@@ -1,6 +1,7 @@
 #include "calendar/logentry.h"
 
 #include "core/datetimeformat.h"
+#include "core/diagnostics.h"
 
 #include <QJsonObject>
 #include <algorithm>
@@ -52,4 +53,25 @@ void sortByTimestamp(QList<LogEntry> &entries)
 {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const LogEntry &a, const LogEntry &b) { return a.timestamp < b.timestamp; });
+}
+
+QList<QPair<QDate, QList<LogEntry>>> groupByDay(const QJsonArray &data, const QString &errorPrefix)
+{
+    QList<QPair<QDate, QList<LogEntry>>> days;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        QString error = QStringLiteral("not an object");
+        const auto entry = data[i].isObject() ? LogEntry::fromJson(data[i].toObject(), &error) : std::nullopt;
+        if (!entry) {
+            // One bad entry must not blank the day: it is left out, the rest still shows.
+            Diagnostics::print(errorPrefix + QStringLiteral("entry %1 skipped: %2").arg(i).arg(error));
+            continue;
+        }
+        const QDate day = entry->timestamp.date();
+        auto found = std::find_if(days.begin(), days.end(), [day](const auto &d) { return d.first == day; });
+        if (found == days.end())
+            days.append({day, {*entry}});
+        else
+            found->second.append(*entry);
+    }
+    return days;
 }

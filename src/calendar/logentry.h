@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -42,3 +44,7 @@ struct DayRecord
 };
 
 void sortByTimestamp(QList<LogEntry> &entries);
+
+// Server entries grouped by their local day, in the order each day first appears; entries
+// that do not read are skipped, each with one line "{errorPrefix}entry {n} skipped: {why}".
+QList<QPair<QDate, QList<LogEntry>>> groupByDay(const QJsonArray &data, const QString &errorPrefix);

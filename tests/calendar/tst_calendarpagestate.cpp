@@ -594,6 +594,127 @@ private slots:
         }
     }
 
+    // ---- the calendar's own data ------------------------------------------------------
+
+    void listFailures_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("printed"); // empty: nothing printed
+        QTest::newRow("html with 200")
+            << QJsonObject{{"status", 200}, {"body", "<html>"}, {"content_type", "text/html"}}
+            << "Error fetching schedule data: FormatException";
+        QTest::newRow("an object where the list belongs")
+            << QJsonObject{{"status", 200}, {"body", R"({"status":"success","data":{}})"}}
+            << "Error fetching schedule data: FormatException: \"data\" is not a list";
+        QTest::newRow("a range date that does not read")
+            << QJsonObject{{"status", 200},
+                           {"body",
+                            R"({"status":"success","data":[{"description":"Eid Holiday","from_date":"2025-03-03",
+                                       "to_date":"2025-03-03"},{"description":"X","from_date":"soon","to_date":"2025-03-05"}]})"}}
+            << "Error fetching schedule data: FormatException: Invalid date format: soon";
+        QTest::newRow("status 500") << QJsonObject{{"status", 500}, {"body", "{}"}} << "";
+        QTest::newRow("unanswered") << QJsonObject{{"hang", true}}
+                                    << "Error fetching schedule data: TimeoutException";
+    }
+    void listFailures()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, printed);
+        m_env->timings.requestTimeLimitCap = 300ms;
+        m_server.setFault(u"/api/get_schedules.php"_s, fault);
+        DiagnosticsCapture lines;
+        auto page = openPage();
+        if (printed.isEmpty())
+            QVERIFY(!lines.hasPrefix(u"Error fetching schedule data"_s));
+        else
+            QVERIFY2(lines.hasPrefix(printed), qPrintable(lines.lines().join(u'\n')));
+        // What came before a bad element stays.
+        QCOMPARE(page->schedules().contains(QDate(2025, 3, 3)),
+                 QString(QTest::currentDataTag()).startsWith(u"a range"));
+    }
+
+    void loadersFillTheDayMaps()
+    {
+        m_server.setFault(
+            u"/api/get_off_days.php"_s,
+            {{"status", 200},
+             {"body",
+              R"({"status":"success","data":[{"day_off":"Sunday","from_date":"2025-03-01","to_date":"2025-03-31"}]})"}});
+        m_server.setFault(
+            u"/api/annual_leave.php"_s,
+            {{"status", 200},
+             {"body",
+              R"({"status":"success","data":[{"total_annual_leave":18,"remaining_annual_leave":"7"}]})"}});
+        auto page = openPage();
+        QCOMPARE(page->dayOffs().size(), 5);
+        QCOMPARE(page->dayOffs().value(QDate(2025, 3, 2)), u"Sunday Off"_s);
+        QVERIFY(page->hasAnnualLeaveData());
+        QCOMPARE(page->totalAnnualLeave(), 18);
+        QCOMPARE(page->remainingAnnualLeave(), 7);
+    }
+
+    void employeeIdIsOneQueryValue()
+    {
+        settings().writeString(SettingsKeys::employeeId, u"A&B#1"_s);
+        auto page = openPage();
+        for (const QJsonValue &request : m_server.requests())
+            if (request[u"path"].toString() == u"/api/get_schedules.php")
+                QCOMPARE(request[u"raw_query"].toString(), u"user=A%26B%231"_s);
+    }
+
+    void summaryRangeAndMonths()
+    {
+        m_clock->set(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+        auto page = openPage();
+        QJsonObject summaryRequest;
+        for (const QJsonValue &request : m_server.requests())
+            if (request[u"path"].toString() == u"/api/status.php")
+                summaryRequest = request.toObject();
+        QCOMPARE(summaryRequest[u"raw_query"].toString(), u"employee=E7&range=2025-03-01%20-%202025-03-01"_s);
+
+        // A later month asks for nothing; status 500 empties the summary.
+        m_server.reset();
+        page->nextMonth();
+        QVERIFY(page->monthlySummary().isEmpty());
+        QVERIFY(!page->isSummaryLoading());
+        QCOMPARE(count(u"/api/status.php"_s), 0);
+        m_server.setFault(u"/api/status.php"_s, {{"status", 500}, {"body", "{}"}});
+        page->previousMonth();
+        QVERIFY(page->isSummaryLoading());
+        QTRY_VERIFY(!page->isSummaryLoading());
+        QVERIFY(page->monthlySummary().isEmpty());
+    }
+
+    void summaryForAMonthAlreadyLeftIsDropped()
+    {
+        auto page = openPage();
+        m_server.setFault(u"/api/status.php"_s,
+                          {{"status", 200},
+                           {"body", R"({"success":true,"data":{"attendance_summary":{"present_days":99}}})"},
+                           {"delay_ms", 300}});
+        page->previousMonth(); // February's reply comes late
+        page->nextMonth();     // back to March
+        waitIdle();
+        QCOMPARE(page->currentMonth(), QDate(2025, 3, 1));
+        QCOMPARE(page->monthlySummary()[u"attendance_summary"_s].toObject()[u"present_days"_s].toInt(), 0);
+    }
+
+    void navigation()
+    {
+        m_clock->set(QDateTime(QDate(2025, 12, 10), QTime(10, 0)));
+        auto page = openPage();
+        page->nextMonth();
+        QCOMPARE(page->currentMonth(), QDate(2026, 1, 1));
+        page->previousMonth();
+        QCOMPARE(page->currentMonth(), QDate(2025, 12, 1));
+        page->nextMonth();
+        page->nextMonth();
+        page->selectDay(QDate(2026, 2, 3));
+        page->goToToday();
+        QCOMPARE(page->currentMonth(), QDate(2025, 12, 1));
+        QCOMPARE(page->selectedDate(), m_clock->now());
+    }
+
     // ---- sync ---------------------------------------------------------------------------
 
     void aReconnectionSendsAndReloadsToday()

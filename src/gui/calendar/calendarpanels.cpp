@@ -6,10 +6,31 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+// A one-line text cut with an ellipsis when its room is too narrow.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("Go…")), sizeHint().height()};
+    }
+};
+
 QWidget *iconLine(const QString &icon, quint32 color, QLabel *text, QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -58,9 +79,8 @@ TaskBoardButton::TaskBoardButton(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(12, 10, 10, 10);
     layout->setSpacing(8);
     layout->addWidget(new IconLabel(QStringLiteral("task_alt"), QColor(0x7B, 0x1F, 0xA2), 20, this));
-    auto *text = new QLabel(this);
+    auto *text = new ElidedLabel(this);
     text->setStyleSheet(QStringLiteral("color: #7B1FA2; font-weight: 600;"));
-    text->setMinimumWidth(40);
     const QString label = QStringLiteral("Go to Quorvia Application");
     text->setText(label);
     text->setToolTip(label);
@@ -86,19 +106,21 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
       m_remaining(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     auto *row = new QHBoxLayout;
     auto *title = new QLabel(QStringLiteral("Annual Leave"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
     row->addWidget(title, 1);
     auto *request =
         new QPushButton(MaterialIcons::icon(QStringLiteral("edit_calendar"), QColor(0x7B, 0x1F, 0xA2), 16),
                         QStringLiteral("Request"), this);
     request->setObjectName(QStringLiteral("leaveRequestButton"));
     request->setCursor(Qt::PointingHandCursor);
-    request->setStyleSheet(QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF; border: none;"
-                                          " border-radius: 12px; padding: 4px 10px; font-weight: 600; }"));
+    request->setIconSize(QSize(14, 14));
+    request->setStyleSheet(
+        QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF; border: none;"
+                       " border-radius: 10px; padding: 3px 8px; font-size: 12px; font-weight: 600; }"));
     row->addWidget(request);
     layout->addLayout(row);
     m_total->setObjectName(QStringLiteral("leaveTotal"));

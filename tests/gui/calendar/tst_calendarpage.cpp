@@ -1,6 +1,7 @@
 #include "attendance/networkawareattendancemanager.h"
 #include "awaittask.h"
 #include "calendar/calendarpagestate.h"
+#include "calendar/monthgrid.h"
 #include "devserver.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/identity/cuteavatardialog.h"
@@ -13,6 +14,7 @@
 #include "testservices.h"
 
 #include <QAbstractAnimation>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,7 @@ private slots:
     void narrowAndWideLayouts();
     void bannerPillAndOverlays();
     void logoutFromTheMenuShowsTheLockScreen();
+    void demoMonthWithEveryKindOfDay();
 
 private:
     template <typename T> T *find(const QString &name) { return m_window->findChild<T *>(name); }
@@ -232,6 +235,49 @@ void CalendarPageTest::logoutFromTheMenuShowsTheLockScreen()
     QCOMPARE(m_navigator->count(), 1);
     QCOMPARE(m_navigator->messageBar()->text(), u"Session locked successfully"_s);
     QTRY_VERIFY(m_env->background.count() == 0);
+}
+
+void CalendarPageTest::demoMonthWithEveryKindOfDay()
+{
+    // The demo data is laid out around the real date.
+    m_clock.reset();
+    DevServer demo;
+    QVERIFY2(demo.start({u"--seed-demo"_s}), qPrintable(demo.output()));
+    m_window.reset();
+    m_env = std::make_unique<TestServices>(demo.baseUrl());
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1280, 980);
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new Navigator(m_env->app(), m_window.get());
+    layout->addWidget(m_navigator);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    openCalendarAsSignedIn(employee);
+    CalendarPageState &state = page()->state();
+    QTRY_VERIFY(!state.schedules().isEmpty() && !state.dayOffs().isEmpty() && state.hasAnnualLeaveData() &&
+                !state.isSummaryLoading());
+    QTRY_VERIFY(find<QWidget>(u"annualLeavePanel"_s)->isVisible());
+
+    // Every day of the month can be found by its name.
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(find<QWidget>(u"monthGrid"_s));
+    QVERIFY(grid);
+    QStringList names;
+    for (int i = 0; i < grid->childCount(); ++i)
+        names.append(grid->child(i)->text(QAccessible::Name));
+    const QDate today = QDate::currentDate();
+    const QString todayName = today.toString(u"d MMMM yyyy"_s);
+    QVERIFY2(
+        std::any_of(names.cbegin(), names.cend(), [&](const QString &n) { return n.startsWith(todayName); }),
+        qPrintable(names.join(u"; "_s)));
+    save(u"calendar-demo-month.png"_s);
+
+    // Pressing a cell through the accessibility interface selects that day.
+    const int firstOfMonth = MonthLayout::of(today).offset;
+    grid->child(firstOfMonth)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(state.selectedDate().date(), QDate(today.year(), today.month(), 1));
+    m_window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0, 10000);
 }
 
 QTEST_MAIN(CalendarPageTest)
