@@ -27,7 +27,7 @@ LockScreenState::LockScreenState(AppServices &services, QObject *parent)
     : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
       m_deviceInfo(DeviceInfo::Screen::Lock, services.http, services.device, services.config.ipEchoUrls(),
                    [self = QPointer<LockScreenState>(this)] { return self && self->m_isOfflineMode; }),
-      m_queue(services.settings), m_retryTimer(new QTimer(this))
+      m_retryTimer(new QTimer(this))
 {
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &LockScreenState::syncOfflineLoginsInBackground);
@@ -78,6 +78,9 @@ QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
     if (m_isUnlocking)
         co_return;
     if (m_passwordText.isEmpty()) {
+        // Emptied while the server was asked: the repeat still ends the attempt that began loading.
+        if (offlineRepeat)
+            m_isLoading = false;
         m_errorMessage = QStringLiteral("Please enter your password");
         emit changed();
         co_return;
@@ -203,7 +206,7 @@ QCoro::Task<> LockScreenState::processLogin(IdentityAnswer answer)
     const QString ipAddress = co_await device.getIPAddress();
     if (!self)
         co_return;
-    const QJsonObject record = LoginRecord::record(
+    const OrderedJsonObject record = LoginRecord::record(
         {.employeeId = employeeId,
          .userName = username,
          .pcName = pcName,

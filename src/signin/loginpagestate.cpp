@@ -34,8 +34,7 @@ LoginPageState::LoginPageState(AppServices &services, QObject *parent)
 LoginPageState::~LoginPageState()
 {
     cancelResponseTimer();
-    if (m_loginLogId)
-        writeAnswerInBackground(IdentityAnswer::NoResponse);
+    writeNoResponse();
 }
 
 DeviceInfo LoginPageState::deviceInfo() const
@@ -108,6 +107,9 @@ QCoro::Task<> LoginPageState::login()
         co_return;
     }
 
+    // A new sign-in: answers from here on belong to its own log row, not the last one's.
+    m_loginLogId.reset();
+    ++m_signInNumber;
     QPointer<LoginPageState> self(this);
     print(QStringLiteral("🟢 [LOGIN] Starting login process..."));
     const QString id = m_employeeIdText.trimmed();
@@ -210,11 +212,13 @@ std::optional<LoginPageState::LoginFailure> LoginPageState::saveUserData(const Q
     m_services.background.start(
         this, QStringLiteral("🔴 [RECORD LOGIN] Error"),
         recordLoginAttempt(m_api, deviceInfo(), employeeId, QStringLiteral("success"), username),
-        [this](std::optional<qint64> logId) {
+        [this, signIn = m_signInNumber](std::optional<qint64> logId) {
             if (!logId)
                 return;
-            m_loginLogId = logId;
             print(u"🟢 [LOGIN] Login log created with ID: " + QString::number(*logId));
+            // A reply that comes after the next sign-in has started names the row of an older one.
+            if (signIn == m_signInNumber)
+                m_loginLogId = logId;
         });
     return std::nullopt;
 }
@@ -250,14 +254,14 @@ LoginPageState::recordLoginAttempt(SigninApi api, DeviceInfo device, QString emp
     print(u"🔵 [RECORD LOGIN] IP address: " + ipAddress);
     print(u"🔵 [RECORD LOGIN] Sending to: " + api.apiRoot() + u"/record_login.php");
 
-    const QJsonObject record = LoginRecord::loginScreenRecord({.employeeId = employeeId,
-                                                               .userName = userName,
-                                                               .pcName = pcName,
-                                                               .ipAddress = ipAddress,
-                                                               .loginStatus = loginStatus,
-                                                               .authMethod = QStringLiteral("password"),
-                                                               .description = description},
-                                                              attemptedCredentials);
+    const OrderedJsonObject record = LoginRecord::loginScreenRecord({.employeeId = employeeId,
+                                                                     .userName = userName,
+                                                                     .pcName = pcName,
+                                                                     .ipAddress = ipAddress,
+                                                                     .loginStatus = loginStatus,
+                                                                     .authMethod = QStringLiteral("password"),
+                                                                     .description = description},
+                                                                    attemptedCredentials);
     const ApiResult<qint64> response = co_await api.recordLogin(record);
     if (response.outcome == ApiReply::Outcome::NoReply) {
         print(u"🔴 [RECORD LOGIN] Error: " + response.errorKind + u" — " + response.errorText);

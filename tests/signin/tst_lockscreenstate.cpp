@@ -28,6 +28,8 @@ private slots:
     void noHashAndNoNetworkMakesNoRequest();
     void unreachableServerFallsBackToOfflineOnce_data();
     void unreachableServerFallsBackToOfflineOnce();
+    void fieldEmptiedDuringTheServerCheckEndsLoading_data();
+    void fieldEmptiedDuringTheServerCheckEndsLoading();
     void validSessionIsKept();
     void sessionCheckNeedsAMinuteLeft_data();
     void sessionCheckNeedsAMinuteLeft();
@@ -141,8 +143,7 @@ void LockScreenStateTest::wrongPasswordOnlineIsRefusedByTheServer()
 
     QCOMPARE(state->errorMessage(), u"Invalid password"_s);
     QCOMPARE(question.count(), 0);
-    QCOMPARE(m_env.bodies(u"/api/login.php"_s),
-             (QList<QJsonObject>{{{"login", "jdoe"}, {"password", "wrong"}}}));
+    QCOMPARE(m_env.rawBodies(u"/api/login.php"_s), QStringList{uR"({"login":"jdoe","password":"wrong"})"_s});
     QCOMPARE(m_env.test->settings->readString(SettingsKeys::sessionToken), u"kept-token"_s);
 }
 
@@ -201,6 +202,30 @@ void LockScreenStateTest::unreachableServerFallsBackToOfflineOnce()
     QVERIFY(state->isOfflineMode());
     QVERIFY(!state->isUnlocking());
     QCOMPARE(m_env.requestCount(u"/api/login.php"_s), 1);
+}
+
+void LockScreenStateTest::fieldEmptiedDuringTheServerCheckEndsLoading_data()
+{
+    unreachableServerFallsBackToOfflineOnce_data();
+}
+
+void LockScreenStateTest::fieldEmptiedDuringTheServerCheckEndsLoading()
+{
+    QFETCH(QJsonObject, fault);
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(300);
+    fault.insert("delay_ms", 150);
+    m_env.server.setFault(u"/api/login.php"_s, fault);
+    auto state = makeState();
+    state->setPasswordText(SigninFixture::password);
+    auto unlock = state->unlock();
+    QTRY_COMPARE(m_env.requestCount(u"/api/login.php"_s), 1);
+    QVERIFY(state->isLoading());
+    state->setPasswordText(QString()); // the field emptied while the server is asked
+    await(std::move(unlock));
+
+    QCOMPARE(state->errorMessage(), u"Please enter your password"_s);
+    QVERIFY(!state->isLoading());
+    QVERIFY(!state->isUnlocking());
 }
 
 void LockScreenStateTest::validSessionIsKept()
@@ -266,14 +291,10 @@ void LockScreenStateTest::answerIsLoggedAsRenewed()
 
     QTRY_COMPARE(m_env.bodies(u"/api/record_login.php"_s).size(), 1);
     QTRY_VERIFY(opensCalendar ? calendar.count() == 1 : !state->isProcessing());
-    QCOMPARE(m_env.bodies(u"/api/record_login.php"_s).first(),
-             (QJsonObject{{"employee_id", "1234"},
-                          {"user_name", "jdoe"},
-                          {"pc_name", "TEST-PC"},
-                          {"ip_address", "127.0.0.1"},
-                          {"login_status", "renewed"},
-                          {"auth_method", "password"},
-                          {"description", identityAnswerText(answer)}}));
+    QCOMPARE(m_env.rawBodies(u"/api/record_login.php"_s).first(),
+             uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed","auth_method":"password",)"
+             uR"("description":")"_s +
+                 identityAnswerText(answer) + uR"(","pc_name":"TEST-PC","ip_address":"127.0.0.1"})"_s);
     QCOMPARE(m_env.test->settings->readBool(SettingsKeys::isLoggedOut), false);
     QCOMPARE(m_env.test->settings->readBool(SettingsKeys::sessionActive), true);
     QCOMPARE(state->passwordText().isEmpty(), answer == IdentityAnswer::No);
@@ -293,14 +314,11 @@ void LockScreenStateTest::failedUnlockRecordIsQueued()
     await(state->unlock());
     QTRY_VERIFY(!state->isProcessing());
 
-    const QStringList queued = *m_env.test->settings->readStringList(SettingsKeys::offlineLogins);
-    QCOMPARE(queued.size(), 1);
-    const QJsonObject entry = QJsonDocument::fromJson(queued[0].toUtf8()).object();
-    QCOMPARE(entry["login_status"], "renewed");
-    QCOMPARE(entry["auth_method"], "password");
-    QCOMPARE(entry["description"], "no");
-    QCOMPARE(entry["timestamp"], "2026-03-02T08:00:00.000");
-    QCOMPARE(entry["expires_at"], "2026-03-09T08:00:00.000");
+    QCOMPARE(*m_env.test->settings->readStringList(SettingsKeys::offlineLogins),
+             QStringList{uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed",)"
+                         uR"("auth_method":"password","description":"no","pc_name":"TEST-PC",)"
+                         uR"("ip_address":"127.0.0.1","timestamp":"2026-03-02T08:00:00.000",)"
+                         uR"("expires_at":"2026-03-09T08:00:00.000"})"_s});
 }
 
 void LockScreenStateTest::differentAccountClearsTheStore()
