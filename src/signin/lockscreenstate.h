@@ -66,7 +66,7 @@ private:
     void loadUsername();
     void checkSession();
     QCoro::Task<> unlockWith(bool offlineRepeat);
-    QCoro::Task<> attemptOnlineLogin();
+    QCoro::Task<> attemptOnlineLogin(QString typed);
     void keepOrCreateSession();
     void showFunnyDialog();
     QCoro::Task<> processLogin(IdentityAnswer answer);

@@ -75,7 +75,7 @@ private:
     };
 
     bool validateForm();
-    std::optional<LoginFailure> saveUserData(const QJsonObject &reply, const QString &password);
+    QCoro::Task<std::optional<LoginFailure>> saveUserData(QJsonObject reply, QString password);
     QCoro::Task<> recordFailedLogin(QString id, QString description);
     void showIdentityConfirmationDialog(const QString &username);
     void cancelResponseTimer();

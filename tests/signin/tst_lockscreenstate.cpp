@@ -22,6 +22,8 @@ private slots:
     void storedHashUnlocks_data();
     void storedHashUnlocks();
     void legacyPlainPasswordIsConverted();
+    void verificationRunsOffTheUiThread();
+    void wrongPasswordOfflineIsRefusedLocally_data();
     void wrongPasswordOfflineIsRefusedLocally();
     void wrongPasswordOnlineIsRefusedByTheServer();
     void serverVerifiesWhenNoHashIsStored();
@@ -41,6 +43,8 @@ private slots:
 private:
     std::unique_ptr<LockScreenState> makeState();
     void storeSession(const QDateTime &expiry);
+    // The stored hash is Argon2id and verifies the fixture's password.
+    void verifyStoredArgon2id();
 
     SigninFixture m_env;
 };
@@ -68,16 +72,28 @@ void LockScreenStateTest::storeSession(const QDateTime &expiry)
     m_env.test->settings->writeBool(SettingsKeys::sessionActive, true);
 }
 
+void LockScreenStateTest::verifyStoredArgon2id()
+{
+    const QString stored = m_env.test->settings->readString(SettingsKeys::passwordHash).value_or(QString());
+    QVERIFY2(stored.startsWith(u"$argon2id$"_s), qPrintable(stored));
+    QVERIFY(PasswordHash::verifyPassword(SigninFixture::password, stored));
+}
+
 void LockScreenStateTest::storedHashUnlocks_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::newRow("login screen's hash") << PasswordHash::hashWithSalt(SigninFixture::password, u"1234"_s);
-    QTest::newRow("legacy digest") << PasswordHash::digestHex(SigninFixture::password);
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("Argon2id") << PasswordHash::hashPassword(SigninFixture::password).value_or(QString())
+                              << false;
+    QTest::newRow("login screen's older hash")
+        << PasswordHash::hashWithSalt(SigninFixture::password, u"1234"_s) << true;
+    QTest::newRow("legacy digest") << PasswordHash::digestHex(SigninFixture::password) << true;
 }
 
 void LockScreenStateTest::storedHashUnlocks()
 {
     QFETCH(QString, stored);
+    QFETCH(bool, rewritten);
     const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
     m_env.test->settings->writeString(SettingsKeys::passwordHash, stored);
     m_env.test->connectivity.setKind(ConnectionKind::None);
@@ -93,7 +109,11 @@ void LockScreenStateTest::storedHashUnlocks()
     QCOMPARE(settings.readString(SettingsKeys::sessionToken)->size(), 64);
     QCOMPARE(settings.readString(SettingsKeys::sessionExpiry), u"2026-03-03T08:00:00.000"_s);
     QCOMPARE(settings.readBool(SettingsKeys::sessionActive), true);
-    QCOMPARE(settings.readString(SettingsKeys::passwordHash), stored);
+    // An older form gives way to Argon2id once it has verified.
+    if (rewritten)
+        verifyStoredArgon2id();
+    else
+        QCOMPARE(settings.readString(SettingsKeys::passwordHash), stored);
     QCOMPARE(m_env.server.requests().size(), 0);
 }
 
@@ -109,15 +129,47 @@ void LockScreenStateTest::legacyPlainPasswordIsConverted()
 
     QCOMPARE(question.count(), 1);
     QVERIFY(!m_env.test->settings->contains(SettingsKeys::legacyPassword));
-    QCOMPARE(m_env.test->settings->readString(SettingsKeys::passwordHash),
-             PasswordHash::hashWithSalt(SigninFixture::password, u"1767225600123"_s));
+    verifyStoredArgon2id();
+}
+
+void LockScreenStateTest::verificationRunsOffTheUiThread()
+{
+    m_env.test->settings->writeString(
+        SettingsKeys::passwordHash, PasswordHash::hashPassword(SigninFixture::password).value_or(QString()));
+    m_env.test->connectivity.setKind(ConnectionKind::None);
+    auto state = makeState();
+    QSignalSpy question(state.get(), &LockScreenState::questionRequested);
+    state->setPasswordText(SigninFixture::password);
+    auto unlock = state->unlock();
+    // Back from unlock() while the hash is still being checked: the spinner turns meanwhile.
+    QVERIFY(state->isLoading());
+    QVERIFY(state->isUnlocking());
+    QCOMPARE(question.count(), 0);
+    state->submit(); // a second press meanwhile is ignored
+    await(std::move(unlock));
+    QCOMPARE(question.count(), 1);
+    QVERIFY(!state->isLoading());
+}
+
+void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    const QString &password = SigninFixture::password;
+    QTest::newRow("Argon2id") << SettingsKeys::passwordHash
+                              << PasswordHash::hashPassword(password).value_or(QString());
+    QTest::newRow("older salted hash")
+        << SettingsKeys::passwordHash << PasswordHash::hashWithSalt(password, u"1234"_s);
+    QTest::newRow("legacy digest") << SettingsKeys::passwordHash << PasswordHash::digestHex(password);
+    QTest::newRow("legacy plain password") << SettingsKeys::legacyPassword << password;
 }
 
 void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally()
 {
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
     storeSession(Clock::currentDateTime().addSecs(3600)); // still valid, as after a logout
-    m_env.test->settings->writeString(SettingsKeys::passwordHash,
-                                      PasswordHash::digestHex(SigninFixture::password));
+    m_env.test->settings->writeString(key, stored);
     m_env.test->connectivity.setKind(ConnectionKind::None);
     auto state = makeState();
     QSignalSpy question(state.get(), &LockScreenState::questionRequested);
@@ -129,6 +181,10 @@ void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally()
     QVERIFY(!state->isLoading());
     QVERIFY(!state->isUnlocking());
     QCOMPARE(m_env.server.requests().size(), 0);
+    // A wrong password rewrites nothing.
+    QCOMPARE(m_env.test->settings->readString(key), stored);
+    QCOMPARE(m_env.test->settings->keys().contains(SettingsKeys::passwordHash),
+             key == SettingsKeys::passwordHash);
 }
 
 void LockScreenStateTest::wrongPasswordOnlineIsRefusedByTheServer()
@@ -156,8 +212,7 @@ void LockScreenStateTest::serverVerifiesWhenNoHashIsStored()
     await(state->unlock());
 
     QCOMPARE(question.count(), 1);
-    QCOMPARE(m_env.test->settings->readString(SettingsKeys::passwordHash),
-             PasswordHash::hashWithSalt(SigninFixture::password, u"1767225600123"_s));
+    verifyStoredArgon2id();
     QCOMPARE(m_env.test->settings->readBool(SettingsKeys::sessionActive), true);
 }
 

@@ -108,8 +108,15 @@ void LoginPageStateTest::acceptedSignInStoresTheIdentity()
     QCOMPARE(settings.readString(SettingsKeys::firstName), u"Jane"_s);
     QCOMPARE(settings.readString(SettingsKeys::lastName), u"Doe"_s);
     QCOMPARE(settings.readString(SettingsKeys::name), u"Jane Doe"_s);
-    QCOMPARE(settings.readString(SettingsKeys::passwordHash),
-             rememberMe ? PasswordHash::hashWithSalt(SigninFixture::password, u"1234"_s) : u"earlier"_s);
+    // Remember Me stores Argon2id (a salt of its own, not the employee ID); without it the
+    // earlier value stays.
+    const QString hash = settings.readString(SettingsKeys::passwordHash).value_or(QString());
+    if (rememberMe) {
+        QVERIFY2(hash.startsWith(u"$argon2id$"_s), qPrintable(hash));
+        QVERIFY(PasswordHash::verifyPassword(SigninFixture::password, hash));
+    } else {
+        QCOMPARE(hash, u"earlier"_s);
+    }
     QVERIFY(!settings.contains(SettingsKeys::sessionToken));
 
     // The ID goes out trimmed, the password exactly as typed.
