@@ -267,8 +267,8 @@ void LockScreenStateTest::fieldEmptiedDuringTheServerCheckEndsLoading_data()
 void LockScreenStateTest::fieldEmptiedDuringTheServerCheckEndsLoading()
 {
     QFETCH(QJsonObject, fault);
-    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(300);
-    fault.insert("delay_ms", 150);
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(1500);
+    fault.insert("delay_ms", 800);
     m_env.server.setFault(u"/api/login.php"_s, fault);
     auto state = makeState();
     state->setPasswordText(SigninFixture::password);

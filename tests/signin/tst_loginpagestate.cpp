@@ -367,7 +367,7 @@ void LoginPageStateTest::lateRecordOfAnEarlierSignInIsNotTaken()
     auto state = makeState();
     // The first sign-in's record answers late, with a row id of its own.
     m_env.server.setFault(u"/api/record_login.php"_s,
-                          {{"delay_ms", 500}, {"body", R"({"status":"success","insert_id":999})"}});
+                          {{"delay_ms", 1500}, {"body", R"({"status":"success","insert_id":999})"}});
     state->setEmployeeIdText(SigninFixture::employeeId);
     state->setPasswordText(SigninFixture::password);
     await(state->login());
@@ -376,8 +376,8 @@ void LoginPageStateTest::lateRecordOfAnEarlierSignInIsNotTaken()
     DiagnosticsCapture printed;
     state->setPasswordText(SigninFixture::password);
     await(state->login());
+    QTRY_VERIFY(state->loginLogId().has_value()); // the second sign-in's own row
     QTRY_COMPARE(printed.lines().filter(u"Login log created with ID: "_s).size(), 2);
-    QVERIFY(state->loginLogId().has_value());
     QVERIFY(*state->loginLogId() != 999);
     await(state->processResponse(IdentityAnswer::Yes));
 

@@ -201,7 +201,7 @@ void OfflineLoginQueueTest::syncAskedForDuringAnotherRunsAfterIt()
 {
     auto first = std::make_unique<LockScreenState>(m_env.test->app());
     first->saveOfflineLogin(renewed(u"yes"_s));
-    m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 300}});
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 1000}});
     first->start();
     QTRY_COMPARE(m_env.requestCount(u"/api/record_login.php"_s), 1);
     // Saved while that sync is out, then the screen is replaced by another lock screen.

@@ -56,7 +56,10 @@ void PasswordHashTest::verifyPassword_data()
     QTest::newRow("wrong password, Argon2id") << u"secret"_s << argon2id << false << false;
     QTest::newRow("Argon2id, other limits")
         << password << QString(argon2id).replace(u",t=2,"_s, u",t=3,"_s) << false << true;
-    QTest::newRow("Argon2id cut short") << password << argon2id.left(argon2id.size() - 4) << false << false;
+    QString tampered = argon2id;
+    const qsizetype digestStart = tampered.lastIndexOf(u'$') + 1;
+    tampered[digestStart] = tampered[digestStart] == u'A' ? u'B' : u'A';
+    QTest::newRow("Argon2id, digest changed") << password << tampered << false << false;
     QTest::newRow("login screen's hash") << password << byLogin << true << true;
     QTest::newRow("lock screen's hash") << password << byLock << true << true;
     QTest::newRow("legacy digest") << password << legacy << true << true;
