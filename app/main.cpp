@@ -14,6 +14,7 @@
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "signin/appservices.h"
+#include "signin/offlineloginqueue.h"
 #include "signin/session.h"
 #include "startup.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     AttendanceDatabase database(dataDir);
     Reachability reachability(connectivity, http, config.serverBaseUrl());
     Session session(*settings);
+    OfflineLoginQueue offlineLogins(*settings);
     NetworkAwareAttendanceManager attendance(*settings, http, config.serverBaseUrl(), reachability, database,
                                              background, timings);
     AppServices services{.settings = *settings,
@@ -71,6 +73,7 @@ int main(int argc, char *argv[])
                          .database = database,
                          .reachability = reachability,
                          .session = session,
+                         .offlineLogins = offlineLogins,
                          .attendance = attendance,
                          .dataDir = dataDir};
 

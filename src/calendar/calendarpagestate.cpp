@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/connectivityservice.h"
 #include "core/diagnostics.h"
+#include "core/orderedjsonobject.h"
 #include "core/settingsstore.h"
 #include "core/statuscolors.h"
 #include "core/timings.h"
@@ -24,19 +25,18 @@ constexpr int sessionLockedMessageMs = 4000;
 
 // Sends the logout row, or queues it when there is no connection or no reply. Needs nothing
 // from the page, which has already given way to the lock screen.
-QCoro::Task<> sendLogoutRecord(SettingsStore &settings, ConnectivityService &connectivity, SigninApi api,
+QCoro::Task<> sendLogoutRecord(OfflineLoginQueue &queue, ConnectivityService &connectivity, SigninApi api,
                                DeviceInfo device, QString employeeId, QString username)
 {
     const QString pcName = device.getDeviceInfo();
     const QString ipAddress = co_await device.getIPAddress();
-    const QJsonObject record = LoginRecord::record({.employeeId = employeeId,
+    const OrderedJsonObject record = LoginRecord::record({.employeeId = employeeId,
                                                     .userName = username,
                                                     .pcName = pcName,
                                                     .ipAddress = ipAddress,
                                                     .loginStatus = QStringLiteral("logout"),
                                                     .authMethod = QStringLiteral("password"),
                                                     .description = QStringLiteral("terminated")});
-    OfflineLoginQueue queue(settings);
     if (connectivity.currentKind() == ConnectionKind::None) {
         queue.save(record, OfflineLoginQueue::Pruning::KeepAll);
         co_return;
@@ -197,7 +197,7 @@ void CalendarPageState::handleLogout()
                             m_services.config.ipEchoUrls());
     m_services.background.start(
         QStringLiteral("Error during logout"),
-        sendLogoutRecord(settings, m_services.connectivity,
+        sendLogoutRecord(m_services.offlineLogins, m_services.connectivity,
                          SigninApi(m_services.http, m_services.config.serverBaseUrl()), device, employeeId,
                          username));
     emit lockScreenRequested();

@@ -3,7 +3,7 @@
 #include "calendar/calendarkeys.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
-#include "core/orderedjson.h"
+#include "core/orderedjsonobject.h"
 #include "core/settingsstore.h"
 
 #include <QJsonArray>
@@ -43,26 +43,26 @@ QString dayText(QDate day)
 
 QString entriesText(const QList<LogEntry> &entries)
 {
-    QList<QByteArray> elements;
+    QList<OrderedJsonObject> elements;
     for (const LogEntry &entry : entries) {
         OrderedJsonObject object;
-        object.add(QStringLiteral("id"), entry.id)
-            .add(QStringLiteral("employee_id"), entry.employeeId)
-            .add(QStringLiteral("type"), entry.type)
-            .add(QStringLiteral("timestamp"), DateTimeFormat::toTimestampText(entry.timestamp))
-            .add(QStringLiteral("formatted_time"),
-                 entry.formattedTime ? QJsonValue(*entry.formattedTime) : QJsonValue());
-        elements.append(object.toJson());
+        object.insert(QStringLiteral("id"), entry.id)
+            .insert(QStringLiteral("employee_id"), entry.employeeId)
+            .insert(QStringLiteral("type"), entry.type)
+            .insert(QStringLiteral("timestamp"), DateTimeFormat::toTimestampText(entry.timestamp))
+            .insert(QStringLiteral("formatted_time"),
+                    entry.formattedTime ? QJsonValue(*entry.formattedTime) : QJsonValue());
+        elements.append(object);
     }
-    return QString::fromUtf8(OrderedJsonObject::arrayText(elements));
+    return QString::fromUtf8(OrderedJsonObject::arrayToJson(elements));
 }
 
 QString recordText(const DayRecord &record)
 {
     return QString::fromUtf8(OrderedJsonObject()
-                                 .add(QStringLiteral("status"), record.status)
-                                 .add(QStringLiteral("timeIn"), record.timeIn)
-                                 .add(QStringLiteral("timeOut"), record.timeOut)
+                                 .insert(QStringLiteral("status"), record.status)
+                                 .insert(QStringLiteral("timeIn"), record.timeIn)
+                                 .insert(QStringLiteral("timeOut"), record.timeOut)
                                  .toJson());
 }
 

@@ -1,8 +1,8 @@
 #include "core/apiresult.h"
 
 #include "core/httpclient.h"
-#include "core/orderedjson.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -36,7 +36,8 @@ QString messageText(const QJsonValue &message)
         return message.toString();
     if (message.isUndefined() || message.isNull())
         return QStringLiteral("null");
-    return QString::fromUtf8(OrderedJsonObject::valueText(message));
+    // The value written as a one-element JSON array, without its brackets.
+    return QString::fromUtf8(QJsonDocument(QJsonArray{message}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 } // namespace
 

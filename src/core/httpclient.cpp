@@ -1,5 +1,6 @@
 #include "core/httpclient.h"
 
+#include "core/orderedjsonobject.h"
 #include "core/timings.h"
 
 #include <QCoroNetworkReply>
@@ -106,10 +107,22 @@ QCoro::Task<HttpResponse> HttpClient::get(const QUrl &url, std::chrono::millisec
 QCoro::Task<HttpResponse> HttpClient::postJson(const QUrl &url, const QJsonObject &body,
                                                std::chrono::milliseconds timeLimit)
 {
+    return postJsonText(url, QJsonDocument(body).toJson(QJsonDocument::Compact), timeLimit);
+}
+
+QCoro::Task<HttpResponse> HttpClient::postJson(const QUrl &url, const OrderedJsonObject &body,
+                                               std::chrono::milliseconds timeLimit)
+{
+    return postJsonText(url, body.toJson(), timeLimit);
+}
+
+QCoro::Task<HttpResponse> HttpClient::postJsonText(const QUrl &url, const QByteArray &json,
+                                                   std::chrono::milliseconds timeLimit)
+{
     return send({.method = "POST",
                  .url = url,
                  .headers = {{"Content-Type", "application/json; charset=utf-8"}},
-                 .body = QJsonDocument(body).toJson(QJsonDocument::Compact),
+                 .body = json,
                  .timeLimit = timeLimit});
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <optional>
 
+class OrderedJsonObject;
 struct Timings;
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
@@ -58,6 +59,9 @@ public:
     QCoro::Task<HttpResponse> get(const QUrl &url, std::chrono::milliseconds timeLimit);
     QCoro::Task<HttpResponse> postJson(const QUrl &url, const QJsonObject &body,
                                        std::chrono::milliseconds timeLimit);
+    // The members go out in the order they were inserted.
+    QCoro::Task<HttpResponse> postJson(const QUrl &url, const OrderedJsonObject &body,
+                                       std::chrono::milliseconds timeLimit);
     // URL-encoded form, fields in the given order.
     QCoro::Task<HttpResponse> postForm(const QUrl &url, const HttpFields &fields,
                                        std::chrono::milliseconds timeLimit);
@@ -69,6 +73,9 @@ public:
     static QString decodeBody(const QByteArray &bytes, const QByteArray &contentType);
 
 private:
+    QCoro::Task<HttpResponse> postJsonText(const QUrl &url, const QByteArray &json,
+                                           std::chrono::milliseconds timeLimit);
+
     const Timings &m_timings;
     QNetworkAccessManager m_manager;
 };

@@ -9,6 +9,7 @@ class ConnectivityService;
 class DeviceIdentity;
 class HttpClient;
 class NetworkAwareAttendanceManager;
+class OfflineLoginQueue;
 class Reachability;
 class Session;
 class SettingsStore;
@@ -28,6 +29,7 @@ struct AppServices
     AttendanceDatabase &database;
     Reachability &reachability;
     Session &session;
+    OfflineLoginQueue &offlineLogins;
     NetworkAwareAttendanceManager &attendance;
     QString dataDir; // where attendance.db lives
 };

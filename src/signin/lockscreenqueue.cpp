@@ -2,16 +2,18 @@
 #include "attendance/reachability.h"
 #include "core/backgroundwork.h"
 #include "core/connectivityservice.h"
+#include "core/orderedjsonobject.h"
 #include "core/timings.h"
 #include "signin/appservices.h"
 #include "signin/lockscreenstate.h"
+#include "signin/offlineloginqueue.h"
 
 #include <QPointer>
 #include <QTimer>
 
-void LockScreenState::saveOfflineLogin(const QJsonObject &record)
+void LockScreenState::saveOfflineLogin(const OrderedJsonObject &record)
 {
-    m_queue.save(record, OfflineLoginQueue::Pruning::DropExpired);
+    m_services.offlineLogins.save(record, OfflineLoginQueue::Pruning::DropExpired);
 }
 
 void LockScreenState::syncOfflineLoginsInBackground()
@@ -21,15 +23,15 @@ void LockScreenState::syncOfflineLoginsInBackground()
 
 QCoro::Task<> LockScreenState::syncOfflineLogins()
 {
-    if (m_queue.pendingEntries().isEmpty())
+    if (m_services.offlineLogins.pendingEntries().isEmpty())
         co_return;
     checkConnectivity();
     if (m_isOfflineMode)
         co_return;
     QPointer<LockScreenState> self(this);
-    const OfflineLoginQueue::SyncOutcome outcome =
-        co_await OfflineLoginQueue::sync(m_services.settings, m_api);
-    if (self && outcome.ran && outcome.kept > 0)
+    // During another screen's sync this waits for it and then runs once more.
+    const OfflineLoginQueue::SyncOutcome outcome = co_await m_services.offlineLogins.sync(m_api);
+    if (self && outcome.kept > 0)
         scheduleRetry();
 }
 

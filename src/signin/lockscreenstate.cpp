@@ -8,9 +8,9 @@
 #include "signin/identityanswer.h"
 #include "signin/loginrecord.h"
 #include "signin/motivationalmessages.h"
-#include "signin/passwordhash.h"
 #include "signin/session.h"
 #include "signin/signinkeys.h"
+#include "signin/storedpassword.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -27,7 +27,7 @@ LockScreenState::LockScreenState(AppServices &services, QObject *parent)
     : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
       m_deviceInfo(DeviceInfo::Screen::Lock, services.http, services.device, services.config.ipEchoUrls(),
                    [self = QPointer<LockScreenState>(this)] { return self && self->m_isOfflineMode; }),
-      m_queue(services.settings), m_retryTimer(new QTimer(this))
+      m_retryTimer(new QTimer(this))
 {
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &LockScreenState::syncOfflineLoginsInBackground);
@@ -78,6 +78,9 @@ QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
     if (m_isUnlocking)
         co_return;
     if (m_passwordText.isEmpty()) {
+        // Emptied while the server was asked: the repeat still ends the attempt that began loading.
+        if (offlineRepeat)
+            m_isLoading = false;
         m_errorMessage = QStringLiteral("Please enter your password");
         emit changed();
         co_return;
@@ -90,21 +93,25 @@ QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
     if (!offlineRepeat)
         checkConnectivity();
 
+    QPointer<LockScreenState> self(this);
     SettingsStore &settings = m_services.settings;
     const QString typed = m_passwordText;
-    bool verified = false;
-    if (const auto stored = settings.readString(SettingsKeys::passwordHash)) {
-        verified = PasswordHash::verifyPassword(typed, *stored);
-    } else if (const auto legacy = settings.readString(SettingsKeys::legacyPassword)) {
-        verified = typed == *legacy;
-        if (verified) {
-            // The plain value must not stay in the store.
-            settings.writeString(SettingsKeys::passwordHash, PasswordHash::hashPassword(typed));
+    const std::optional<QString> hash = settings.readString(SettingsKeys::passwordHash);
+    const std::optional<QString> plain =
+        hash ? std::nullopt : settings.readString(SettingsKeys::legacyPassword);
+    // Argon2id is slow on purpose: on a worker thread, with the spinner turning meanwhile.
+    const StoredPassword::Check check = co_await StoredPassword::checkOffThread(typed, hash, plain);
+    // Gone (perhaps after clearing the store for another account): nothing more is written.
+    if (!self)
+        co_return;
+    if (check.rewrite) {
+        // An older form, or the plain value, is replaced once it has proved right.
+        settings.writeString(SettingsKeys::passwordHash, *check.rewrite);
+        if (plain)
             settings.remove(SettingsKeys::legacyPassword);
-        }
     }
 
-    if (verified) {
+    if (check.verified) {
         keepOrCreateSession();
         finishUnlock(QString());
         showFunnyDialog();
@@ -114,24 +121,28 @@ QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
         finishUnlock(QStringLiteral("Invalid password"));
         co_return;
     }
-    co_await attemptOnlineLogin();
+    co_await attemptOnlineLogin(typed);
 }
 
-QCoro::Task<> LockScreenState::attemptOnlineLogin()
+QCoro::Task<> LockScreenState::attemptOnlineLogin(QString typed)
 {
     QPointer<LockScreenState> self(this);
-    const QString typed = m_passwordText;
     const QString username = m_services.settings.readString(SettingsKeys::username).value_or(QString());
     const ApiResult<> response = co_await m_api.login(username, typed, SigninApi::lockScreenTimeLimit);
     if (!self)
         co_return;
     switch (response.outcome) {
-    case ApiReply::Outcome::Accepted:
-        m_services.settings.writeString(SettingsKeys::passwordHash, PasswordHash::hashPassword(typed));
+    case ApiReply::Outcome::Accepted: {
+        const std::optional<QString> hash = co_await StoredPassword::hashOffThread(typed);
+        if (!self)
+            co_return;
+        if (hash)
+            m_services.settings.writeString(SettingsKeys::passwordHash, *hash);
         m_services.session.create();
         finishUnlock(QString());
         showFunnyDialog();
         co_return;
+    }
     case ApiReply::Outcome::Refused:
         finishUnlock(QStringLiteral("Invalid password"));
         co_return;
@@ -203,7 +214,7 @@ QCoro::Task<> LockScreenState::processLogin(IdentityAnswer answer)
     const QString ipAddress = co_await device.getIPAddress();
     if (!self)
         co_return;
-    const QJsonObject record = LoginRecord::record(
+    const OrderedJsonObject record = LoginRecord::record(
         {.employeeId = employeeId,
          .userName = username,
          .pcName = pcName,

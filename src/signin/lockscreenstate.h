@@ -1,7 +1,6 @@
 #pragma once
 
 #include "signin/deviceinfo.h"
-#include "signin/offlineloginqueue.h"
 #include "signin/signinapi.h"
 
 #include <QCoroTask>
@@ -10,6 +9,7 @@
 #include <chrono>
 
 struct AppServices;
+class OrderedJsonObject;
 struct Timings;
 class QTimer;
 enum class ConnectionKind;
@@ -49,7 +49,7 @@ public:
     void answerQuestion(IdentityAnswer answer);
     void signInWithDifferentAccount();
 
-    void saveOfflineLogin(const QJsonObject &record);
+    void saveOfflineLogin(const OrderedJsonObject &record);
     QCoro::Task<> syncOfflineLogins();
 
     // 2^n units for the n-th retry, at most the cap.
@@ -66,7 +66,7 @@ private:
     void loadUsername();
     void checkSession();
     QCoro::Task<> unlockWith(bool offlineRepeat);
-    QCoro::Task<> attemptOnlineLogin();
+    QCoro::Task<> attemptOnlineLogin(QString typed);
     void keepOrCreateSession();
     void showFunnyDialog();
     QCoro::Task<> processLogin(IdentityAnswer answer);
@@ -84,7 +84,6 @@ private:
     AppServices &m_services;
     SigninApi m_api;
     DeviceInfo m_deviceInfo;
-    OfflineLoginQueue m_queue;
     QString m_passwordText;
     bool m_isLoading = false;
     QString m_errorMessage;

@@ -81,10 +81,21 @@ QCoro::Task<> readBack(SigninApi api, qint64 id, IdentityAnswer answer)
 // A yes or no is read back once written; "no response" is only written.
 QCoro::Task<bool> writeAndReadBack(SigninApi api, qint64 id, IdentityAnswer answer, Timings timings)
 {
+    print(QStringLiteral("Attempting to update login log ID: %1 with: %2")
+              .arg(id)
+              .arg(identityAnswerText(answer)));
     const bool written = co_await writeAnswer(api, id, answer, timings);
     if (written && answer != IdentityAnswer::NoResponse)
         co_await readBack(api, id, answer);
     co_return written;
+}
+
+// Needs nothing from the screen, so it finishes even when the screen has gone.
+void writeInBackground(BackgroundWork &background, SigninApi api, qint64 row, IdentityAnswer answer,
+                       Timings timings)
+{
+    background.start(QStringLiteral("Exception updating login log"),
+                     writeAndReadBack(api, row, answer, timings));
 }
 
 void removeStoredIdentity(SettingsStore &settings, bool rememberMe)
@@ -142,12 +153,19 @@ QCoro::Task<> LoginPageState::processResponse(IdentityAnswer answer)
     QPointer<LoginPageState> self(this);
     SettingsStore &settings = m_services.settings;
     const bool rememberMe = m_rememberMe;
+    // The row of the sign-in this answer belongs to, as known now; the retry goes to it even
+    // when another sign-in has started meanwhile.
+    const std::optional<qint64> row = m_loginLogId;
+    const SigninApi api = m_api;
+    const Timings timings = m_services.timings;
+    BackgroundWork &background = m_services.background;
     const bool result = co_await updateLoginStatus(answer);
     print(QStringLiteral("Database update result for '%1': %2").arg(text, result ? u"true" : u"false"));
     if (!result && answer != IdentityAnswer::NoResponse) {
         print(QStringLiteral("Response update failed, trying once more..."));
-        if (self)
-            writeAnswerInBackground(answer);
+        // Without a row (the answer came before the sign-in's record was answered) nothing is written.
+        if (row)
+            writeInBackground(background, api, *row, answer, timings);
     }
     if (answer == IdentityAnswer::Yes) {
         print(QStringLiteral("User confirmed identity - proceeding to main app"));
@@ -178,9 +196,6 @@ std::optional<qint64> LoginPageState::claimLogRowFor(IdentityAnswer answer)
         m_hasResponded = true;
         m_userResponse = answer;
     }
-    print(QStringLiteral("Attempting to update login log ID: %1 with: %2")
-              .arg(*m_loginLogId)
-              .arg(identityAnswerText(answer)));
     return m_loginLogId;
 }
 
@@ -193,15 +208,6 @@ QCoro::Task<bool> LoginPageState::updateLoginStatus(IdentityAnswer answer)
     const SigninApi api = m_api;
     const Timings timings = m_services.timings;
     co_return co_await writeAndReadBack(api, *id, answer, timings);
-}
-
-void LoginPageState::writeAnswerInBackground(IdentityAnswer answer)
-{
-    const auto id = claimLogRowFor(answer);
-    if (!id)
-        return;
-    m_services.background.start(QStringLiteral("Exception updating login log"),
-                                writeAndReadBack(m_api, *id, answer, m_services.timings));
 }
 
 void LoginPageState::clearCredentialsAndReset()
@@ -226,5 +232,11 @@ void LoginPageState::handleLifecycleChange(AppLifecycle state)
     print(u"App state changed to " + appLifecycleName(state) +
           u" during active dialog - logging no response");
     m_isDialogActive = false;
-    writeAnswerInBackground(IdentityAnswer::NoResponse);
+    writeNoResponse();
+}
+
+void LoginPageState::writeNoResponse()
+{
+    if (const auto row = claimLogRowFor(IdentityAnswer::NoResponse))
+        writeInBackground(m_services.background, m_api, *row, IdentityAnswer::NoResponse, m_services.timings);
 }

@@ -9,8 +9,8 @@
 #include "signin/appservices.h"
 #include "signin/identityanswer.h"
 #include "signin/loginrecord.h"
-#include "signin/passwordhash.h"
 #include "signin/signinkeys.h"
+#include "signin/storedpassword.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -34,8 +34,7 @@ LoginPageState::LoginPageState(AppServices &services, QObject *parent)
 LoginPageState::~LoginPageState()
 {
     cancelResponseTimer();
-    if (m_loginLogId)
-        writeAnswerInBackground(IdentityAnswer::NoResponse);
+    writeNoResponse();
 }
 
 DeviceInfo LoginPageState::deviceInfo() const
@@ -108,6 +107,9 @@ QCoro::Task<> LoginPageState::login()
         co_return;
     }
 
+    // A new sign-in: answers from here on belong to its own log row, not the last one's.
+    m_loginLogId.reset();
+    ++m_signInNumber;
     QPointer<LoginPageState> self(this);
     print(QStringLiteral("🟢 [LOGIN] Starting login process..."));
     const QString id = m_employeeIdText.trimmed();
@@ -145,7 +147,9 @@ QCoro::Task<> LoginPageState::login()
                 LoginFailure{QStringLiteral("FormatException"), QStringLiteral("Reply is not a JSON object")};
             break;
         case ApiReply::Outcome::Accepted:
-            failure = saveUserData(response.reply, password);
+            failure = co_await saveUserData(response.reply, password);
+            if (!self)
+                co_return;
             break;
         case ApiReply::Outcome::Refused:
         case ApiReply::Outcome::NoReply: {
@@ -174,8 +178,8 @@ QCoro::Task<> LoginPageState::login()
     emit changed();
 }
 
-std::optional<LoginPageState::LoginFailure> LoginPageState::saveUserData(const QJsonObject &reply,
-                                                                         const QString &password)
+QCoro::Task<std::optional<LoginPageState::LoginFailure>> LoginPageState::saveUserData(QJsonObject reply,
+                                                                                      QString password)
 {
     print(QStringLiteral("🟢 [LOGIN] Login successful!"));
     print(QStringLiteral("🟢 [LOGIN] Saving user data..."));
@@ -184,7 +188,7 @@ std::optional<LoginPageState::LoginFailure> LoginPageState::saveUserData(const Q
     const QStringList fields = {"employee_id", "username", "email", "firstname", "lastname"};
     for (const QString &field : fields) {
         if (!user.value(field).isString())
-            return LoginFailure{QStringLiteral("TypeError"), u"user." + field + u" is not a text"};
+            co_return LoginFailure{QStringLiteral("TypeError"), u"user." + field + u" is not a text"};
     }
     const QString employeeId = user.value(QStringLiteral("employee_id")).toString();
     const QString username = user.value(QStringLiteral("username")).toString();
@@ -198,9 +202,17 @@ std::optional<LoginPageState::LoginFailure> LoginPageState::saveUserData(const Q
     settings.writeString(SettingsKeys::lastName, lastName);
     settings.writeString(SettingsKeys::name, firstName + u' ' + lastName);
     if (m_rememberMe) {
-        // The employee ID is the salt; the lock screen verifies this form.
-        settings.writeString(SettingsKeys::passwordHash, PasswordHash::hashWithSalt(password, employeeId));
-        print(QStringLiteral("🟢 [LOGIN] Password hash saved"));
+        // Argon2id with a salt of its own, made on a worker thread; the lock screen verifies it.
+        QPointer<LoginPageState> self(this);
+        const std::optional<QString> hash = co_await StoredPassword::hashOffThread(password);
+        if (hash) {
+            settings.writeString(SettingsKeys::passwordHash, *hash);
+            print(QStringLiteral("🟢 [LOGIN] Password hash saved"));
+        } else {
+            print(QStringLiteral("🔴 [LOGIN] Password hash could not be made; none saved"));
+        }
+        if (!self)
+            co_return std::nullopt;
     }
 
     print(QStringLiteral("🟢 [LOGIN] Showing identity confirmation dialog..."));
@@ -210,13 +222,15 @@ std::optional<LoginPageState::LoginFailure> LoginPageState::saveUserData(const Q
     m_services.background.start(
         this, QStringLiteral("🔴 [RECORD LOGIN] Error"),
         recordLoginAttempt(m_api, deviceInfo(), employeeId, QStringLiteral("success"), username),
-        [this](std::optional<qint64> logId) {
+        [this, signIn = m_signInNumber](std::optional<qint64> logId) {
             if (!logId)
                 return;
-            m_loginLogId = logId;
             print(u"🟢 [LOGIN] Login log created with ID: " + QString::number(*logId));
+            // A reply that comes after the next sign-in has started names the row of an older one.
+            if (signIn == m_signInNumber)
+                m_loginLogId = logId;
         });
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 QCoro::Task<> LoginPageState::recordFailedLogin(QString id, QString description)
@@ -250,14 +264,14 @@ LoginPageState::recordLoginAttempt(SigninApi api, DeviceInfo device, QString emp
     print(u"🔵 [RECORD LOGIN] IP address: " + ipAddress);
     print(u"🔵 [RECORD LOGIN] Sending to: " + api.apiRoot() + u"/record_login.php");
 
-    const QJsonObject record = LoginRecord::loginScreenRecord({.employeeId = employeeId,
-                                                               .userName = userName,
-                                                               .pcName = pcName,
-                                                               .ipAddress = ipAddress,
-                                                               .loginStatus = loginStatus,
-                                                               .authMethod = QStringLiteral("password"),
-                                                               .description = description},
-                                                              attemptedCredentials);
+    const OrderedJsonObject record = LoginRecord::loginScreenRecord({.employeeId = employeeId,
+                                                                     .userName = userName,
+                                                                     .pcName = pcName,
+                                                                     .ipAddress = ipAddress,
+                                                                     .loginStatus = loginStatus,
+                                                                     .authMethod = QStringLiteral("password"),
+                                                                     .description = description},
+                                                                    attemptedCredentials);
     const ApiResult<qint64> response = co_await api.recordLogin(record);
     if (response.outcome == ApiReply::Outcome::NoReply) {
         print(u"🔴 [RECORD LOGIN] Error: " + response.errorKind + u" — " + response.errorText);

@@ -75,15 +75,16 @@ private:
     };
 
     bool validateForm();
-    std::optional<LoginFailure> saveUserData(const QJsonObject &reply, const QString &password);
+    QCoro::Task<std::optional<LoginFailure>> saveUserData(QJsonObject reply, QString password);
     QCoro::Task<> recordFailedLogin(QString id, QString description);
     void showIdentityConfirmationDialog(const QString &username);
     void cancelResponseTimer();
-    // The sign-in log row an answer is written to, or nothing when it must not be written;
-    // records a yes or no as the answer given.
+    // The current sign-in's log row an answer is written to, or nothing when it must not be
+    // written (row not known yet, or a "no response" after an answer); records a yes or no as
+    // the answer given.
     std::optional<qint64> claimLogRowFor(IdentityAnswer answer);
-    // Writes the answer onto the sign-in log row (and reads it back) without a waiter.
-    void writeAnswerInBackground(IdentityAnswer answer);
+    // "no response" onto the current sign-in's row, when it may be written, without a waiter.
+    void writeNoResponse();
     QCoro::Task<bool> updateLoginStatus(IdentityAnswer answer);
     void clearCredentialsAndReset();
     void proceedToMainApp();
@@ -98,7 +99,8 @@ private:
     bool m_isLoading = false;
     bool m_obscurePassword = true;
     QString m_errorMessage;
-    std::optional<qint64> m_loginLogId;
+    std::optional<qint64> m_loginLogId; // the current sign-in's row, once its record has answered
+    quint64 m_signInNumber = 0;
     QTimer *m_responseTimer;
     bool m_isDialogActive = false;
     bool m_hasResponded = false;

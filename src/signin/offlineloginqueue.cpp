@@ -3,14 +3,15 @@
 #include "core/clock.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
+#include "core/orderedjsonobject.h"
 #include "core/settingsstore.h"
 #include "signin/signinkeys.h"
 
+#include <QCoroFuture>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
-bool s_syncRunning = false;
-
 const QStringList sentFields = {"employee_id", "user_name", "login_status", "auth_method",
                                 "description", "pc_name",   "ip_address"};
 
@@ -34,6 +35,23 @@ bool isAlive(const QString &entry, const QDateTime &now)
     const auto moment = DateTimeFormat::parseTimestamp(expiresAt.toString());
     return moment && *moment > now;
 }
+
+// The record as queued, a missing member sent as null, and the moment it was made; not its end.
+OrderedJsonObject deliveryBody(const QJsonObject &entry)
+{
+    OrderedJsonObject body;
+    for (const QString &field : sentFields) {
+        const QJsonValue value = entry.value(field);
+        body.insert(field, value.isUndefined() ? QJsonValue(QJsonValue::Null) : value);
+    }
+    body.insert(QStringLiteral("original_timestamp"), entry.value(QStringLiteral("timestamp")));
+    return body;
+}
+
+void printWriteFailure()
+{
+    Diagnostics::print(QStringLiteral("Error in sync process: the settings store could not be written"));
+}
 } // namespace
 
 OfflineLoginQueue::OfflineLoginQueue(SettingsStore &settings) : m_settings(settings) {}
@@ -48,7 +66,7 @@ QStringList OfflineLoginQueue::pendingEntries() const
     return removeExpiredEntries(storedEntries());
 }
 
-bool OfflineLoginQueue::save(QJsonObject record, Pruning pruning)
+bool OfflineLoginQueue::save(OrderedJsonObject record, Pruning pruning)
 {
     QStringList entries = storedEntries();
     const QDateTime now = Clock::currentDateTime();
@@ -56,7 +74,7 @@ bool OfflineLoginQueue::save(QJsonObject record, Pruning pruning)
     record.insert(QStringLiteral("timestamp"), timestamp);
     record.insert(QStringLiteral("expires_at"),
                   DateTimeFormat::toTimestampText(now.addSecs(lifetimeSeconds)));
-    entries.append(QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+    entries.append(QString::fromUtf8(record.toJson()));
     if (pruning == Pruning::DropExpired)
         entries = removeExpiredEntries(entries);
     if (!m_settings.writeStringList(SettingsKeys::offlineLogins, entries)) {
@@ -80,42 +98,73 @@ QStringList OfflineLoginQueue::removeExpiredEntries(const QStringList &entries)
     return kept;
 }
 
-QCoro::Task<OfflineLoginQueue::SyncOutcome> OfflineLoginQueue::sync(SettingsStore &settings, SigninApi api)
+QCoro::Task<OfflineLoginQueue::SyncOutcome> OfflineLoginQueue::sync(SigninApi api)
 {
-    if (s_syncRunning)
-        co_return SyncOutcome{};
-    s_syncRunning = true;
+    if (m_syncRunning) {
+        // Served by the run that follows the current one, shared by all who ask meanwhile.
+        if (!m_nextRun) {
+            m_nextRun.emplace();
+            m_nextRun->start();
+        }
+        const QFuture<SyncOutcome> nextRun = m_nextRun->future();
+        co_return co_await nextRun;
+    }
+    m_syncRunning = true;
+    SyncOutcome outcome;
+    std::optional<QPromise<SyncOutcome>> waiting; // those who asked during the run before this one
+    do {
+        waiting = std::exchange(m_nextRun, std::nullopt);
+        outcome = co_await runOnce(api);
+        if (waiting) {
+            waiting->addResult(outcome);
+            waiting->finish();
+        }
+    } while (m_nextRun);
+    m_syncRunning = false;
+    co_return outcome;
+}
 
-    OfflineLoginQueue queue(settings);
-    const QStringList entries = queue.pendingEntries();
-    QStringList sent;
+QCoro::Task<OfflineLoginQueue::SyncOutcome> OfflineLoginQueue::runOnce(SigninApi api)
+{
+    const QStringList entries = pendingEntries();
+    if (entries.isEmpty())
+        co_return SyncOutcome{};
+    int delivered = 0;
+    QStringList stillStored; // delivered, but the disk refused to let them go
     for (const QString &entry : entries) {
         const QJsonObject object = parseEntry(entry).value_or(QJsonObject());
-        QJsonObject body;
-        for (const QString &field : sentFields) {
-            const QJsonValue value = object.value(field);
-            body.insert(field, value.isUndefined() ? QJsonValue(QJsonValue::Null) : value);
-        }
-        const QJsonValue timestamp = object.value(QStringLiteral("timestamp"));
-        body.insert(QStringLiteral("original_timestamp"), timestamp);
-        const ApiResult<qint64> response = co_await api.recordLogin(body);
+        const QString timestamp = object.value(QStringLiteral("timestamp")).toString();
+        const ApiResult<qint64> response = co_await api.recordLogin(deliveryBody(object));
         if (response.outcome == ApiReply::Outcome::NoReply) {
             Diagnostics::print(u"Error syncing offline login: " + response.errorKind + u" — " +
                                response.errorText);
         } else if (response.statusCode == 200) {
-            sent.append(entry);
-            Diagnostics::print(u"Synced offline login from " + timestamp.toString());
+            // Off the disk before the next request, so a crash from here on cannot send it again.
+            if (!removeStored(entry))
+                stillStored.append(entry);
+            ++delivered;
+            Diagnostics::print(u"Synced offline login from " + timestamp);
         } else {
             Diagnostics::print(u"Failed to sync login: HTTP " + QString::number(response.statusCode));
         }
     }
 
-    // Read again: entries may have been saved while the requests were out.
-    QStringList current = queue.pendingEntries();
-    for (const QString &entry : std::as_const(sent))
-        current.removeOne(entry);
-    if (!settings.writeStringList(SettingsKeys::offlineLogins, current))
-        Diagnostics::print(QStringLiteral("Error in sync process: the settings store could not be written"));
-    s_syncRunning = false;
-    co_return SyncOutcome{true, static_cast<int>(entries.size() - sent.size())};
+    // Read again, keeping entries saved while the requests were out; drop the expired ones.
+    const QStringList stored = storedEntries();
+    QStringList kept = removeExpiredEntries(stored);
+    for (const QString &entry : std::as_const(stillStored))
+        kept.removeOne(entry);
+    if (kept != stored && !m_settings.writeStringList(SettingsKeys::offlineLogins, kept))
+        printWriteFailure();
+    co_return SyncOutcome{static_cast<int>(entries.size()) - delivered};
+}
+
+bool OfflineLoginQueue::removeStored(const QString &entry)
+{
+    QStringList current = storedEntries();
+    current.removeOne(entry);
+    if (m_settings.writeStringList(SettingsKeys::offlineLogins, current))
+        return true;
+    printWriteFailure();
+    return false;
 }

@@ -1,6 +1,7 @@
 #include "signin/signinapi.h"
 
 #include "core/httpclient.h"
+#include "core/orderedjsonobject.h"
 #include "signin/identityanswer.h"
 
 namespace {
@@ -37,12 +38,13 @@ QCoro::Task<ApiResult<>> SigninApi::login(QString login, QString password,
                                           std::chrono::milliseconds timeLimit) const
 {
     const QUrl url = endpoint(QStringLiteral("login.php"));
-    const QJsonObject body{{"login", login}, {"password", password}};
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("login"), login).insert(QStringLiteral("password"), password);
     const HttpResponse response = co_await m_http->postJson(url, body, timeLimit);
     co_return ApiResult<>{ApiReply::judge(response), {}};
 }
 
-QCoro::Task<ApiResult<qint64>> SigninApi::recordLogin(QJsonObject record) const
+QCoro::Task<ApiResult<qint64>> SigninApi::recordLogin(OrderedJsonObject record) const
 {
     const QUrl url = endpoint(QStringLiteral("record_login.php"));
     const HttpResponse response = co_await m_http->postJson(url, record, recordTimeLimit);
@@ -56,7 +58,8 @@ QCoro::Task<ApiResult<>> SigninApi::updateLoginLog(qint64 id, IdentityAnswer ans
                                                    std::chrono::milliseconds timeLimit) const
 {
     const QUrl url = endpoint(QStringLiteral("update_login_log.php"));
-    const QJsonObject body{{"id", id}, {"description", identityAnswerText(answer)}};
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("id"), id).insert(QStringLiteral("description"), identityAnswerText(answer));
     const HttpResponse response = co_await m_http->postJson(url, body, timeLimit);
     co_return ApiResult<>{ApiReply::judge(response), {}};
 }
@@ -64,7 +67,8 @@ QCoro::Task<ApiResult<>> SigninApi::updateLoginLog(qint64 id, IdentityAnswer ans
 QCoro::Task<ApiResult<QString>> SigninApi::checkLoginStatus(qint64 id) const
 {
     const QUrl url = endpoint(QStringLiteral("check_login_status.php"));
-    const QJsonObject body{{"id", id}};
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("id"), id);
     const HttpResponse response = co_await m_http->postJson(url, body, checkTimeLimit);
     ApiResult<QString> result{ApiReply::judge(response), {}};
     if (result.outcome == ApiReply::Outcome::Accepted || result.outcome == ApiReply::Outcome::Refused)

@@ -3,12 +3,12 @@
 #include "core/apiresult.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 #include <chrono>
 
 class HttpClient;
+class OrderedJsonObject;
 enum class IdentityAnswer;
 
 // The attendance server's sign-in endpoints under "{base}/api", each with its time limit and
@@ -36,7 +36,7 @@ public:
                                    std::chrono::milliseconds timeLimit) const;
     // Appends a row to the sign-in log; the value is the reply's "insert_id" when accepted and
     // a whole number.
-    QCoro::Task<ApiResult<qint64>> recordLogin(QJsonObject record) const;
+    QCoro::Task<ApiResult<qint64>> recordLogin(OrderedJsonObject record) const;
     QCoro::Task<ApiResult<>> updateLoginLog(qint64 id, IdentityAnswer answer,
                                             std::chrono::milliseconds timeLimit = updateTimeLimit) const;
     // The value is the row's "description" whenever a JSON object came with status 200.

@@ -36,9 +36,17 @@ public:
     QList<QJsonObject> bodies(const QString &path)
     {
         QList<QJsonObject> found;
+        for (const QString &body : rawBodies(path))
+            found.append(QJsonDocument::fromJson(body.toUtf8()).object());
+        return found;
+    }
+    // The same bodies as the exact text that went over the wire.
+    QStringList rawBodies(const QString &path)
+    {
+        QStringList found;
         for (const QJsonValue &request : server.requests()) {
             if (request[u"path"].toString() == path && request[u"method"].toString() == u"POST")
-                found.append(QJsonDocument::fromJson(request[u"body"].toString().toUtf8()).object());
+                found.append(request[u"body"].toString());
         }
         return found;
     }

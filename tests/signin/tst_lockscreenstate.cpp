@@ -22,12 +22,16 @@ private slots:
     void storedHashUnlocks_data();
     void storedHashUnlocks();
     void legacyPlainPasswordIsConverted();
+    void verificationRunsOffTheUiThread();
+    void wrongPasswordOfflineIsRefusedLocally_data();
     void wrongPasswordOfflineIsRefusedLocally();
     void wrongPasswordOnlineIsRefusedByTheServer();
     void serverVerifiesWhenNoHashIsStored();
     void noHashAndNoNetworkMakesNoRequest();
     void unreachableServerFallsBackToOfflineOnce_data();
     void unreachableServerFallsBackToOfflineOnce();
+    void fieldEmptiedDuringTheServerCheckEndsLoading_data();
+    void fieldEmptiedDuringTheServerCheckEndsLoading();
     void validSessionIsKept();
     void sessionCheckNeedsAMinuteLeft_data();
     void sessionCheckNeedsAMinuteLeft();
@@ -39,6 +43,8 @@ private slots:
 private:
     std::unique_ptr<LockScreenState> makeState();
     void storeSession(const QDateTime &expiry);
+    // The stored hash is Argon2id and verifies the fixture's password.
+    void verifyStoredArgon2id();
 
     SigninFixture m_env;
 };
@@ -66,16 +72,28 @@ void LockScreenStateTest::storeSession(const QDateTime &expiry)
     m_env.test->settings->writeBool(SettingsKeys::sessionActive, true);
 }
 
+void LockScreenStateTest::verifyStoredArgon2id()
+{
+    const QString stored = m_env.test->settings->readString(SettingsKeys::passwordHash).value_or(QString());
+    QVERIFY2(stored.startsWith(u"$argon2id$"_s), qPrintable(stored));
+    QVERIFY(PasswordHash::verifyPassword(SigninFixture::password, stored));
+}
+
 void LockScreenStateTest::storedHashUnlocks_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::newRow("login screen's hash") << PasswordHash::hashWithSalt(SigninFixture::password, u"1234"_s);
-    QTest::newRow("legacy digest") << PasswordHash::digestHex(SigninFixture::password);
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("Argon2id") << PasswordHash::hashPassword(SigninFixture::password).value_or(QString())
+                              << false;
+    QTest::newRow("login screen's older hash")
+        << PasswordHash::hashWithSalt(SigninFixture::password, u"1234"_s) << true;
+    QTest::newRow("legacy digest") << PasswordHash::digestHex(SigninFixture::password) << true;
 }
 
 void LockScreenStateTest::storedHashUnlocks()
 {
     QFETCH(QString, stored);
+    QFETCH(bool, rewritten);
     const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
     m_env.test->settings->writeString(SettingsKeys::passwordHash, stored);
     m_env.test->connectivity.setKind(ConnectionKind::None);
@@ -91,7 +109,11 @@ void LockScreenStateTest::storedHashUnlocks()
     QCOMPARE(settings.readString(SettingsKeys::sessionToken)->size(), 64);
     QCOMPARE(settings.readString(SettingsKeys::sessionExpiry), u"2026-03-03T08:00:00.000"_s);
     QCOMPARE(settings.readBool(SettingsKeys::sessionActive), true);
-    QCOMPARE(settings.readString(SettingsKeys::passwordHash), stored);
+    // An older form gives way to Argon2id once it has verified.
+    if (rewritten)
+        verifyStoredArgon2id();
+    else
+        QCOMPARE(settings.readString(SettingsKeys::passwordHash), stored);
     QCOMPARE(m_env.server.requests().size(), 0);
 }
 
@@ -107,15 +129,47 @@ void LockScreenStateTest::legacyPlainPasswordIsConverted()
 
     QCOMPARE(question.count(), 1);
     QVERIFY(!m_env.test->settings->contains(SettingsKeys::legacyPassword));
-    QCOMPARE(m_env.test->settings->readString(SettingsKeys::passwordHash),
-             PasswordHash::hashWithSalt(SigninFixture::password, u"1767225600123"_s));
+    verifyStoredArgon2id();
+}
+
+void LockScreenStateTest::verificationRunsOffTheUiThread()
+{
+    m_env.test->settings->writeString(
+        SettingsKeys::passwordHash, PasswordHash::hashPassword(SigninFixture::password).value_or(QString()));
+    m_env.test->connectivity.setKind(ConnectionKind::None);
+    auto state = makeState();
+    QSignalSpy question(state.get(), &LockScreenState::questionRequested);
+    state->setPasswordText(SigninFixture::password);
+    auto unlock = state->unlock();
+    // Back from unlock() while the hash is still being checked: the spinner turns meanwhile.
+    QVERIFY(state->isLoading());
+    QVERIFY(state->isUnlocking());
+    QCOMPARE(question.count(), 0);
+    state->submit(); // a second press meanwhile is ignored
+    await(std::move(unlock));
+    QCOMPARE(question.count(), 1);
+    QVERIFY(!state->isLoading());
+}
+
+void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    const QString &password = SigninFixture::password;
+    QTest::newRow("Argon2id") << SettingsKeys::passwordHash
+                              << PasswordHash::hashPassword(password).value_or(QString());
+    QTest::newRow("older salted hash")
+        << SettingsKeys::passwordHash << PasswordHash::hashWithSalt(password, u"1234"_s);
+    QTest::newRow("legacy digest") << SettingsKeys::passwordHash << PasswordHash::digestHex(password);
+    QTest::newRow("legacy plain password") << SettingsKeys::legacyPassword << password;
 }
 
 void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally()
 {
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
     storeSession(Clock::currentDateTime().addSecs(3600)); // still valid, as after a logout
-    m_env.test->settings->writeString(SettingsKeys::passwordHash,
-                                      PasswordHash::digestHex(SigninFixture::password));
+    m_env.test->settings->writeString(key, stored);
     m_env.test->connectivity.setKind(ConnectionKind::None);
     auto state = makeState();
     QSignalSpy question(state.get(), &LockScreenState::questionRequested);
@@ -127,6 +181,10 @@ void LockScreenStateTest::wrongPasswordOfflineIsRefusedLocally()
     QVERIFY(!state->isLoading());
     QVERIFY(!state->isUnlocking());
     QCOMPARE(m_env.server.requests().size(), 0);
+    // A wrong password rewrites nothing.
+    QCOMPARE(m_env.test->settings->readString(key), stored);
+    QCOMPARE(m_env.test->settings->keys().contains(SettingsKeys::passwordHash),
+             key == SettingsKeys::passwordHash);
 }
 
 void LockScreenStateTest::wrongPasswordOnlineIsRefusedByTheServer()
@@ -141,8 +199,7 @@ void LockScreenStateTest::wrongPasswordOnlineIsRefusedByTheServer()
 
     QCOMPARE(state->errorMessage(), u"Invalid password"_s);
     QCOMPARE(question.count(), 0);
-    QCOMPARE(m_env.bodies(u"/api/login.php"_s),
-             (QList<QJsonObject>{{{"login", "jdoe"}, {"password", "wrong"}}}));
+    QCOMPARE(m_env.rawBodies(u"/api/login.php"_s), QStringList{uR"({"login":"jdoe","password":"wrong"})"_s});
     QCOMPARE(m_env.test->settings->readString(SettingsKeys::sessionToken), u"kept-token"_s);
 }
 
@@ -155,8 +212,7 @@ void LockScreenStateTest::serverVerifiesWhenNoHashIsStored()
     await(state->unlock());
 
     QCOMPARE(question.count(), 1);
-    QCOMPARE(m_env.test->settings->readString(SettingsKeys::passwordHash),
-             PasswordHash::hashWithSalt(SigninFixture::password, u"1767225600123"_s));
+    verifyStoredArgon2id();
     QCOMPARE(m_env.test->settings->readBool(SettingsKeys::sessionActive), true);
 }
 
@@ -201,6 +257,30 @@ void LockScreenStateTest::unreachableServerFallsBackToOfflineOnce()
     QVERIFY(state->isOfflineMode());
     QVERIFY(!state->isUnlocking());
     QCOMPARE(m_env.requestCount(u"/api/login.php"_s), 1);
+}
+
+void LockScreenStateTest::fieldEmptiedDuringTheServerCheckEndsLoading_data()
+{
+    unreachableServerFallsBackToOfflineOnce_data();
+}
+
+void LockScreenStateTest::fieldEmptiedDuringTheServerCheckEndsLoading()
+{
+    QFETCH(QJsonObject, fault);
+    m_env.test->timings.requestTimeLimitCap = std::chrono::milliseconds(1500);
+    fault.insert("delay_ms", 800);
+    m_env.server.setFault(u"/api/login.php"_s, fault);
+    auto state = makeState();
+    state->setPasswordText(SigninFixture::password);
+    auto unlock = state->unlock();
+    QTRY_COMPARE(m_env.requestCount(u"/api/login.php"_s), 1);
+    QVERIFY(state->isLoading());
+    state->setPasswordText(QString()); // the field emptied while the server is asked
+    await(std::move(unlock));
+
+    QCOMPARE(state->errorMessage(), u"Please enter your password"_s);
+    QVERIFY(!state->isLoading());
+    QVERIFY(!state->isUnlocking());
 }
 
 void LockScreenStateTest::validSessionIsKept()
@@ -266,14 +346,10 @@ void LockScreenStateTest::answerIsLoggedAsRenewed()
 
     QTRY_COMPARE(m_env.bodies(u"/api/record_login.php"_s).size(), 1);
     QTRY_VERIFY(opensCalendar ? calendar.count() == 1 : !state->isProcessing());
-    QCOMPARE(m_env.bodies(u"/api/record_login.php"_s).first(),
-             (QJsonObject{{"employee_id", "1234"},
-                          {"user_name", "jdoe"},
-                          {"pc_name", "TEST-PC"},
-                          {"ip_address", "127.0.0.1"},
-                          {"login_status", "renewed"},
-                          {"auth_method", "password"},
-                          {"description", identityAnswerText(answer)}}));
+    QCOMPARE(m_env.rawBodies(u"/api/record_login.php"_s).first(),
+             uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed","auth_method":"password",)"
+             uR"("description":")"_s +
+                 identityAnswerText(answer) + uR"(","pc_name":"TEST-PC","ip_address":"127.0.0.1"})"_s);
     QCOMPARE(m_env.test->settings->readBool(SettingsKeys::isLoggedOut), false);
     QCOMPARE(m_env.test->settings->readBool(SettingsKeys::sessionActive), true);
     QCOMPARE(state->passwordText().isEmpty(), answer == IdentityAnswer::No);
@@ -293,14 +369,11 @@ void LockScreenStateTest::failedUnlockRecordIsQueued()
     await(state->unlock());
     QTRY_VERIFY(!state->isProcessing());
 
-    const QStringList queued = *m_env.test->settings->readStringList(SettingsKeys::offlineLogins);
-    QCOMPARE(queued.size(), 1);
-    const QJsonObject entry = QJsonDocument::fromJson(queued[0].toUtf8()).object();
-    QCOMPARE(entry["login_status"], "renewed");
-    QCOMPARE(entry["auth_method"], "password");
-    QCOMPARE(entry["description"], "no");
-    QCOMPARE(entry["timestamp"], "2026-03-02T08:00:00.000");
-    QCOMPARE(entry["expires_at"], "2026-03-09T08:00:00.000");
+    QCOMPARE(*m_env.test->settings->readStringList(SettingsKeys::offlineLogins),
+             QStringList{uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed",)"
+                         uR"("auth_method":"password","description":"no","pc_name":"TEST-PC",)"
+                         uR"("ip_address":"127.0.0.1","timestamp":"2026-03-02T08:00:00.000",)"
+                         uR"("expires_at":"2026-03-09T08:00:00.000"})"_s});
 }
 
 void LockScreenStateTest::differentAccountClearsTheStore()

@@ -35,6 +35,8 @@ private slots:
     void noAnswerClearsTheIdentity();
     void focusLostWritesNoResponseThenYesOverwrites();
     void answerBeforeTheLogIdIsActedOnLocally();
+    void secondSignInAnswersOnItsOwnRow();
+    void lateRecordOfAnEarlierSignInIsNotTaken();
     void deniedIdentityWithoutRememberMeDropsLegacyPassword();
     void greetingFollowsTheHour_data();
     void greetingFollowsTheHour();
@@ -106,25 +108,27 @@ void LoginPageStateTest::acceptedSignInStoresTheIdentity()
     QCOMPARE(settings.readString(SettingsKeys::firstName), u"Jane"_s);
     QCOMPARE(settings.readString(SettingsKeys::lastName), u"Doe"_s);
     QCOMPARE(settings.readString(SettingsKeys::name), u"Jane Doe"_s);
-    QCOMPARE(settings.readString(SettingsKeys::passwordHash),
-             rememberMe ? PasswordHash::hashWithSalt(SigninFixture::password, u"1234"_s) : u"earlier"_s);
+    // Remember Me stores Argon2id (a salt of its own, not the employee ID); without it the
+    // earlier value stays.
+    const QString hash = settings.readString(SettingsKeys::passwordHash).value_or(QString());
+    if (rememberMe) {
+        QVERIFY2(hash.startsWith(u"$argon2id$"_s), qPrintable(hash));
+        QVERIFY(PasswordHash::verifyPassword(SigninFixture::password, hash));
+    } else {
+        QCOMPARE(hash, u"earlier"_s);
+    }
     QVERIFY(!settings.contains(SettingsKeys::sessionToken));
 
     // The ID goes out trimmed, the password exactly as typed.
-    const auto logins = m_env.bodies(u"/api/login.php"_s);
-    QCOMPARE(logins.size(), 1);
-    QCOMPARE(logins[0], (QJsonObject{{"login", "1234"}, {"password", SigninFixture::password}}));
+    QCOMPARE(m_env.rawBodies(u"/api/login.php"_s),
+             QStringList{uR"({"login":"1234","password":" Pw-9f3K!zq "})"_s});
     QCOMPARE(m_env.requestCount(u"/api/login.php"_s), 2); // the bare GET probe first
 
     QTRY_VERIFY(state->loginLogId().has_value());
-    const auto records = m_env.bodies(u"/api/record_login.php"_s);
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0], (QJsonObject{{"employee_id", "1234"},
-                                      {"user_name", "jdoe"},
-                                      {"pc_name", "TEST-PC"},
-                                      {"ip_address", "127.0.0.1"},
-                                      {"login_status", "success"},
-                                      {"auth_method", "password"}}));
+    QCOMPARE(
+        m_env.rawBodies(u"/api/record_login.php"_s),
+        QStringList{uR"({"employee_id":"1234","user_name":"jdoe","pc_name":"TEST-PC",)"
+                    uR"("ip_address":"127.0.0.1","login_status":"success","auth_method":"password"})"_s});
 }
 
 void LoginPageStateTest::refusedSignInIsLoggedAsFail_data()
@@ -155,16 +159,12 @@ void LoginPageStateTest::refusedSignInIsLoggedAsFail()
     QCOMPARE(state->errorMessage(), shown);
     QVERIFY(!state->isLoading());
     QVERIFY(!m_env.test->settings->contains(SettingsKeys::employeeId));
-    const auto records = m_env.bodies(u"/api/record_login.php"_s);
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0], (QJsonObject{{"employee_id", "0"},
-                                      {"user_name", "1234"},
-                                      {"pc_name", "TEST-PC"},
-                                      {"ip_address", "127.0.0.1"},
-                                      {"login_status", "fail"},
-                                      {"auth_method", "password"},
-                                      {"attempted_credentials", "Employee ID: 1234, Password: [ATTEMPTED]"},
-                                      {"description", description}}));
+    QCOMPARE(m_env.rawBodies(u"/api/record_login.php"_s),
+             QStringList{uR"({"employee_id":"0","user_name":"1234","pc_name":"TEST-PC",)"
+                         uR"("ip_address":"127.0.0.1","login_status":"fail","auth_method":"password",)"
+                         uR"("attempted_credentials":"Employee ID: 1234, Password: [ATTEMPTED]",)"
+                         uR"("description":")"_s +
+                         description + u"\"}"_s});
 }
 
 void LoginPageStateTest::failedSignInShowsKindAndError_data()
@@ -233,13 +233,10 @@ void LoginPageStateTest::cancelledSignInIsLogged()
     state->cancelLogin();
     state.reset(); // the record goes out after the screen has gone
     QTRY_COMPARE(m_env.bodies(u"/api/record_login.php"_s).size(), 1);
-    const QJsonObject record = m_env.bodies(u"/api/record_login.php"_s).first();
-    QCOMPARE(record, (QJsonObject{{"employee_id", "0"},
-                                  {"user_name", "77"},
-                                  {"pc_name", "TEST-PC"},
-                                  {"ip_address", "127.0.0.1"},
-                                  {"login_status", "cancelled"},
-                                  {"auth_method", "password"}}));
+    QCOMPARE(
+        m_env.rawBodies(u"/api/record_login.php"_s),
+        QStringList{uR"({"employee_id":"0","user_name":"77","pc_name":"TEST-PC",)"
+                    uR"("ip_address":"127.0.0.1","login_status":"cancelled","auth_method":"password"})"_s});
 }
 
 void LoginPageStateTest::storedEmployeeMovesOnAtOnce()
@@ -271,9 +268,9 @@ void LoginPageStateTest::yesInTimeOpensTheCalendarPage()
 
     QCOMPARE(calendar.count(), 1);
     const qint64 id = *state->loginLogId();
-    QCOMPARE(m_env.bodies(u"/api/update_login_log.php"_s),
-             (QList<QJsonObject>{{{"id", id}, {"description", "yes"}}}));
-    QCOMPARE(m_env.bodies(u"/api/check_login_status.php"_s), (QList<QJsonObject>{{{"id", id}}}));
+    QCOMPARE(m_env.rawBodies(u"/api/update_login_log.php"_s),
+             QStringList{u"{\"id\":%1,\"description\":\"yes\"}"_s.arg(id)});
+    QCOMPARE(m_env.rawBodies(u"/api/check_login_status.php"_s), QStringList{u"{\"id\":%1}"_s.arg(id)});
     QVERIFY(printed.has(u"Verification result: yes"_s));
     QCOMPARE(rowDescription(id), u"yes"_s);
     QCOMPARE(m_env.test->settings->readString(SettingsKeys::employeeId), u"1234"_s);
@@ -338,6 +335,55 @@ void LoginPageStateTest::answerBeforeTheLogIdIsActedOnLocally()
     QVERIFY(printed.has(u"Ignoring duplicate response: no"_s));
     QTRY_VERIFY(state->loginLogId().has_value());
     QCOMPARE(m_env.requestCount(u"/api/update_login_log.php"_s), 0);
+}
+
+void LoginPageStateTest::secondSignInAnswersOnItsOwnRow()
+{
+    auto state = makeState();
+    QSignalSpy calendar(state.get(), &LoginPageState::calendarPageRequested);
+    signInAndWaitForLogId(*state);
+    const qint64 firstRow = *state->loginLogId();
+    await(state->processResponse(IdentityAnswer::No));
+    QCOMPARE(rowDescription(firstRow), u"no"_s);
+
+    // The second sign-in's record is slow: its answer comes before that row's id is known.
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 500}});
+    state->setPasswordText(SigninFixture::password);
+    await(state->login());
+    DiagnosticsCapture printed;
+    await(state->processResponse(IdentityAnswer::Yes));
+    QCOMPARE(calendar.count(), 1);
+    QCOMPARE(rowDescription(firstRow), u"no"_s);
+    QCOMPARE(m_env.bodies(u"/api/update_login_log.php"_s).size(), 1);
+    QVERIFY(printed.has(u"Response update failed, trying once more..."_s));
+
+    QTRY_VERIFY(state->loginLogId().has_value() && *state->loginLogId() != firstRow);
+    QCOMPARE(rowDescription(*state->loginLogId()), QString()); // an early answer is not written
+    QCOMPARE(rowDescription(firstRow), u"no"_s);
+}
+
+void LoginPageStateTest::lateRecordOfAnEarlierSignInIsNotTaken()
+{
+    auto state = makeState();
+    // The first sign-in's record answers late, with a row id of its own.
+    m_env.server.setFault(u"/api/record_login.php"_s,
+                          {{"delay_ms", 1500}, {"body", R"({"status":"success","insert_id":999})"}});
+    state->setEmployeeIdText(SigninFixture::employeeId);
+    state->setPasswordText(SigninFixture::password);
+    await(state->login());
+    await(state->processResponse(IdentityAnswer::No));
+
+    DiagnosticsCapture printed;
+    state->setPasswordText(SigninFixture::password);
+    await(state->login());
+    QTRY_VERIFY(state->loginLogId().has_value()); // the second sign-in's own row
+    QTRY_COMPARE(printed.lines().filter(u"Login log created with ID: "_s).size(), 2);
+    QVERIFY(*state->loginLogId() != 999);
+    await(state->processResponse(IdentityAnswer::Yes));
+
+    QCOMPARE(m_env.bodies(u"/api/update_login_log.php"_s).size(), 1);
+    QCOMPARE(m_env.bodies(u"/api/update_login_log.php"_s)[0]["id"].toInteger(), *state->loginLogId());
+    QCOMPARE(rowDescription(*state->loginLogId()), u"yes"_s);
 }
 
 void LoginPageStateTest::deniedIdentityWithoutRememberMeDropsLegacyPassword()

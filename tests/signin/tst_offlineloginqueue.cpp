@@ -1,9 +1,12 @@
 #include "core/clock.h"
+#include "core/orderedjsonobject.h"
 #include "signin/lockscreenstate.h"
+#include "signin/loginrecord.h"
 #include "signin/offlineloginqueue.h"
 #include "signin/signinkeys.h"
 #include "signintesting.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -21,14 +24,17 @@ private slots:
     void refusedEntryStaysAndArmsARetry();
     void expiredEntryIsDroppedUnsent();
     void retryDelayDoublesUpToAnHour();
+    void savedEntryKeepsItsMemberOrder();
     void saveDuringASyncSurvives();
     void concurrentSyncsSendEachEntryOnce();
+    void syncAskedForDuringAnotherRunsAfterIt();
+    void deliveredEntryLeavesTheDiskAtOnce();
     void queuedLogoutCarriesItsOriginalTimestamp();
     void connectionBackWithoutServerStaysOffline();
     void connectionBackSendsTheQueue();
 
 private:
-    static QJsonObject renewed(const QString &answer);
+    static OrderedJsonObject renewed(const QString &answer);
     QStringList queued()
     {
         return m_env.test->settings->readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
@@ -48,12 +54,15 @@ void OfflineLoginQueueTest::init()
     m_env.test->timings.offlineRetryCap = std::chrono::milliseconds(3600000);
 }
 
-QJsonObject OfflineLoginQueueTest::renewed(const QString &answer)
+OrderedJsonObject OfflineLoginQueueTest::renewed(const QString &answer)
 {
-    return {{"employee_id", "1234"},         {"user_name", "jdoe"},
-            {"login_status", "renewed"},     {"auth_method", "offline_session"},
-            {"description", answer},         {"pc_name", "TEST-PC"},
-            {"ip_address", "Offline_Device"}};
+    return LoginRecord::record({.employeeId = u"1234"_s,
+                                .userName = u"jdoe"_s,
+                                .pcName = u"TEST-PC"_s,
+                                .ipAddress = u"Offline_Device"_s,
+                                .loginStatus = u"renewed"_s,
+                                .authMethod = u"offline_session"_s,
+                                .description = answer});
 }
 
 void OfflineLoginQueueTest::removeExpiredEntries_data()
@@ -121,6 +130,19 @@ void OfflineLoginQueueTest::retryDelayDoublesUpToAnHour()
     QCOMPARE(LockScreenState::retryDelayFor(100, real), seconds(3600));
 }
 
+void OfflineLoginQueueTest::savedEntryKeepsItsMemberOrder()
+{
+    const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0, 5, 120)));
+    LockScreenState state(m_env.test->app());
+    state.saveOfflineLogin(renewed(u"no response"_s));
+    QCOMPARE(
+        queued(),
+        QStringList{uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed",)"
+                    uR"("auth_method":"offline_session","description":"no response",)"
+                    uR"("pc_name":"TEST-PC","ip_address":"Offline_Device",)"
+                    uR"("timestamp":"2026-03-02T08:00:05.120","expires_at":"2026-03-09T08:00:05.120"})"_s});
+}
+
 void OfflineLoginQueueTest::saveDuringASyncSurvives()
 {
     LockScreenState state(m_env.test->app());
@@ -156,29 +178,77 @@ void OfflineLoginQueueTest::concurrentSyncsSendEachEntryOnce()
 void OfflineLoginQueueTest::queuedLogoutCarriesItsOriginalTimestamp()
 {
     const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(17, 30, 5, 120)));
-    OfflineLoginQueue(*m_env.test->settings)
-        .save({{"employee_id", "1234"},
-               {"user_name", "jdoe"},
-               {"login_status", "logout"},
-               {"auth_method", "password"},
-               {"description", "terminated"},
-               {"pc_name", "TEST-PC"},
-               {"ip_address", "127.0.0.1"}},
-              OfflineLoginQueue::Pruning::KeepAll);
+    m_env.test->offlineLogins.save(LoginRecord::record({.employeeId = u"1234"_s,
+                                                        .userName = u"jdoe"_s,
+                                                        .pcName = u"TEST-PC"_s,
+                                                        .ipAddress = u"127.0.0.1"_s,
+                                                        .loginStatus = u"logout"_s,
+                                                        .authMethod = u"password"_s,
+                                                        .description = u"terminated"_s}),
+                                   OfflineLoginQueue::Pruning::KeepAll);
     LockScreenState state(m_env.test->app());
     await(state.syncOfflineLogins());
 
-    const auto sent = m_env.bodies(u"/api/record_login.php"_s);
-    QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent[0], (QJsonObject{{"employee_id", "1234"},
-                                   {"user_name", "jdoe"},
-                                   {"login_status", "logout"},
-                                   {"auth_method", "password"},
-                                   {"description", "terminated"},
-                                   {"pc_name", "TEST-PC"},
-                                   {"ip_address", "127.0.0.1"},
-                                   {"original_timestamp", "2026-03-02T17:30:05.120"}}));
+    // The members in the queued order, then the moment it was made; its end is not sent.
+    QCOMPARE(m_env.rawBodies(u"/api/record_login.php"_s),
+             QStringList{uR"({"employee_id":"1234","user_name":"jdoe","login_status":"logout",)"
+                         uR"("auth_method":"password","description":"terminated","pc_name":"TEST-PC",)"
+                         uR"("ip_address":"127.0.0.1","original_timestamp":"2026-03-02T17:30:05.120"})"_s});
     QVERIFY(queued().isEmpty());
+}
+
+void OfflineLoginQueueTest::syncAskedForDuringAnotherRunsAfterIt()
+{
+    auto first = std::make_unique<LockScreenState>(m_env.test->app());
+    first->saveOfflineLogin(renewed(u"yes"_s));
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 1000}});
+    first->start();
+    QTRY_COMPARE(m_env.requestCount(u"/api/record_login.php"_s), 1);
+    // Saved while that sync is out, then the screen is replaced by another lock screen.
+    first->saveOfflineLogin(renewed(u"no"_s));
+    first.reset();
+    LockScreenState second(m_env.test->app());
+    second.start();
+
+    QTRY_VERIFY(queued().isEmpty());
+    const auto sent = m_env.bodies(u"/api/record_login.php"_s);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0]["description"], "yes");
+    QCOMPARE(sent[1]["description"], "no");
+}
+
+void OfflineLoginQueueTest::deliveredEntryLeavesTheDiskAtOnce()
+{
+    QTemporaryDir dir;
+    const QString settingsFile = dir.filePath(u"settings.ini"_s);
+    {
+        SettingsStore settings(settingsFile);
+        OfflineLoginQueue queue(settings);
+        for (const QString &answer : {u"yes"_s, u"no"_s, u"no response"_s})
+            queue.save(renewed(answer), OfflineLoginQueue::Pruning::DropExpired);
+    }
+    // The first delivery is taken, the second never answered: the process dies waiting for it.
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"hang", true}, {"skip", 1}});
+    QProcess child;
+    child.start(QStringLiteral(OFFLINE_LOGIN_SYNC_HELPER_PATH), {settingsFile, m_env.server.baseUrl()});
+    QVERIFY(child.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(m_env.requestCount(u"/api/record_login.php"_s), 2, 20000);
+    child.kill(); // SIGKILL: no write-back at the end of the run
+    QVERIFY(child.waitForFinished());
+    m_env.server.reset();
+
+    // The next start sends only what the server had not taken.
+    SettingsStore settings(settingsFile);
+    OfflineLoginQueue queue(settings);
+    QCOMPARE(queue.pendingEntries().size(), 2);
+    const OfflineLoginQueue::SyncOutcome outcome =
+        await(queue.sync(SigninApi(m_env.test->http, m_env.server.baseUrl())));
+    QCOMPARE(outcome.kept, 0);
+    const auto sent = m_env.bodies(u"/api/record_login.php"_s);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0]["description"], "no");
+    QCOMPARE(sent[1]["description"], "no response");
+    QVERIFY(queue.pendingEntries().isEmpty());
 }
 
 void OfflineLoginQueueTest::connectionBackWithoutServerStaysOffline()

@@ -1,6 +1,7 @@
 #include "signin/identityanswer.h"
 #include "signin/lockscreenstate.h"
 #include "signin/loginpagestate.h"
+#include "signin/passwordhash.h"
 #include "signin/signinkeys.h"
 #include "signintesting.h"
 
@@ -10,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 // The typed password reaches the credentials check and nothing else: no printed line, no
-// other request, no stored value (only the salted hash).
+// other request, no stored value (only its Argon2id hash).
 class SigninSecretsTest : public QObject
 {
     Q_OBJECT
@@ -74,7 +75,10 @@ void SigninSecretsTest::passwordGoesNowhereElse()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray stored = file.readAll();
     QVERIFY(!stored.contains(password.toUtf8()) && !stored.contains(wrong.toUtf8()));
-    QVERIFY(env.test->settings->readString(SettingsKeys::passwordHash)->contains(u':'));
+    // What is kept is the Argon2id hash of the password.
+    const QString hash = env.test->settings->readString(SettingsKeys::passwordHash).value_or(QString());
+    QVERIFY2(hash.startsWith(u"$argon2id$"_s), qPrintable(hash));
+    QVERIFY(PasswordHash::verifyPassword(SigninFixture::password, hash));
 }
 
 QTEST_GUILESS_MAIN(SigninSecretsTest)

@@ -18,7 +18,7 @@ AppConfig configFor(const QString &serverBaseUrl)
 TestServices::TestServices(const QString &serverBaseUrl)
     : settings(std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")))),
       config(configFor(serverBaseUrl)), reachability(connectivity, http, config.serverBaseUrl()),
-      session(*settings),
+      session(*settings), offlineLogins(*settings),
       attendance(*settings, http, config.serverBaseUrl(), reachability, database, background, timings)
 {
     m_app = std::make_unique<AppServices>(AppServices{.settings = *settings,
@@ -31,6 +31,7 @@ TestServices::TestServices(const QString &serverBaseUrl)
                                                       .database = database,
                                                       .reachability = reachability,
                                                       .session = session,
+                                                      .offlineLogins = offlineLogins,
                                                       .attendance = attendance,
                                                       .dataDir = database.dataDirectory()});
 }

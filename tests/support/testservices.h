@@ -12,6 +12,7 @@
 #include "fakeconnectivityservice.h"
 #include "faultyaccessgate.h"
 #include "signin/appservices.h"
+#include "signin/offlineloginqueue.h"
 #include "signin/session.h"
 
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ public:
     AttendanceDatabase database{dir.filePath(QStringLiteral("data")), &databaseGate};
     Reachability reachability;
     Session session;
+    OfflineLoginQueue offlineLogins;
     NetworkAwareAttendanceManager attendance;
 
 private:

@@ -142,6 +142,10 @@ void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
     password->clear();
     QTest::keyClicks(password, SigninFixture::password);
     QTest::mouseClick(find<QPushButton>(u"unlockButton"_s), Qt::LeftButton);
+    // The stored hash is checked on a worker thread; the button shows its spinner meanwhile.
+    QVERIFY(!find<QPushButton>(u"unlockButton"_s)->isEnabled());
+    QVERIFY(find<QWidget>(u"unlockSpinner"_s)->isVisible());
+    save(u"lock-verifying.png"_s);
     auto *page = qobject_cast<LockPage *>(m_navigator->currentScreen());
     QTRY_VERIFY(page->questionDialog());
     QVERIFY(page->questionDialog()->findChild<QLabel *>(u"questionText"_s)->text().size() > 10);
