@@ -4,10 +4,14 @@
 //    window rendered once, beside a bare window with the same number of plain widgets built and
 //    rendered the same way, alternating in one run.
 // 2. Idle tick: one tick of the page's one-second clock while nothing changes.
+// 3. Grouping 10,000 log entries into days, beside parsing and grouping them by hand.
+// 4. A full redraw of the month grid with every kind of day, beside 42 plain painted cells.
 // Median and p99 in microseconds.
 #include "calendar/calendarpagestate.h"
+#include "calendar/logentry.h"
 #include "devserver.h"
 #include "gui/calendar/calendarpage.h"
+#include "gui/calendar/monthgridwidget.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "manualclock.h"
@@ -16,9 +20,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,6 +33,7 @@
 namespace {
 constexpr int entries = 1000;
 constexpr int runs = 60;
+// The month shown holds every kind of day.
 const QDate today(2025, 3, 28);
 
 struct Stats
@@ -44,11 +51,11 @@ Stats stats(std::vector<qint64> ns)
     return {at(0.5), at(0.99)};
 }
 
-// A month of taps: a check-in and a check-out on each of the days up to today, 1,000 in all.
-QString monthOfLogs()
+// Taps on the 28 days up to today: a check-in and a check-out a day.
+QJsonArray logs(int count)
 {
     QJsonArray data;
-    for (int i = 0; i < entries; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QDate day = today.addDays(-(i / 2) % 28);
         const QDateTime moment(day, QTime(i % 2 ? 17 : 9, i % 60, i % 60));
         data.append(QJsonObject{{"id", i + 1},
@@ -57,11 +64,15 @@ QString monthOfLogs()
                                 {"timestamp", moment.toString(Qt::ISODateWithMs)},
                                 {"formatted_time", moment.toString(QStringLiteral("hh:mm:ss AP"))}});
     }
-    return QString::fromUtf8(
-        QJsonDocument(QJsonObject{{"status", "success"}, {"data", data}}).toJson(QJsonDocument::Compact));
+    return data;
 }
 
-// The yardstick: the same number of plain labels in a column, rendered once.
+QString listReply(const QString &dataJson)
+{
+    return u"{\"status\":\"success\",\"data\":" + dataJson + u'}';
+}
+
+// The yardstick for the page: the same number of plain labels in a column, rendered once.
 qint64 bareBuild(int widgets)
 {
     QElapsedTimer timer;
@@ -73,6 +84,49 @@ qint64 bareBuild(int widgets)
         layout->addWidget(new QLabel(QStringLiteral("Label %1").arg(i), &window));
     window.grab();
     return timer.nsecsElapsed();
+}
+
+// The yardstick for grouping: the same parse and a map of days, written plainly.
+qint64 bareGrouping(const QJsonArray &data)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QMap<QDate, QList<QDateTime>> days;
+    for (const QJsonValue &value : data) {
+        const QDateTime moment = QDateTime::fromString(value[u"timestamp"].toString(), Qt::ISODateWithMs);
+        days[moment.date()].append(moment);
+    }
+    return timer.nsecsElapsed();
+}
+
+// The yardstick for the grid: 42 rounded cells with their numbers, painted plainly.
+qint64 bareGrid(QSize size)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal width = size.width() / 7.0;
+    for (int cell = 0; cell < 42; ++cell) {
+        const QRectF rect((cell % 7) * width + 2, (cell / 7) * 44 + 2, width - 4, 40);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(0x994CAF50));
+        painter.drawRoundedRect(rect, 8, 8);
+        painter.setPen(Qt::black);
+        painter.drawText(rect, Qt::AlignCenter, QString::number(cell + 1));
+    }
+    return timer.nsecsElapsed();
+}
+
+void report(const char *what, const Stats &measured, const Stats *baseline = nullptr)
+{
+    if (baseline)
+        std::fprintf(stderr, "  %-36s %9.1f us / %9.1f us  (%.2fx bare)\n", what, measured.medianUs,
+                     measured.p99Us, measured.medianUs / baseline->medianUs);
+    else
+        std::fprintf(stderr, "  %-36s %9.1f us / %9.1f us\n", what, measured.medianUs, measured.p99Us);
 }
 } // namespace
 
@@ -87,13 +141,29 @@ int main(int argc, char *argv[])
     if (!server.start() ||
         !server.seedEmployees({QJsonObject{{"employee_id", "E1"}, {"username", "e1"}, {"password", "p"}}}))
         qFatal("reference server did not start");
-    server.setFault(QStringLiteral("/api/get_logs.php"),
-                    {{"status", 200}, {"body", monthOfLogs()}, {"count", -1}});
+    const auto answer = [&server](const QString &path, const QString &body) {
+        server.setFault(path, {{"status", 200}, {"body", body}, {"count", -1}});
+    };
+    answer(QStringLiteral("/api/get_logs.php"),
+           listReply(QString::fromUtf8(QJsonDocument(logs(entries)).toJson(QJsonDocument::Compact))));
+    answer(
+        QStringLiteral("/api/get_schedules.php"),
+        listReply(
+            R"([{"description":"Founders Day Holiday","from_date":"2025-03-12","to_date":"2025-03-12"}])"));
+    answer(QStringLiteral("/api/get_off_days.php"),
+           listReply(R"([{"day_off":"Sunday","from_date":"2025-01-01","to_date":"2025-12-31"}])"));
+    answer(QStringLiteral("/api/get_alternate_off.php"),
+           listReply(R"([{"alternate_Date":"2025-03-16","from_date":"2025-03-17","to_date":"2025-03-17"}])"));
+    answer(
+        QStringLiteral("/api/get_annual_leave.php"),
+        listReply(
+            R"([{"final_status":"Approved","description":"Trip","from_date":"2025-03-20","to_date":"2025-03-21"}])"));
     const ManualClock clock(QDateTime(today, QTime(12, 0)));
     TestServices services(server.baseUrl());
     services.settings->writeString(SettingsKeys::employeeId, QStringLiteral("E1"));
+    const QJsonArray many = logs(10000);
 
-    std::vector<qint64> pageNs, bareNs, tickNs;
+    std::vector<qint64> pageNs, bareNs, tickNs, groupNs, bareGroupNs, gridNs, bareGridNs;
     int widgetCount = 0;
     for (int run = 0; run < runs + 5; ++run) {
         QWidget window;
@@ -107,14 +177,14 @@ int main(int argc, char *argv[])
         navigator->openCalendarPage();
         auto *page = qobject_cast<CalendarPage *>(navigator->currentScreen());
         qint64 waited = 0;
-        // The entries come over loopback; the wait for them is not the page's build.
+        // The data comes over loopback; the wait for it is not the page's build.
         QElapsedTimer wait;
         while (page->state().isLoading() || services.background.count() > 0) {
             wait.start();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             waited += wait.nsecsElapsed();
         }
-        if (page->state().attendanceLogs().isEmpty())
+        if (page->state().attendanceLogs().isEmpty() || page->state().annualLeaveDays().isEmpty())
             qFatal("the month did not load");
         window.grab();
         const qint64 build = timer.nsecsElapsed() - waited;
@@ -126,22 +196,44 @@ int main(int argc, char *argv[])
         if (!QMetaObject::invokeMethod(clockTimer, "timeout"))
             qFatal("the page clock cannot be ticked");
         const qint64 tick = timer.nsecsElapsed();
-
         const qint64 bare = bareBuild(widgetCount);
+
+        timer.start();
+        const auto grouped = groupByDay(many, QString());
+        const qint64 group = timer.nsecsElapsed();
+        if (grouped.size() != 28)
+            qFatal("grouping went wrong");
+        const qint64 bareGroup = bareGrouping(many);
+
+        auto *grid = page->findChild<MonthGridWidget *>();
+        QImage canvas(grid->size(), QImage::Format_ARGB32_Premultiplied);
+        timer.start();
+        grid->refresh();
+        grid->render(&canvas);
+        const qint64 redraw = timer.nsecsElapsed();
+        const qint64 bareRedraw = bareGrid(grid->size());
+
         if (run >= 5) { // warm-up dropped
             pageNs.push_back(build);
             bareNs.push_back(bare);
             tickNs.push_back(tick);
+            groupNs.push_back(group);
+            bareGroupNs.push_back(bareGroup);
+            gridNs.push_back(redraw);
+            bareGridNs.push_back(bareRedraw);
         }
     }
-    const Stats page = stats(pageNs), bare = stats(bareNs), tick = stats(tickNs);
+    const Stats bare = stats(bareNs), bareGroup = stats(bareGroupNs), bareRedraw = stats(bareGridNs);
     std::fprintf(stderr, "calendar page with %d log entries, %d widgets, %d runs (median / p99):\n", entries,
                  widgetCount, runs);
-    std::fprintf(stderr, "  bare window, same widget count:   %9.0f us / %9.0f us\n", bare.medianUs,
-                 bare.p99Us);
-    std::fprintf(stderr, "  page full build and first render: %9.0f us / %9.0f us  (%.2fx bare)\n",
-                 page.medianUs, page.p99Us, page.medianUs / bare.medianUs);
-    std::fprintf(stderr, "  idle tick of the page clock:      %9.1f us / %9.1f us\n", tick.medianUs,
-                 tick.p99Us);
+    report("bare window, same widget count:", bare);
+    report("page full build and first render:", stats(pageNs), &bare);
+    report("idle tick of the page clock:", stats(tickNs));
+    std::fprintf(stderr, "grouping 10,000 log entries into days:\n");
+    report("bare parse and map:", bareGroup);
+    report("groupByDay:", stats(groupNs), &bareGroup);
+    std::fprintf(stderr, "month grid with every kind of day, full redraw:\n");
+    report("42 plain painted cells:", bareRedraw);
+    report("MonthGridWidget refresh and render:", stats(gridNs), &bareRedraw);
     return 0;
 }
