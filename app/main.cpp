@@ -16,6 +16,7 @@
 #include "signin/appservices.h"
 #include "signin/session.h"
 #include "startup.h"
+#include "taskboard/taskboard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -75,7 +76,10 @@ int main(int argc, char *argv[])
                          .dataDir = dataDir};
 
     AppTheme::apply(application);
+    // Before the window, so that it outlives every task board screen.
+    TaskBoard taskBoard(config.taskBoardUrl(), dataDir);
     MyApp window(services);
+    taskBoard.attachTo(window.navigator());
     if (const QStringList missing = config.missingKeys(); !missing.isEmpty())
         window.navigator().showMessage(u"Configuration incomplete: " + missing.join(QStringLiteral(", ")) +
                                            u" not set. Features that need them will not work.",
