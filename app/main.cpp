@@ -12,11 +12,11 @@
 #include "firstscreenprobe.h"
 #include "gui/shell/myapp.h"
 #include "gui/shell/navigator.h"
+#include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
 #include "signin/appservices.h"
 #include "signin/session.h"
 #include "startup.h"
-#include "taskboard/taskboard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
 
     AppTheme::apply(application);
     // Before the window, so that it outlives every task board screen.
-    TaskBoard taskBoard(config.taskBoardUrl(), dataDir);
+    TaskBoardLoader taskBoard(TaskBoardLoader::besideProgram(), config.taskBoardUrl(), dataDir);
     MyApp window(services);
     taskBoard.attachTo(window.navigator());
     if (const QStringList missing = config.missingKeys(); !missing.isEmpty())

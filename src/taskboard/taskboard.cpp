@@ -1,6 +1,5 @@
 #include "taskboard/taskboard.h"
 
-#include "gui/shell/navigator.h"
 #include "taskboard/taskswebviewscreen.h"
 #include "taskboard/webenginesandbox.h"
 
@@ -46,14 +45,10 @@ TasksWebViewScreen *TaskBoard::createScreen()
     return new TasksWebViewScreen(*this);
 }
 
-void TaskBoard::attachTo(Navigator &navigator)
+QWidget *TaskBoard::openScreen(std::function<void(QWidget *screen)> closeRequested)
 {
-    navigator.setTaskBoardFactory([this, &navigator]() -> QWidget * {
-        TasksWebViewScreen *screen = createScreen();
-        QObject::connect(screen, &TasksWebViewScreen::backRequested, &navigator, [&navigator, screen] {
-            if (navigator.currentScreen() == screen) // a second click while it closes
-                navigator.pop();
-        });
-        return screen;
-    });
+    TasksWebViewScreen *screen = createScreen();
+    QObject::connect(screen, &TasksWebViewScreen::backRequested, screen,
+                     [screen, closeRequested] { closeRequested(screen); });
+    return screen;
 }

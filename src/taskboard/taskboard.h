@@ -1,10 +1,11 @@
 #pragma once
 
+#include "gui/shell/taskboardmodule.h"
+
 #include <QString>
 #include <QUrl>
 #include <memory>
 
-class Navigator;
 class QWebEngineProfile;
 class TasksWebViewScreen;
 
@@ -12,12 +13,12 @@ class TasksWebViewScreen;
 // that keeps the employee's login to it between visits and restarts. The profile lives in the
 // data folder and is made on the first visit, so a start that never opens the task board never
 // starts the web engine. Outlives every screen it made.
-class TaskBoard
+class TaskBoard : public TaskBoardModule
 {
 public:
     // address: the task_board_url setting; dataDir: the per-user data folder.
     TaskBoard(const QString &address, const QString &dataDir);
-    ~TaskBoard();
+    ~TaskBoard() override;
     TaskBoard(const TaskBoard &) = delete;
     TaskBoard &operator=(const TaskBoard &) = delete;
 
@@ -29,8 +30,7 @@ public:
     QWebEngineProfile *profile();
     // A new screen; each one loads the task board afresh.
     TasksWebViewScreen *createScreen();
-    // Lets the navigator open the task board; the screen's back arrow closes it again.
-    void attachTo(Navigator &navigator);
+    QWidget *openScreen(std::function<void(QWidget *screen)> closeRequested) override;
 
 private:
     QUrl m_url;

@@ -1,20 +1,16 @@
 #include "devserver.h"
 #include "diagnosticscapture.h"
-#include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "screenshots.h"
 #include "taskboard/taskboard.h"
 #include "taskboard/taskswebviewscreen.h"
 #include "taskboard/webenginesandbox.h"
-#include "testservices.h"
+#include "webenginetesting.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -23,14 +19,8 @@
 
 namespace {
 
-constexpr int loadLimitMs = 30000;
-
-// Keeps Chromium to the reference server: no background requests, no proxy, and no host name
-// but 127.0.0.1 resolves.
-const QByteArray chromiumFlags =
-    "--disable-background-networking --disable-component-update --disable-domain-reliability --disable-sync "
-    "--no-pings --no-proxy-server --disable-breakpad "
-    "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"";
+using WebEngineTesting::hasPainted;
+using WebEngineTesting::loadLimitMs;
 
 // What the task board page says about this browser: "first" or "returning".
 QString visitShown(QWebEnginePage *page)
@@ -41,20 +31,6 @@ QString visitShown(QWebEnginePage *page)
     if (!QTest::qWaitFor([&] { return !result->isEmpty(); }, loadLimitMs))
         return QStringLiteral("no answer");
     return *result;
-}
-
-// True once the browser has drawn more than a plain background.
-bool hasPainted(QWidget &view)
-{
-    const QImage image = view.grab().toImage();
-    const QRgb background = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            if (image.pixel(x, y) != background)
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -73,7 +49,6 @@ private slots:
     void loadsTheTaskBoard();
     void refreshLoadsThePageAgain();
     void loginCookieOutlivesTheScreenAndARestart();
-    void closingBeforeReadyIsHarmless();
     void unusableAddressShowsAMessage_data();
     void unusableAddressShowsAMessage();
 
@@ -168,7 +143,7 @@ void TaskBoardTest::loadsTheTaskBoard()
 
     // The page is drawn a moment after it has loaded.
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    QTRY_VERIFY_WITH_TIMEOUT(hasPainted(*screen.view()), loadLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(hasPainted(screen, *screen.view()), loadLimitMs);
     QVERIFY(saveScreenshot(screen, QStringLiteral("taskboard.png")));
 }
 
@@ -206,40 +181,6 @@ void TaskBoardTest::loginCookieOutlivesTheScreenAndARestart()
     const QString cookie = log[1][QStringLiteral("headers")][QStringLiteral("cookie")].toString();
     QVERIFY2(cookie.startsWith(QStringLiteral("vorlane_taskboard_visitor=")), qPrintable(cookie));
     QCOMPARE(log[2][QStringLiteral("headers")][QStringLiteral("cookie")].toString(), cookie);
-}
-
-void TaskBoardTest::closingBeforeReadyIsHarmless()
-{
-    // Any warning (a late callback on a closed screen, a page left behind) fails the test.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_server.setFault(QStringLiteral("/tasks"), {{"hang", true}});
-    TestServices services(m_server.baseUrl());
-    Navigator navigator(services.app());
-    navigator.resize(900, 640);
-    auto *calendar = new QWidget;
-    navigator.push(calendar);
-    m_board->attachTo(navigator);
-    navigator.show();
-
-    navigator.openTaskBoard();
-    QPointer<TasksWebViewScreen> screen = qobject_cast<TasksWebViewScreen *>(navigator.currentScreen());
-    QVERIFY(screen);
-    QTRY_COMPARE_WITH_TIMEOUT(taskBoardRequests(), 1, loadLimitMs); // the load is under way
-    QVERIFY(!screen->isReady());
-    QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("taskBoardBack")), Qt::LeftButton);
-    QCOMPARE(navigator.currentScreen(), calendar);
-    QTRY_VERIFY(screen.isNull());
-    m_server.reset(); // lets the held request go
-
-    // The next visit starts a new browser and loads the task board.
-    navigator.openTaskBoard();
-    QPointer<TasksWebViewScreen> second = qobject_cast<TasksWebViewScreen *>(navigator.currentScreen());
-    QVERIFY(second);
-    QTRY_VERIFY_WITH_TIMEOUT(second->isReady(), loadLimitMs);
-    QCOMPARE(second->view()->title(), QStringLiteral("Task board"));
-    QTest::mouseClick(second->findChild<QToolButton *>(QStringLiteral("taskBoardBack")), Qt::LeftButton);
-    QCOMPARE(navigator.currentScreen(), calendar);
-    QTRY_VERIFY(second.isNull());
 }
 
 void TaskBoardTest::unusableAddressShowsAMessage_data()
@@ -283,11 +224,7 @@ void TaskBoardTest::unusableAddressShowsAMessage()
 
 int main(int argc, char *argv[])
 {
-    const QTemporaryDir dataRoot;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags);
-    QApplication application(argc, argv);
-    TaskBoardTest test(dataRoot.path());
-    return QTest::qExec(&test, argc, argv);
+    return WebEngineTesting::run<TaskBoardTest>(argc, argv);
 }
 
 #include "tst_taskboard.moc"
