@@ -4,6 +4,7 @@
 #include "taskboard/webenginesandbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QWebEngineProfile>
 
 namespace {
@@ -31,6 +32,9 @@ QWebEngineProfile *TaskBoard::profile()
 {
     if (!m_profile) {
         WebEngineSandbox::prepare();
+        // The employee's login to the task board lives in here: for their eyes only.
+        QDir().mkpath(m_storagePath);
+        QFile::setPermissions(m_storagePath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_profile = std::make_unique<QWebEngineProfile>(profileName);
         m_profile->setPersistentStoragePath(m_storagePath);
         m_profile->setCachePath(QDir(m_storagePath).filePath(QStringLiteral("cache")));

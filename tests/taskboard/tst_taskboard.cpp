@@ -172,7 +172,10 @@ void TaskBoardTest::loginCookieOutlivesTheScreenAndARestart()
     board.reset();
     board = std::make_unique<TaskBoard>(tasksUrl(), dataDir);
     QCOMPARE(visit(*board), QStringLiteral("returning"));
-    QVERIFY(QDir(board->storagePath()).exists());
+    // Where the login is kept, only the employee may look.
+    QCOMPARE(QFile::permissions(board->storagePath()), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadUser |
+                                                           QFile::WriteUser | QFile::ExeUser);
 
     // Three requests; the later two carry the cookie the first one was given.
     const QJsonArray log = m_server.requests();
