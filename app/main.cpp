@@ -12,6 +12,7 @@
 #include "firstscreenprobe.h"
 #include "gui/shell/myapp.h"
 #include "gui/shell/navigator.h"
+#include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
 #include "signin/appservices.h"
 #include "signin/offlineloginqueue.h"
@@ -78,7 +79,10 @@ int main(int argc, char *argv[])
                          .dataDir = dataDir};
 
     AppTheme::apply(application);
+    // Before the window, so that it outlives every task board screen.
+    TaskBoardLoader taskBoard(TaskBoardLoader::besideProgram(), config.taskBoardUrl(), dataDir);
     MyApp window(services);
+    taskBoard.attachTo(window.navigator());
     if (const QStringList missing = config.missingKeys(); !missing.isEmpty())
         window.navigator().showMessage(u"Configuration incomplete: " + missing.join(QStringLiteral(", ")) +
                                            u" not set. Features that need them will not work.",

@@ -35,6 +35,9 @@ const char *const schema[] = {
     " final_status TEXT NOT NULL DEFAULT 'Pending', created_at TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS leave_balance (employee_id TEXT PRIMARY KEY, total_annual_leave INTEGER NOT "
     "NULL)",
+    // Replies set by tests through /__control/calendar: one JSON value per employee and name.
+    "CREATE TABLE IF NOT EXISTS reply_overrides (employee_id TEXT NOT NULL, name TEXT NOT NULL,"
+    " value TEXT NOT NULL, PRIMARY KEY (employee_id, name))",
 };
 
 void report(const QSqlQuery &query)

@@ -4,6 +4,7 @@
 #include "routes.h"
 #include "seed.h"
 #include "testcontrol.h"
+#include "timestamps.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,7 +52,12 @@ int main(int argc, char *argv[])
         QStringLiteral("ai-key"),
         QStringLiteral("Key expected by /v1/messages (default: $VORLANE_DEVSERVER_AI_KEY)."),
         QStringLiteral("KEY"));
-    parser.addOptions({hostOption, portOption, dbOption, seedOption, controlOption, aiKeyOption});
+    const QCommandLineOption todayOption(
+        QStringLiteral("today"),
+        QStringLiteral("The date the demo data and the summaries count as today (default: the system date)."),
+        QStringLiteral("yyyy-MM-dd"));
+    parser.addOptions(
+        {hostOption, portOption, dbOption, seedOption, controlOption, aiKeyOption, todayOption});
     parser.process(app);
 
     const QString host = parser.value(hostOption);
@@ -66,6 +72,11 @@ int main(int argc, char *argv[])
     const bool testControl = parser.isSet(controlOption);
     if (testControl && !address.isLoopback())
         return fail(QStringLiteral("--test-control is only allowed on a loopback address"));
+    const std::optional<QDate> fixedToday =
+        parser.isSet(todayOption) ? parseDate(parser.value(todayOption)) : std::nullopt;
+    if (parser.isSet(todayOption) && !fixedToday)
+        return fail(QStringLiteral("--today needs a date as yyyy-MM-dd"));
+    const auto today = [fixedToday] { return fixedToday.value_or(QDate::currentDate()); };
     if (sodium_init() < 0)
         return fail(QStringLiteral("libsodium could not be initialised"));
 
@@ -76,7 +87,7 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("cannot use database \"%1\": %2").arg(dbPath, error));
     std::optional<QStringList> demoAccounts;
     if (parser.isSet(seedOption)) {
-        demoAccounts = seedDemo(database, QDate::currentDate());
+        demoAccounts = seedDemo(database, today());
         if (!demoAccounts)
             return fail(QStringLiteral("could not write the demo data"));
     }
@@ -85,9 +96,10 @@ int main(int argc, char *argv[])
     addSigninRoutes(router, database);
     addAttendanceRoutes(router, database);
     addCalendarRoutes(router, database);
-    addStatusRoute(router, database);
+    addStatusRoute(router, database, today);
     addLeaveRoutes(router, database);
     addIpRoute(router);
+    addTaskBoardRoute(router);
     addAiRoute(router, parser.isSet(aiKeyOption) ? parser.value(aiKeyOption)
                                                  : qEnvironmentVariable("VORLANE_DEVSERVER_AI_KEY"));
 

@@ -1,4 +1,5 @@
 #include "database.h"
+#include "replyoverrides.h"
 #include "router.h"
 #include "routes.h"
 
@@ -26,6 +27,11 @@ HttpReply leaveBalance(Database &database, const HttpRequest &request)
     const QString employeeId = request.queryValue(QStringLiteral("user"));
     if (employeeId.isEmpty())
         return errorReply(400, QStringLiteral("Missing query parameter: user"));
+    if (const auto set = ReplyOverride::find(database, employeeId, ReplyOverride::balance)) {
+        QJsonObject balance = set->toObject();
+        balance.insert(QStringLiteral("employee_id"), employeeId);
+        return jsonReply({{"status", "success"}, {"data", QJsonArray{balance}}});
+    }
     // Remaining leave follows from the approved requests, so it never drifts from them.
     const auto rows = database.select(
         QStringLiteral(

@@ -44,25 +44,30 @@ public:
             add("INSERT INTO off_days (employee_id, day_off, from_date, to_date) VALUES (?, ?, ?, ?)",
                 {id, day, dateText(QDate(lastMonth.year(), 1, 1)), dateText(QDate(m_today.year(), 12, 31))});
 
-        // A holiday on the second Wednesday of both months.
+        // Both months show every kind of day: a holiday on the second Wednesday, the third Sunday
+        // worked with the Monday after it off instead, an approved day of leave on the first
+        // Tuesday, two absent days and, by the check-ins below, present days and days without a
+        // check-out.
+        QSet<QDate> skipped;
+        QSet<QDate> workedSundays;
         for (const QDate &m : {lastMonth, month}) {
             const QDate holiday = nthWeekday(m, Qt::Wednesday, 2);
             add("INSERT INTO schedules (employee_id, description, from_date, to_date) VALUES (?, ?, ?, ?)",
                 {id, QStringLiteral("Founders Day Holiday"), dateText(holiday), dateText(holiday)});
+            const QDate workedSunday = nthWeekday(m, Qt::Sunday, 3);
+            add("INSERT INTO alternate_off (employee_id, alternate_Date, from_date, to_date) VALUES (?, ?, "
+                "?, ?)",
+                {id, dateText(workedSunday), dateText(workedSunday.addDays(1)),
+                 dateText(workedSunday.addDays(1))});
+            const QDate leaveDay = nthWeekday(m, Qt::Tuesday, 1);
+            add("INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date, "
+                "no_of_leaves, description, final_status, created_at) VALUES (?, ?, ?, ?, ?, 1, ?, "
+                "'Approved', ?)",
+                {id, demo.employee.firstname, demo.employee.lastname, dateText(leaveDay), dateText(leaveDay),
+                 QStringLiteral("Family visit"), timestampText(leaveDay.addDays(-7).startOfDay())});
+            skipped += {holiday, workedSunday.addDays(1), leaveDay};
+            workedSundays.insert(workedSunday);
         }
-        // The third Sunday is worked; the Monday after it is the alternate day off.
-        const QDate workedSunday = nthWeekday(month, Qt::Sunday, 3);
-        add("INSERT INTO alternate_off (employee_id, alternate_Date, from_date, to_date) VALUES (?, ?, ?, ?)",
-            {id, dateText(workedSunday), dateText(workedSunday.addDays(1)),
-             dateText(workedSunday.addDays(1))});
-
-        // One approved day of leave last month, one pending request next month.
-        const QDate leaveDay = nthWeekday(lastMonth, Qt::Tuesday, 3);
-        add("INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date, "
-            "no_of_leaves,"
-            " description, final_status, created_at) VALUES (?, ?, ?, ?, ?, 1, ?, 'Approved', ?)",
-            {id, demo.employee.firstname, demo.employee.lastname, dateText(leaveDay), dateText(leaveDay),
-             QStringLiteral("Family visit"), timestampText(leaveDay.addDays(-7).startOfDay())});
         const QDate pendingDay = nthWeekday(month.addMonths(1), Qt::Thursday, 2);
         add("INSERT INTO leave_requests (employee_id, first_name, last_name, from_date, to_date, "
             "no_of_leaves,"
@@ -72,14 +77,22 @@ public:
              timestampText(m_today.startOfDay())});
         add("INSERT INTO leave_balance (employee_id, total_annual_leave) VALUES (?, 18)", {id});
 
-        const QSet<QDate> skipped = {nthWeekday(lastMonth, Qt::Wednesday, 2),
-                                     nthWeekday(month, Qt::Wednesday, 2), workedSunday.addDays(1), leaveDay};
         const QTime start = QTime::fromString(demo.employee.shiftStart, Qt::ISODate);
+        const auto isOff = [&](QDate day) {
+            return skipped.contains(day) || (isWeeklyOff(demo, day) && !workedSundays.contains(day));
+        };
+        QSet<QDate> absent;
+        for (const QDate &m : {lastMonth, month}) {
+            for (const int from : {11, 22}) { // or the next working day
+                QDate day(m.year(), m.month(), from);
+                while (isOff(day))
+                    day = day.addDays(1);
+                absent.insert(day);
+            }
+        }
         for (QDate day = lastMonth; day < m_today; day = day.addDays(1)) {
-            const bool weeklyOff =
-                demo.weeklyOff.contains(QLocale(QLocale::English).dayName(day.dayOfWeek()));
-            if ((weeklyOff && day != workedSunday) || skipped.contains(day) || day.day() % 11 == 0)
-                continue; // off, or absent on the 11th and 22nd
+            if (isOff(day) || absent.contains(day))
+                continue;
             // Mostly on time, now and then late; every seventh day without a check-out.
             const int arrival = (day.day() * 37) % 30 - 12 + (day.day() % 9 == 0 ? 25 : 0);
             addEntry(id, "time_in", QDateTime(day, start.addSecs(arrival * 60 + day.day())));
@@ -91,6 +104,11 @@ public:
     }
 
 private:
+    static bool isWeeklyOff(const DemoEmployee &demo, QDate day)
+    {
+        return demo.weeklyOff.contains(QLocale(QLocale::English).dayName(day.dayOfWeek()));
+    }
+
     void add(const char *sql, const QVariantList &binds)
     {
         m_ok = m_database.insert(QString::fromLatin1(sql), binds).has_value() && m_ok;

@@ -1,5 +1,6 @@
 #include "testcontrol.h"
 
+#include "calendarcontrol.h"
 #include "database.h"
 
 #include <QJsonDocument>
@@ -24,6 +25,8 @@ HttpReply TestControl::handle(const HttpRequest &request)
     }
     if (post && request.path == QLatin1String("/__control/seed"))
         return seed(request);
+    if (post && request.path == QLatin1String("/__control/calendar"))
+        return setCalendarData(m_database, request);
     if (request.method == "GET" && request.path == QLatin1String("/__control/requests"))
         return {200, jsonContentType, QJsonDocument(m_requests).toJson(QJsonDocument::Compact)};
     return errorReply(404, QStringLiteral("No such control endpoint: ") + request.path);

@@ -1,5 +1,7 @@
 #include "devserver.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -74,6 +76,17 @@ private:
     QTemporaryDir m_dir;
 
 private slots:
+    void taskBoardModuleLiesBesideAndOutsideTheProgram()
+    {
+        // Loaded on the first visit from beside the program; the program itself does not name
+        // the web engine among its libraries, so no start pays for it.
+        const QFileInfo program(QStringLiteral(VORLANE_APP_PATH));
+        QVERIFY(QFileInfo::exists(program.dir().filePath(QStringLiteral("vorlane-taskboard.so"))));
+        QFile binary(program.filePath());
+        QVERIFY(binary.open(QIODevice::ReadOnly));
+        QVERIFY(!binary.readAll().contains("libQt6WebEngine"));
+    }
+
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));

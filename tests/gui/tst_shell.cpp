@@ -1,5 +1,7 @@
+#include "diagnosticscapture.h"
 #include "gui/shell/myapp.h"
 #include "gui/shell/navigator.h"
+#include "gui/shell/taskboardloader.h"
 #include "gui/splash/splashscreen.h"
 #include "gui/theme/apptheme.h"
 #include "gui/theme/tonalpalette.h"
@@ -102,6 +104,30 @@ private slots:
         QVERIFY(bar->geometry().top() > navigator.height() / 2);
         QCOMPARE(bar->durationMs(), 80);
         QTRY_VERIFY(!bar->isVisible());
+    }
+
+    void taskBoardThatCannotBeLoadedIsReported()
+    {
+        Fixture fixture;
+        const QString missing = fixture.test.dir.filePath(QStringLiteral("no-such-module.so"));
+        TaskBoardLoader loader(missing, QStringLiteral("http://127.0.0.1:1/tasks"), fixture.test.dir.path());
+        Navigator navigator(fixture.services);
+        navigator.resize(900, 600);
+        navigator.openLockPage();
+        navigator.show();
+
+        // Without a factory, and with one whose module is missing: the screen stays, a bar says why.
+        for (const bool attached : {false, true}) {
+            if (attached)
+                loader.attachTo(navigator);
+            const DiagnosticsCapture diagnostics;
+            navigator.openTaskBoard();
+            QCOMPARE(navigator.count(), 1);
+            QCOMPARE(navigator.currentScreen()->objectName(), QStringLiteral("lockPage"));
+            QVERIFY(navigator.messageBar()->isVisible());
+            QCOMPARE(navigator.messageBar()->text(), QStringLiteral("The task board is not available"));
+            QCOMPARE(diagnostics.hasPrefix(u"Task board: cannot load " + missing + u": "), attached);
+        }
     }
 
     void primaryColourComesFromTheSeed()

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,8 @@ private slots:
     void testControlNeedsLoopback();
     void dataSurvivesRestart();
     void demoSeedFillsTheMonth();
+    void demoMonthHasEveryKindOfDay();
+    void todayMustBeADate();
 };
 
 void ServerCommandLineTest::busyPortIsAnError()
@@ -149,7 +152,7 @@ void ServerCommandLineTest::demoSeedFillsTheMonth()
     }));
     const QJsonObject balance = data("/api/annual_leave.php?user=1001").first().toObject();
     QCOMPARE(balance.value("total_annual_leave").toInt(), 18);
-    QCOMPARE(balance.value("remaining_annual_leave").toInt(), 17);
+    QCOMPARE(balance.value("remaining_annual_leave").toInt(), 16); // a day of leave in each month
 
     // Last month is all in the past, so it has check-ins to count.
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
@@ -164,6 +167,70 @@ void ServerCommandLineTest::demoSeedFillsTheMonth()
                                     .toObject();
     QVERIFY(summary.value("present_days").toInt() > 10);
     QCOMPARE(summary.value("holiday_days").toInt(), 1);
+}
+
+void ServerCommandLineTest::demoMonthHasEveryKindOfDay()
+{
+    // March 2025 begins on a Saturday; alice's weekly off is Sunday.
+    DevServer server;
+    QVERIFY(server.start({"--seed-demo", "--today", "2025-03-27"}));
+    const auto data = [&](const QString &path) {
+        return httpGet(server.baseUrl() + path).json().value("data").toArray();
+    };
+    const auto rangeOf = [](const QJsonValue &row) -> QString {
+        return row["from_date"].toString() + " " + row["to_date"].toString();
+    };
+    QMap<QString, QStringList> types; // day -> its entries' types in order
+    for (const QJsonValue &entry : data("/api/get_logs.php?employee_id=1001"))
+        types[entry["timestamp"].toString().left(10)].append(entry["type"].toString());
+
+    QStringList holidays;
+    for (const QJsonValue &row : data("/api/get_schedules.php?user=1001"))
+        holidays.append(row["description"].toString() + " " + rangeOf(row));
+    QVERIFY2(holidays.contains("Founders Day Holiday 2025-03-12 2025-03-12"),
+             qPrintable(holidays.join(", ")));
+    QVERIFY(!types.contains("2025-03-12"));
+
+    // The third Sunday worked, the Monday after it off.
+    QStringList alternates;
+    for (const QJsonValue &row : data("/api/get_alternate_off.php?user=1001"))
+        alternates.append(row["alternate_Date"].toString() + " " + rangeOf(row));
+    QVERIFY2(alternates.contains("2025-03-16 2025-03-17 2025-03-17"), qPrintable(alternates.join(", ")));
+    QCOMPARE(types.value("2025-03-16"), (QStringList{"time_in", "time_out"}));
+    QVERIFY(!types.contains("2025-03-17"));
+
+    QStringList leave;
+    for (const QJsonValue &row : data("/api/get_annual_leave.php?user=1001"))
+        leave.append(row["final_status"].toString() + " " + rangeOf(row));
+    QVERIFY2(leave.contains("Approved 2025-03-04 2025-03-04"), qPrintable(leave.join(", ")));
+    QVERIFY(!types.contains("2025-03-04"));
+
+    QVERIFY(!types.contains("2025-03-09"));                                    // weekly off
+    QVERIFY(!types.contains("2025-03-11") && !types.contains("2025-03-22"));   // absent
+    QCOMPARE(types.value("2025-03-07"), QStringList{"time_in"});               // no check-out
+    QCOMPARE(types.value("2025-03-10"), (QStringList{"time_in", "time_out"})); // present
+    QVERIFY(!types.contains("2025-03-27"));                                    // today: not yet
+
+    // The summary counts up to the given today.
+    const QJsonObject summary =
+        httpGet(server.baseUrl() + "/api/status.php?employee=1001&range=2025-03-01%20-%202025-03-27")
+            .json()
+            .value("data")
+            .toObject()
+            .value("attendance_summary")
+            .toObject();
+    QCOMPARE(summary["absent_days"].toInt(), 2);
+    QCOMPARE(summary["holiday_days"].toInt(), 1);
+    // 26 past days: 3 Sundays off (the 16th worked), the holiday, alternate off, leave, 2 absent.
+    QCOMPARE(summary["present_days"].toInt(), 26 - 3 - 1 - 1 - 1 - 2);
+}
+
+void ServerCommandLineTest::todayMustBeADate()
+{
+    const RunResult result = runToExit({"--port", "0", "--today", "27.03.2025"});
+    QVERIFY(result.finished);
+    QVERIFY(result.exitCode != 0);
+    QVERIFY2(result.errorOutput.contains("--today"), qPrintable(result.errorOutput));
 }
 
 QTEST_GUILESS_MAIN(ServerCommandLineTest)

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QTest>
+#include <QUrl>
 
 class ServerControlTest : public QObject
 {
@@ -21,9 +22,27 @@ private slots:
     void faultWithoutCountLimitLastsUntilReset();
     void skipLetsTheFirstRequestsThrough();
     void requestLogRecordsWhatArrived();
+    void calendarDataIsServedAsSet();
+    void calendarDataRefusalsChangeNothing_data();
+    void calendarDataRefusalsChangeNothing();
+    void balanceAndSummarySetByTest();
 
 private:
     QString url(const QString &path) const { return m_server.baseUrl() + path; }
+    QJsonArray listData(const QString &endpoint, const QString &employeeId) const
+    {
+        return httpGet(url(endpoint + "?user=" + QString::fromLatin1(QUrl::toPercentEncoding(employeeId))))
+            .json()
+            .value("data")
+            .toArray();
+    }
+    QJsonObject summaryFor(const QString &employeeId, const QString &range) const
+    {
+        return httpGet(url("/api/status.php?employee=" +
+                           QString::fromLatin1(QUrl::toPercentEncoding(employeeId)) +
+                           "&range=" + QString::fromLatin1(QUrl::toPercentEncoding(range))))
+            .json();
+    }
 
     DevServer m_server;
 };
@@ -166,6 +185,148 @@ void ServerControlTest::requestLogRecordsWhatArrived()
 
     m_server.reset();
     QCOMPARE(m_server.requests().size(), 0);
+}
+
+void ServerControlTest::calendarDataIsServedAsSet()
+{
+    // Any ID, also one that is not an employee and needs encoding in a query.
+    const QString id = "cal&1 #x";
+    QVERIFY(m_server.setSchedules(id, {QJsonObject{{"description", "Christmas Holiday"},
+                                                   {"from_date", "2025-12-24"},
+                                                   {"to_date", "2025-12-26"}}}));
+    QVERIFY(m_server.setOffDays(
+        id, {QJsonObject{{"day_off", "sunday"}, {"from_date", "2025-06-01"}, {"to_date", "2025-06-30"}}}));
+    QVERIFY(m_server.setAlternateOffDays(
+        id,
+        {QJsonObject{{"alternate_Date", "Saturday"}, {"from_date", "2025-06-09"}, {"to_date", "2025-06-09"}},
+         QJsonObject{
+             {"alternate_Date", "2025-06-15"}, {"from_date", "2025-06-16"}, {"to_date", "2025-06-16"}}}));
+    QVERIFY(m_server.setAnnualLeave(id, {QJsonObject{{"from_date", "2025-06-03"}, {"to_date", "2025-06-04"}},
+                                         QJsonObject{{"from_date", "2025-07-01"},
+                                                     {"to_date", "2025-07-01"},
+                                                     {"description", "Trip"},
+                                                     {"final_status", "pending"},
+                                                     {"no_of_leaves", 1}}}));
+
+    // The members the client reads, with the kinds it reads them as.
+    QCOMPARE(listData("/api/get_schedules.php", id).size(), 1);
+    const QJsonObject schedule = listData("/api/get_schedules.php", id).first().toObject();
+    QCOMPARE(schedule.value("description").toString(), QString("Christmas Holiday"));
+    QCOMPARE(schedule.value("from_date").toString(), QString("2025-12-24"));
+    QCOMPARE(schedule.value("to_date").toString(), QString("2025-12-26"));
+    QCOMPARE(listData("/api/get_off_days.php", id).first().toObject().value("day_off").toString(),
+             QString("sunday"));
+    const QJsonArray alternates = listData("/api/get_alternate_off.php", id);
+    QCOMPARE(alternates.size(), 2);
+    QCOMPARE(alternates[0].toObject().value("alternate_Date").toString(), QString("Saturday"));
+    QCOMPARE(alternates[1].toObject().value("from_date").toString(), QString("2025-06-16"));
+    const QJsonArray leave = listData("/api/get_annual_leave.php", id);
+    QCOMPARE(leave.size(), 2);
+    QCOMPARE(leave[0].toObject().value("final_status").toString(), QString("Approved"));
+    QCOMPARE(leave[0].toObject().value("description").toString(), QString());
+    QCOMPARE(leave[0].toObject().value("no_of_leaves").toInt(), 2);
+    QCOMPARE(leave[1].toObject().value("final_status").toString(), QString("pending"));
+    QCOMPARE(leave[1].toObject().value("description").toString(), QString("Trip"));
+
+    // A call replaces only what it names; an empty list empties it.
+    QVERIFY(m_server.setSchedules(id, {}));
+    QVERIFY(listData("/api/get_schedules.php", id).isEmpty());
+    QCOMPARE(listData("/api/get_alternate_off.php", id).size(), 2);
+    // Another employee's data is their own.
+    QVERIFY(listData("/api/get_alternate_off.php", "cal").isEmpty());
+}
+
+void ServerControlTest::calendarDataRefusalsChangeNothing_data()
+{
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QString>("reason");
+
+    const QJsonObject goodRow{{"description", "New"}, {"from_date", "2025-01-01"}, {"to_date", "2025-01-01"}};
+    QTest::newRow("no employee") << QJsonObject{{"schedules", QJsonArray{goodRow}}} << "employee_id";
+    QTest::newRow("list not an array")
+        << QJsonObject{{"employee_id", "r1"}, {"schedules", goodRow}} << "schedules must be an array";
+    QTest::newRow("date that does not parse")
+        << QJsonObject{{"employee_id", "r1"},
+                       {"off_days",
+                        QJsonArray{QJsonObject{
+                            {"day_off", "Sunday"}, {"from_date", "2025-13-01"}, {"to_date", "2025-12-31"}}}}}
+        << "off_days[0]: from_date and to_date";
+    QTest::newRow("text member missing")
+        << QJsonObject{{"employee_id", "r1"},
+                       {"alternate_off",
+                        QJsonArray{QJsonObject{{"from_date", "2025-01-01"}, {"to_date", "2025-01-01"}}}}}
+        << "alternate_Date must be text";
+    QTest::newRow("unknown member") << QJsonObject{{"employee_id", "r1"}, {"schedule", QJsonArray{}}}
+                                    << "Unknown member: schedule";
+    QTest::newRow("balance not an object")
+        << QJsonObject{{"employee_id", "r1"}, {"balance", 18}} << "balance must be an object or null";
+    QTest::newRow("month that is not one")
+        << QJsonObject{{"employee_id", "r1"}, {"month_summaries", QJsonObject{{"2025-3", QJsonObject{}}}}}
+        << "is not a month";
+    // The good part of a refused call is not taken either.
+    QTest::newRow("good part beside a bad one")
+        << QJsonObject{{"employee_id", "r1"},
+                       {"schedules", QJsonArray{goodRow}},
+                       {"leave",
+                        QJsonArray{QJsonObject{
+                            {"from_date", "2025-01-01"}, {"to_date", "2025-01-02"}, {"no_of_leaves", 1.5}}}}}
+        << "no_of_leaves must be a whole number";
+}
+
+void ServerControlTest::calendarDataRefusalsChangeNothing()
+{
+    QFETCH(QJsonObject, body);
+    QFETCH(QString, reason);
+
+    const QJsonObject oldRow{{"description", "Old"}, {"from_date", "2024-01-01"}, {"to_date", "2024-01-01"}};
+    QVERIFY(m_server.setSchedules("r1", {oldRow}));
+    const TestHttpReply reply = httpPostJson(url("/__control/calendar"), body);
+    QCOMPARE(reply.status, 400);
+    QVERIFY2(reply.json().value("message").toString().contains(reason), reply.body.constData());
+    const QJsonArray schedules = listData("/api/get_schedules.php", "r1");
+    QCOMPARE(schedules.size(), 1);
+    QCOMPARE(schedules.first().toObject().value("description").toString(), QString("Old"));
+}
+
+void ServerControlTest::balanceAndSummarySetByTest()
+{
+    QVERIFY(
+        m_server.seedEmployees({QJsonObject{{"employee_id", "b1"}, {"username", "b1"}, {"password", "pw"}}}));
+    // Values go out as given: a number and a numeric text.
+    QVERIFY(m_server.setLeaveBalance("b1", 18, "7"));
+    const QJsonArray balance = listData("/api/annual_leave.php", "b1");
+    QCOMPARE(balance.size(), 1);
+    QCOMPARE(balance.first().toObject().value("total_annual_leave"), QJsonValue(18));
+    QCOMPARE(balance.first().toObject().value("remaining_annual_leave"), QJsonValue("7"));
+    QVERIFY(m_server.removeLeaveBalance("b1"));
+    const TestHttpReply none = httpGet(url("/api/annual_leave.php?user=b1"));
+    QCOMPARE(none.json().value("status").toString(), QString("success"));
+    QVERIFY(none.json().value("data").toArray().isEmpty());
+
+    const QJsonObject anyMonth{{"present_days", 10}, {"absent_days", 2}};
+    const QJsonObject february{{"present_days", 3}};
+    QVERIFY(m_server.setSummary("b1", anyMonth));
+    QVERIFY(m_server.setSummary("b1", february, "2025-02"));
+    const QJsonObject reply = summaryFor("b1", "2025-02-01 - 2025-02-28");
+    QCOMPARE(reply.value("success"), QJsonValue(true));
+    QCOMPARE(reply.value("data").toObject().value("attendance_summary").toObject(), february);
+    QCOMPARE(summaryFor("b1", "2025-03-01 - 2025-03-14").value("data").toObject().value("attendance_summary"),
+             QJsonValue(anyMonth));
+    // Any value goes out as it is, so a summary of the wrong kind can be served.
+    QVERIFY(m_server.setSummary("b1", QJsonArray{1, 2}));
+    QCOMPARE(summaryFor("b1", "2025-03-01 - 2025-03-14").value("data").toObject().value("attendance_summary"),
+             QJsonValue(QJsonArray{1, 2}));
+
+    // Removed: the server counts again (b1 has no check-ins: the two past weekdays are absent).
+    QVERIFY(m_server.setSummary("b1", QJsonValue::Null));
+    QVERIFY(m_server.setSummary("b1", QJsonValue::Null, "2025-02"));
+    const QJsonObject counted = summaryFor("b1", "2025-02-03 - 2025-02-04")
+                                    .value("data")
+                                    .toObject()
+                                    .value("attendance_summary")
+                                    .toObject();
+    QCOMPARE(counted.value("present_days"), QJsonValue(0));
+    QCOMPARE(counted.value("absent_days"), QJsonValue(2));
 }
 
 QTEST_GUILESS_MAIN(ServerControlTest)

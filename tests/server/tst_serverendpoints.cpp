@@ -60,6 +60,7 @@ private slots:
     void aiStandIn_data();
     void aiStandIn();
     void ipEchoesTheCaller();
+    void taskBoardRemembersTheBrowser();
 
 private:
     QString url(const QString &path) const { return m_server.baseUrl() + path; }
@@ -436,6 +437,42 @@ void ServerEndpointsTest::ipEchoesTheCaller()
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.contentType.startsWith("text/plain"));
     QCOMPARE(reply.body, QByteArray("127.0.0.1"));
+}
+
+void ServerEndpointsTest::taskBoardRemembersTheBrowser()
+{
+    const auto header = [](const TestHttpReply &reply, const QByteArray &name) {
+        for (const auto &[key, value] : reply.headers) {
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        }
+        return QByteArray();
+    };
+    static const QRegularExpression cookiePattern(
+        "^(vorlane_taskboard_visitor=[0-9a-f]{32}); Max-Age=31536000; Path=/; HttpOnly; SameSite=Lax$");
+
+    const TestHttpReply first = httpGet(url("/tasks"));
+    QCOMPARE(first.status, 200);
+    QCOMPARE(first.contentType, QByteArray("text/html; charset=utf-8"));
+    QCOMPARE(header(first, "Cache-Control"), QByteArray("no-store"));
+    QVERIFY(first.body.contains(R"(data-visit="first")"));
+    const QRegularExpressionMatch cookie =
+        cookiePattern.match(QString::fromLatin1(header(first, "Set-Cookie")));
+    QVERIFY2(cookie.hasMatch(), header(first, "Set-Cookie").constData());
+    // Nothing on the page comes from another address.
+    QVERIFY(!first.body.contains("http"));
+
+    const TestHttpReply again =
+        httpGet(url("/tasks"), 5000, {{"Cookie", "a=b; " + cookie.captured(1).toLatin1()}});
+    QVERIFY(again.body.contains(R"(data-visit="returning")"));
+    QVERIFY(again.body.contains("Welcome back"));
+    QVERIFY(header(again, "Set-Cookie").isEmpty());
+
+    // A cookie this server did not give out is not taken for one.
+    const TestHttpReply forged =
+        httpGet(url("/tasks"), 5000, {{"Cookie", "vorlane_taskboard_visitor=forged"}});
+    QVERIFY(forged.body.contains(R"(data-visit="first")"));
+    QVERIFY(!header(forged, "Set-Cookie").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ServerEndpointsTest)

@@ -95,6 +95,58 @@ bool DevServer::seedEmployees(const QJsonArray &employees)
     return QJsonDocument::fromJson(reply).object().value(QStringLiteral("status")) == QLatin1String("ok");
 }
 
+bool DevServer::setCalendarData(const QString &employeeId, const QJsonObject &parts)
+{
+    QJsonObject body = parts;
+    body.insert(QStringLiteral("employee_id"), employeeId);
+    const QJsonObject reply =
+        QJsonDocument::fromJson(control("POST", QStringLiteral("/__control/calendar"), body)).object();
+    if (reply.value(QStringLiteral("status")) == QLatin1String("ok"))
+        return true;
+    qWarning("Calendar data refused: %s", qPrintable(reply.value(QStringLiteral("message")).toString()));
+    return false;
+}
+
+bool DevServer::setSchedules(const QString &employeeId, const QJsonArray &rows)
+{
+    return setCalendarData(employeeId, {{"schedules", rows}});
+}
+
+bool DevServer::setOffDays(const QString &employeeId, const QJsonArray &rows)
+{
+    return setCalendarData(employeeId, {{"off_days", rows}});
+}
+
+bool DevServer::setAlternateOffDays(const QString &employeeId, const QJsonArray &rows)
+{
+    return setCalendarData(employeeId, {{"alternate_off", rows}});
+}
+
+bool DevServer::setAnnualLeave(const QString &employeeId, const QJsonArray &rows)
+{
+    return setCalendarData(employeeId, {{"leave", rows}});
+}
+
+bool DevServer::setLeaveBalance(const QString &employeeId, const QJsonValue &total,
+                                const QJsonValue &remaining)
+{
+    return setCalendarData(employeeId, {{"balance", QJsonObject{{"total_annual_leave", total},
+                                                                {"remaining_annual_leave", remaining}}}});
+}
+
+bool DevServer::removeLeaveBalance(const QString &employeeId)
+{
+    return setCalendarData(employeeId, {{"balance", QJsonValue::Null}});
+}
+
+bool DevServer::setSummary(const QString &employeeId, const QJsonValue &attendanceSummary,
+                           const QString &month)
+{
+    if (month.isEmpty())
+        return setCalendarData(employeeId, {{"summary", attendanceSummary}});
+    return setCalendarData(employeeId, {{"month_summaries", QJsonObject{{month, attendanceSummary}}}});
+}
+
 QByteArray DevServer::control(const QByteArray &method, const QString &path, const QJsonObject &body)
 {
     if (m_baseUrl.isEmpty())

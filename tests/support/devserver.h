@@ -34,6 +34,32 @@ public:
     // Adds employees: [{"employee_id","username","password","email","firstname","lastname"}].
     bool seedEmployees(const QJsonArray &employees);
 
+    // Calendar data of one employee (any ID, also one not seeded). Each call replaces what it
+    // names and leaves the rest; false (with a warning giving the server's reason) on a refusal.
+    // parts: any of "schedules", "off_days", "alternate_off", "leave", "balance", "summary",
+    // "month_summaries", in the shapes of the helpers below.
+    bool setCalendarData(const QString &employeeId, const QJsonObject &parts);
+    // [{"description","from_date","to_date"}], dates as yyyy-MM-dd.
+    bool setSchedules(const QString &employeeId, const QJsonArray &rows);
+    // [{"day_off","from_date","to_date"}].
+    bool setOffDays(const QString &employeeId, const QJsonArray &rows);
+    // [{"alternate_Date","from_date","to_date"}]; alternate_Date is any text.
+    bool setAlternateOffDays(const QString &employeeId, const QJsonArray &rows);
+    // [{"from_date","to_date"} and optionally "description" (""), "final_status" ("Approved"),
+    // "no_of_leaves" (the days of the range)].
+    bool setAnnualLeave(const QString &employeeId, const QJsonArray &rows);
+    // annual_leave.php then answers data [{"employee_id", "total_annual_leave": total,
+    // "remaining_annual_leave": remaining}] with the values as given (a number or a text).
+    bool setLeaveBalance(const QString &employeeId, const QJsonValue &total, const QJsonValue &remaining);
+    // annual_leave.php then answers an empty data array.
+    bool removeLeaveBalance(const QString &employeeId);
+    // status.php then answers attendanceSummary (any JSON value, sent as it is) as
+    // data.attendance_summary: for ranges starting in month ("yyyy-MM"), or for every range
+    // when month is empty. A month's summary goes before the one for every range; a null
+    // value removes the summary, and status.php works it out from the data again.
+    bool setSummary(const QString &employeeId, const QJsonValue &attendanceSummary,
+                    const QString &month = {});
+
 private:
     QByteArray control(const QByteArray &method, const QString &path, const QJsonObject &body);
 

@@ -35,6 +35,7 @@ TestHttpReply finish(QNetworkReply *reply, int timeoutMs)
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.error = reply->error();
     result.contentType = reply->rawHeader("Content-Type");
+    result.headers = reply->rawHeaderPairs();
     if (reply->isOpen())
         result.body = reply->readAll();
     result.elapsedMs = clock.elapsed();
@@ -45,8 +46,12 @@ TestHttpReply finish(QNetworkReply *reply, int timeoutMs)
 QNetworkRequest makeRequest(const QString &url, const TestHeaders &headers)
 {
     QNetworkRequest request{QUrl(url)};
-    for (const auto &[name, value] : headers)
+    for (const auto &[name, value] : headers) {
         request.setRawHeader(name, value);
+        // A test that sends a cookie sends that one alone, not those the manager has kept.
+        if (name.compare("Cookie", Qt::CaseInsensitive) == 0)
+            request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    }
     return request;
 }
 

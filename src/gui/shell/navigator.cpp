@@ -27,12 +27,13 @@ void Navigator::openCalendarPage()
 
 void Navigator::openTaskBoard()
 {
-    if (!m_taskBoardFactory) {
-        showMessage(QStringLiteral("The task board is not available in this build"),
+    QWidget *screen = m_taskBoardFactory ? m_taskBoardFactory() : nullptr;
+    if (!screen) {
+        showMessage(QStringLiteral("The task board is not available"),
                     QColor::fromRgba(StatusColors::partialSuccess), 4000);
         return;
     }
-    push(m_taskBoardFactory());
+    push(screen);
 }
 
 void Navigator::push(QWidget *screen)

@@ -20,8 +20,9 @@ public:
     void openLockPage();
     void openCalendarPage();
 
-    // The task board screen lives in a target of its own (it brings the embedded browser); the
-    // app hands in how to make it. Without a factory the navigator says it is not available.
+    // The task board screen lives in a module of its own (it brings the embedded browser); the
+    // app hands in how to make it (TaskBoardLoader). Without a factory, or when the factory
+    // makes nothing, the navigator says it is not available.
     void setTaskBoardFactory(std::function<QWidget *()> factory) { m_taskBoardFactory = std::move(factory); }
     void openTaskBoard();
 

@@ -1,0 +1,72 @@
+#include "gui/shell/taskboardloader.h"
+
+#include "core/diagnostics.h"
+#include "gui/shell/navigator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt's own, declared in a private header: the context every OpenGL context of the application
+// shares with, which the web engine renders through.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace {
+
+// What Qt::AA_ShareOpenGLContexts set before the application would have made at start, made on
+// the first visit instead: at start it costs every run about 50 MB for the OpenGL driver.
+void shareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    // Deleted with the application, after the web engine has shut down.
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    if (context->create())
+        qt_gl_set_global_share_context(context);
+    else
+        delete context; // no OpenGL here: the web engine falls back on its own
+}
+
+} // namespace
+
+TaskBoardLoader::TaskBoardLoader(const QString &modulePath, const QString &address, const QString &dataDir)
+    : m_modulePath(modulePath), m_address(address), m_dataDir(dataDir)
+{}
+
+TaskBoardLoader::~TaskBoardLoader() = default;
+
+QString TaskBoardLoader::besideProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vorlane-taskboard.so"));
+}
+
+void TaskBoardLoader::attachTo(Navigator &navigator)
+{
+    navigator.setTaskBoardFactory([this, &navigator]() -> QWidget * {
+        TaskBoardModule *board = module();
+        if (!board)
+            return nullptr;
+        return board->openScreen([&navigator](QWidget *screen) {
+            if (navigator.currentScreen() == screen) // not a second click while it closes
+                navigator.pop();
+        });
+    });
+}
+
+TaskBoardModule *TaskBoardLoader::module()
+{
+    if (m_module)
+        return m_module.get();
+    shareOpenGLContexts();
+    // Never unloaded: the web engine cannot be unloaded from a running process.
+    QLibrary library(m_modulePath);
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    const auto create = reinterpret_cast<CreateTaskBoardModule>(library.resolve(createTaskBoardModuleName));
+    if (!create) {
+        Diagnostics::print(u"Task board: cannot load " + m_modulePath + u": " + library.errorString());
+        return nullptr;
+    }
+    m_module.reset(create(m_address, m_dataDir));
+    return m_module.get();
+}

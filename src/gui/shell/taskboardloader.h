@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gui/shell/taskboardmodule.h"
+
+#include <QString>
+#include <memory>
+
+class Navigator;
+
+// Opens the task board for the navigator from its module, loaded on the first visit only (see
+// TaskBoardModule). A module that cannot be loaded is reported, and the navigator says the task
+// board is not available. Outlives every task board screen.
+class TaskBoardLoader
+{
+public:
+    TaskBoardLoader(const QString &modulePath, const QString &address, const QString &dataDir);
+    ~TaskBoardLoader();
+    TaskBoardLoader(const TaskBoardLoader &) = delete;
+    TaskBoardLoader &operator=(const TaskBoardLoader &) = delete;
+
+    // The module beside the program.
+    static QString besideProgram();
+    void attachTo(Navigator &navigator);
+
+private:
+    TaskBoardModule *module();
+
+    QString m_modulePath;
+    QString m_address;
+    QString m_dataDir;
+    std::unique_ptr<TaskBoardModule> m_module;
+};
