@@ -136,18 +136,21 @@ private slots:
         QVERIFY(!CalendarPageState::isWideLayout(599));
     }
 
-    void startUpLoadsInOrderAndArmsTheManager()
+    void startUpLoadsEverythingAndArmsTheManager()
     {
         auto page = openPage();
         QVERIFY(m_env->attendance.isStarted());
         QCOMPARE(page->nameChipText(), u"Ann Lee"_s);
         QVERIFY(!page->isLoading());
-        // The manager, bound first, asks whether the server is there; then the two log loads
-        // leave in order, and the sync step asks again.
+        // Every loader asked the server once; requests travel on parallel connections, so the
+        // order they arrive in is not the order they left in.
         const QStringList sent = paths();
-        QCOMPARE(sent.value(0), u"/api/ping.php"_s);
-        QCOMPARE(sent.mid(1, 2), (QStringList{logsPath, logsPath}));
-        QVERIFY(sent.count(u"/api/ping.php"_s) >= 2);
+        for (const QString &path :
+             {logsPath, u"/api/status.php"_s, u"/api/get_schedules.php"_s, u"/api/get_off_days.php"_s,
+              u"/api/get_alternate_off.php"_s, u"/api/annual_leave.php"_s, u"/api/get_annual_leave.php"_s})
+            QVERIFY2(sent.contains(path), qPrintable(path));
+        QCOMPARE(sent.count(logsPath), 2);
+        QVERIFY(sent.count(u"/api/ping.php"_s) >= 2); // the manager's own check and the sync step
     }
 
     void disposalStopsTheManagerClockAndWatch()
