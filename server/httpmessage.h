@@ -33,7 +33,7 @@ struct HttpReply
     int status = 200;
     QByteArray contentType; // empty: no Content-Type header at all
     QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> extraHeaders; // such as Set-Cookie
+    QList<QPair<QByteArray, QByteArray>> headers; // any further headers (Set-Cookie, a scripted Location)
 };
 
 inline const QByteArray jsonContentType = QByteArrayLiteral("application/json; charset=utf-8");

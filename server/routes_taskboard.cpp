@@ -75,12 +75,12 @@ HttpReply taskBoard(const HttpRequest &request)
     const bool returning = !knownVisitor(request).isEmpty();
     HttpReply reply{200, QByteArrayLiteral("text/html; charset=utf-8"), page(returning), {}};
     // Every visit reaches the server, so a reload is never answered from a cache.
-    reply.extraHeaders.append({QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store")});
+    reply.headers.append({QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store")});
     if (!returning) {
         const QByteArray cookie = visitorCookie + '=' + newVisitorId() +
                                   "; Max-Age=" + QByteArray::number(visitorCookieDays * 24 * 3600) +
                                   "; Path=/; HttpOnly; SameSite=Lax";
-        reply.extraHeaders.append({QByteArrayLiteral("Set-Cookie"), cookie});
+        reply.headers.append({QByteArrayLiteral("Set-Cookie"), cookie});
     }
     return reply;
 }

@@ -84,13 +84,19 @@ HttpReply TestControl::addFault(const HttpRequest &request)
     armed.fault.delayMs = qMax(0, body->value("delay_ms").toInt(0));
     armed.fault.hang = body->value("hang").toBool(false);
     armed.fault.drop = body->value("drop").toBool(false);
-    if (body->contains("status") || body->contains("body") || body->contains("content_type")) {
+    if (body->contains("status") || body->contains("body") || body->contains("content_type") ||
+        body->contains("headers")) {
         const int status = body->value("status").toInt(200);
         if (status < 100 || status > 999)
             return errorReply(400, QStringLiteral("\"status\" must be an HTTP status code"));
-        armed.fault.reply = HttpReply{
-            status, body->value("content_type").toString(QString::fromLatin1(jsonContentType)).toUtf8(),
-            body->value("body").toString().toUtf8()};
+        armed.fault.reply =
+            HttpReply{status,
+                      body->value("content_type").toString(QString::fromLatin1(jsonContentType)).toUtf8(),
+                      body->value("body").toString().toUtf8(),
+                      {}};
+        const QJsonObject headers = body->value("headers").toObject();
+        for (auto it = headers.begin(); it != headers.end(); ++it)
+            armed.fault.reply->headers.append({it.key().toUtf8(), it.value().toString().toUtf8()});
     }
     m_faults.insert(path, armed);
     return jsonReply({{"status", "ok"}});

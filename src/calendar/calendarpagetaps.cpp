@@ -100,6 +100,9 @@ QCoro::Task<> CalendarPageState::openLateReasonScreen(LateArrival arrival,
     }
     m_running = AttendanceButtons::Running::Nothing;
     emit buttonsChanged();
+    // Nothing is recorded until the server accepts the late check-in, so the day's memory must
+    // not say "checked in" meanwhile: a screen left by closing the app would keep it so.
+    AttendanceLocalState::restore(m_services.settings, arrival.employeeId, before);
     QPointer<CalendarPageState> self(this);
     arrival.onSubmitted = [self] { return afterLateCheckInOf(self); };
     const LateReasonOpener open = m_lateReasonOpener;
@@ -115,6 +118,7 @@ QCoro::Task<> CalendarPageState::afterLateCheckInOf(QPointer<CalendarPageState> 
 QCoro::Task<> CalendarPageState::afterLateCheckIn()
 {
     QPointer<CalendarPageState> self(this);
+    AttendanceLocalState::recordTap(m_services.settings, m_employeeId, timeIn);
     ++m_logsGeneration;
     co_await loadLocalAttendanceData();
     if (!self)

@@ -57,6 +57,10 @@ HttpClient::HttpClient(const Timings &timings, QObject *parent) : QObject(parent
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
     QNetworkRequest networkRequest(request.url);
+    // A redirect is answered as it came: following it would repeat a POST, headers and all
+    // (the AI key among them), to an address nobody configured.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 

@@ -11,6 +11,7 @@
 #include "testhttp.h"
 #include "testservices.h"
 
+#include <QCoroTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -337,7 +338,9 @@ private slots:
             QCOMPARE(count(markPath), 0); // the late screen sends it
             QVERIFY(!page->lastCheckInTime());
         }
-        QCOMPARE(page->buttonState(), AttendanceButtonState::checkedInTooRecent);
+        // A screen closed without an accepted late check-in recorded nothing.
+        QCOMPARE(page->buttonState(), lateMinutes < 0 ? AttendanceButtonState::checkedInTooRecent
+                                                      : AttendanceButtonState::canCheckIn);
         QVERIFY(!page->isProcessing());
     }
 
@@ -391,6 +394,29 @@ private slots:
         await(page->markTimeIn());
         waitIdle();
         QCOMPARE(page->todaysEntries().size(), 1);
+        QCOMPARE(page->buttonState(), AttendanceButtonState::checkedInTooRecent);
+        QVERIFY(AttendanceLocalState::isWithinCooldown(settings(), employee));
+    }
+
+    void lateScreenLeftUnsubmittedRemembersNoCheckIn()
+    {
+        // The app closed while the screen was open: it never returns and sends nothing.
+        auto page = openPage();
+        bool screenOpen = false;
+        page->setLateReasonOpener([&screenOpen](LateArrival) -> QCoro::Task<> {
+            screenOpen = true;
+            co_await QCoro::sleepFor(std::chrono::hours(1));
+        });
+        m_clock->set(QDateTime(day, QTime(9, 20)));
+        auto tap = page->markTimeIn();
+        QTRY_VERIFY(screenOpen);
+        QVERIFY(!settings().contains(SettingsKeys::attStateLastType(employee, day)));
+
+        // Started again the same day: the employee can check in.
+        CalendarPageState restarted(m_env->app());
+        restarted.loadButtonState();
+        QCOMPARE(restarted.buttonState(), AttendanceButtonState::canCheckIn);
+        page.reset();
     }
 
     void offlineCheckIn()

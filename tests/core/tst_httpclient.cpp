@@ -67,6 +67,21 @@ private slots:
         QVERIFY(!response.jsonObject());
     }
 
+    void redirectIsAnsweredNotFollowed()
+    {
+        m_server.setFault(
+            QStringLiteral("/api/login.php"),
+            {{"status", 302}, {"headers", QJsonObject{{"Location", url(QStringLiteral("/ip")).toString()}}}});
+        const HttpResponse response = QCoro::waitFor(
+            m_http.postJson(url(QStringLiteral("/api/login.php")), QJsonObject{{"login", "1001"}}, 5s));
+        QVERIFY(!response.failed());
+        QCOMPARE(response.statusCode, 302);
+        // The POST went out once, and nothing went to where the redirect pointed.
+        const QJsonArray log = m_server.requests();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].toObject().value("path").toString(), QStringLiteral("/api/login.php"));
+    }
+
     void timeLimitCoversTheWholeExchange_data()
     {
         QTest::addColumn<QJsonObject>("fault");

@@ -3,10 +3,10 @@
 #include <QProcessEnvironment>
 
 namespace {
-AppConfig configFor(const QString &serverBaseUrl)
+AppConfig configFor(const QString &serverBaseUrl, const QProcessEnvironment &extraConfig)
 {
     const QString ip = serverBaseUrl + u"/ip";
-    QProcessEnvironment environment;
+    QProcessEnvironment environment = extraConfig;
     environment.insert(AppConfig::environmentName(AppConfig::serverBaseUrlKey), serverBaseUrl);
     environment.insert(AppConfig::environmentName(AppConfig::ipEchoUrl1Key), ip);
     environment.insert(AppConfig::environmentName(AppConfig::ipEchoUrl2Key), ip);
@@ -15,9 +15,9 @@ AppConfig configFor(const QString &serverBaseUrl)
 }
 } // namespace
 
-TestServices::TestServices(const QString &serverBaseUrl)
+TestServices::TestServices(const QString &serverBaseUrl, const QProcessEnvironment &extraConfig)
     : settings(std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")))),
-      config(configFor(serverBaseUrl)), reachability(connectivity, http, config.serverBaseUrl()),
+      config(configFor(serverBaseUrl, extraConfig)), reachability(connectivity, http, config.serverBaseUrl()),
       session(*settings), offlineLogins(*settings),
       attendance(*settings, http, config.serverBaseUrl(), reachability, database, background, timings)
 {

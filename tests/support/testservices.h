@@ -15,6 +15,7 @@
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
 
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -31,8 +32,9 @@ public:
 class TestServices
 {
 public:
-    // serverBaseUrl also serves the IP echo at "/ip".
-    explicit TestServices(const QString &serverBaseUrl);
+    // serverBaseUrl also serves the IP echo at "/ip"; extraConfig holds further VORLANE_<KEY>
+    // values (the AI service's address and key).
+    explicit TestServices(const QString &serverBaseUrl, const QProcessEnvironment &extraConfig = {});
     ~TestServices();
 
     // Every duration short enough for a test; requests give up after two seconds.

@@ -17,6 +17,7 @@
 #include "gui/calendar/monthlysummarypanel.h"
 #include "gui/calendar/timeoutdialog.h"
 #include "gui/calendar/todaytable.h"
+#include "gui/late/latereasonscreen.h"
 #include "gui/login/signinicons.h"
 #include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
@@ -25,6 +26,8 @@
 #include "gui/widgets/materialicons.h"
 #include "signin/appservices.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -127,6 +130,9 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
         SyncNotificationView::show(&m_navigator, result);
         m_state->recordsSynced(result);
     });
+
+    state.setLateReasonOpener(
+        [this](LateArrival arrival) { return openLateReasonScreen(std::move(arrival)); });
 
     state.initialize();
     network->start();
@@ -307,6 +313,16 @@ void CalendarPage::showTimeOutConfirmation()
 void CalendarPage::openLeaveRequest()
 {
     showMessage(QStringLiteral("Leave requests are not available yet"), StatusColors::partialSuccess, 4000);
+}
+
+QCoro::Task<> CalendarPage::openLateReasonScreen(LateArrival arrival)
+{
+    auto *screen = new LateReasonScreen(m_services, m_navigator, arrival.employeeId, arrival.scheduledTime,
+                                        arrival.lateMinutes, arrival.onSubmitted);
+    // Also finished should the screen go without a word (its window torn down).
+    QFuture<void> closed = QtFuture::connect(screen, &LateReasonScreen::closed);
+    m_navigator.push(screen);
+    co_await closed;
 }
 
 void CalendarPage::showMessage(const QString &text, quint32 argb, int durationMs)

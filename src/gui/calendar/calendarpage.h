@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +12,7 @@ class MonthGridWidget;
 class MonthlySummaryPanel;
 class CheckOutOverlay;
 class DayDetailsCard;
+struct LateArrival;
 class Navigator;
 class QBoxLayout;
 class QStackedWidget;
@@ -42,6 +44,8 @@ private:
     // The leave panel's "Request".
     void openLeaveRequest();
     void showMessage(const QString &text, quint32 argb, int durationMs);
+    // Pushes the late reason screen; finishes when it has closed.
+    QCoro::Task<> openLateReasonScreen(LateArrival arrival);
 
     AppServices &m_services;
     Navigator &m_navigator;

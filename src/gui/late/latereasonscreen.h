@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+#include <functional>
+
+struct AppServices;
+class FadeAndRiseEffect;
+class LateReasonScreenState;
+class Navigator;
+class QLabel;
+class QPlainTextEdit;
+class QVariantAnimation;
+class SubmitReasonButton;
+
+// The full page that asks why a check-in is late. It cannot be left: back and Escape do
+// nothing, and only an accepted late check-in closes it.
+class LateReasonScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int entranceMs = 500;
+
+    LateReasonScreen(AppServices &services, Navigator &navigator, QString employeeId, QString scheduledTime,
+                     qint64 lateMinutes, std::function<QCoro::Task<>()> onSubmitted,
+                     QWidget *parent = nullptr);
+    LateReasonScreenState &state() const { return *m_state; }
+
+signals:
+    // The screen is done: the late check-in was accepted, or the whole window was closed.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildContent();
+    QWidget *buildCard(QWidget *parent);
+    void reasonEdited();
+    void redraw();
+    void leave();
+
+    Navigator &m_navigator;
+    LateReasonScreenState *m_state;
+    QWidget *m_content = nullptr;
+    FadeAndRiseEffect *m_entranceEffect = nullptr;
+    QVariantAnimation *m_entrance = nullptr;
+    QPlainTextEdit *m_field = nullptr;
+    QLabel *m_counter = nullptr;
+    QWidget *m_errorRow = nullptr;
+    QLabel *m_error = nullptr;
+    SubmitReasonButton *m_submit = nullptr;
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,86 @@
+#include "gui/late/submitreasonbutton.h"
+
+#include "gui/theme/apptheme.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/materialicons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int buttonHeight = 50;
+constexpr int spinnerSize = 18;
+constexpr QRgb disabledGrey = 0xFFE0E0E0;
+const QString idleText = QStringLiteral("Submit & Check In");
+const QString submittingText = QStringLiteral("Validating...");
+
+QLabel *faceLabel(const QString &text, const QString &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    return label;
+}
+} // namespace
+
+SubmitReasonButton::SubmitReasonButton(QWidget *parent)
+    : QPushButton(parent), m_faces(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("submitReasonButton"));
+    setAccessibleName(idleText);
+    setFixedHeight(buttonHeight);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
+                                 "QPushButton:hover { background: %2; }"
+                                 "QPushButton:disabled { background: %3; }")
+                      .arg(AppTheme::current().primary.name(), AppTheme::current().primary.darker(110).name(),
+                           QColor(disabledGrey).name()));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_faces->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_faces->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_faces->addWidget(buildIdleFace());
+    m_faces->addWidget(buildSubmittingFace());
+    layout->addWidget(m_faces);
+}
+
+QWidget *SubmitReasonButton::buildIdleFace()
+{
+    auto *face = new QWidget(m_faces);
+    auto *row = new QHBoxLayout(face);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch();
+    row->addWidget(new IconLabel(QStringLiteral("send"), Qt::white, 20, face));
+    row->addWidget(
+        faceLabel(idleText, QStringLiteral("color: white; font-size: 15px; font-weight: 600;"), face));
+    row->addStretch();
+    return face;
+}
+
+QWidget *SubmitReasonButton::buildSubmittingFace()
+{
+    auto *face = new QWidget(m_faces);
+    auto *column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(2);
+    m_spinner = new CircularProgressIndicator(face, spinnerSize);
+    m_spinner->setObjectName(QStringLiteral("submitReasonSpinner"));
+    m_spinner->setColor(Qt::white);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    // White at 70 %.
+    QLabel *text =
+        faceLabel(submittingText, QStringLiteral("color: rgba(255, 255, 255, 179); font-size: 11px;"), face);
+    text->setObjectName(QStringLiteral("submitReasonValidating"));
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    return face;
+}
+
+void SubmitReasonButton::setSubmitting(bool submitting)
+{
+    setEnabled(!submitting);
+    m_faces->setCurrentIndex(submitting ? 1 : 0);
+    setAccessibleDescription(submitting ? submittingText : QString());
+}
