@@ -5,9 +5,10 @@
 #include "core/backgroundwork.h"
 #include "core/connectivityservice.h"
 #include "core/deviceidentity.h"
+#include "core/diagnostics.h"
 #include "core/httpclient.h"
+#include "core/rotatinglogfile.h"
 #include "core/settingsstore.h"
-#include "core/statuscolors.h"
 #include "core/timings.h"
 #include "firstscreenprobe.h"
 #include "gui/shell/myapp.h"
@@ -15,33 +16,53 @@
 #include "gui/theme/apptheme.h"
 #include "signin/appservices.h"
 #include "signin/session.h"
+#include "singleinstance.h"
 #include "startup.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QDir>
 #include <QLocale>
+#include <QScopeGuard>
 #include <memory>
-
-namespace {
-constexpr int missingConfigNoticeMs = 12000;
-// The longest a closing app waits for pending work: an IP look-up and a record's time limit.
-constexpr std::chrono::milliseconds pendingWorkLimit{15000};
-} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORLANE_VERSION));
+
+    // Everything up to here needs no display: --help, --version, and a start that only
+    // brings the running window to the front.
+    Startup::Options options;
+    QString dataDir;
+    std::unique_ptr<SingleInstance> instance;
+    {
+        const QCoreApplication early(argc, argv);
+        options = Startup::parseCommandLine(early);
+        dataDir = Startup::registerDataFolder(options.dataDir);
+        instance = std::make_unique<SingleInstance>(dataDir);
+        switch (instance->claim(Startup::pendingWorkLimit + Startup::lockWaitSlack)) {
+        case SingleInstance::Claim::First:
+            break;
+        case SingleInstance::Claim::Activated:
+            Diagnostics::print(QStringLiteral("Vorlane is already running: brought its window to the front"));
+            return 0;
+        case SingleInstance::Claim::Busy:
+            Diagnostics::print(u"Vorlane is already running for " + dataDir +
+                               u" but does not answer; not starting a second one");
+            return 1;
+        }
+    }
+
+    RotatingLogFile log(QDir(dataDir).filePath(RotatingLogFile::fileName));
+    Startup::openSupportLog(log);
+    const auto closeLog = qScopeGuard([] { Diagnostics::setSink({}); });
+
+    QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    QCommandLineParser parser;
-    const Startup::Options options = Startup::parseCommandLine(parser, application);
-
     const DeviceIdentity device;
     Startup::registerDeviceIdentity(device);
-    const QString dataDir = Startup::registerDataFolder(options.dataDir);
     const auto settings = options.settingsFile.isEmpty()
                               ? std::make_unique<SettingsStore>()
                               : std::make_unique<SettingsStore>(options.settingsFile);
@@ -76,19 +97,25 @@ int main(int argc, char *argv[])
 
     AppTheme::apply(application);
     MyApp window(services);
-    if (const QStringList missing = config.missingKeys(); !missing.isEmpty())
-        window.navigator().showMessage(u"Configuration incomplete: " + missing.join(QStringLiteral(", ")) +
-                                           u" not set. Features that need them will not work.",
-                                       QColor::fromRgba(StatusColors::partialSuccess), missingConfigNoticeMs);
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
     if (!probe.isEmpty())
         new FirstScreenProbe(window.navigator(), window, probe == u"1" ? QString() : probe);
 
+    instance->listen([&window] {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+
     // Closing the window lets work that must not be lost (a sign-in log record) finish first.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
-                     [&background] { background.whenDone(pendingWorkLimit, &QCoreApplication::quit); });
+                     [&background, &instance] {
+                         instance->stopListening();
+                         background.whenDone(Startup::pendingWorkLimit, &QCoreApplication::quit);
+                     });
 
     window.show();
     return application.exec();

@@ -108,6 +108,16 @@ QCoro::Task<> LoginPageState::login()
         co_return;
     }
 
+    if (!m_services.config.has(AppConfig::serverBaseUrlKey)) {
+        // No request can go anywhere: say what to configure rather than show a client error.
+        m_errorMessage = u"Cannot sign in: the attendance server's address is not configured. " +
+                         m_services.config.missingNotice({AppConfig::serverBaseUrlKey});
+        print(u"🔴 [LOGIN] " + m_errorMessage);
+        m_isLoading = false;
+        emit changed();
+        co_return;
+    }
+
     QPointer<LoginPageState> self(this);
     print(QStringLiteral("🟢 [LOGIN] Starting login process..."));
     const QString id = m_employeeIdText.trimmed();

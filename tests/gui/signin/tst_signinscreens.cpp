@@ -144,7 +144,7 @@ void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
     QTest::mouseClick(find<QPushButton>(u"unlockButton"_s), Qt::LeftButton);
     auto *page = qobject_cast<LockPage *>(m_navigator->currentScreen());
     QTRY_VERIFY(page->questionDialog());
-    QVERIFY(page->questionDialog()->findChild<QLabel *>(u"questionText"_s)->text().size() > 10);
+    QVERIFY(page->questionDialog()->textLabel()->accessibleName().size() > 10);
     QTest::mouseClick(page->questionDialog()->findChild<QPushButton *>(u"questionYesButton"_s),
                       Qt::LeftButton);
     QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"calendarPage"_s);
