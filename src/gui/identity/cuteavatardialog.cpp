@@ -30,7 +30,7 @@ class AvatarWidget : public QWidget
 public:
     explicit AvatarWidget(QWidget *parent) : QWidget(parent)
     {
-        setFixedSize(avatarSize + 24, avatarSize + 16);
+        setFixedSize(avatarSize + 24, avatarSize + 24);
         m_bounce = repeating(bounceMs, QEasingCurve::InOutSine);
         m_float = repeating(floatMs, QEasingCurve::InOutQuad);
     }

@@ -34,6 +34,8 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Not a Tab stop of its own: it scrolls to whichever field has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *background = new GradientBackground(scroll);
     scroll->setWidget(background);
     outer->addWidget(scroll);

@@ -91,6 +91,8 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Not a Tab stop of its own: it scrolls to whichever field has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *background = new GradientBackground(scroll);
     scroll->setWidget(background);
     layout->addWidget(scroll, 1);

@@ -56,6 +56,8 @@ QString AppTheme::styleSheet()
     // A transparent border of the ring's width in every state keeps the size the same when
     // the ring appears; the background is drawn beneath the border.
     return QStringLiteral(
+               // The ring replaces the style's own dotted focus rectangle.
+               "QPushButton[role], QToolButton[role], QCheckBox { outline: none; }"
                "QPushButton[role] { border: 2px solid transparent; }"
                "QPushButton[role=\"filled\"] { background: %1; color: white; font-weight: bold;"
                " font-size: 15px; border-radius: 8px; }"

@@ -19,7 +19,7 @@ ModalOverlay::ModalOverlay(QWidget *window, QColor scrim) : QWidget(window), m_s
     setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+            [this](QWidget *old, QWidget *now) { keepFocusInside(old, now); });
     hide();
 }
 
@@ -150,17 +150,17 @@ bool ModalOverlay::belongsToLayerAbove(const QWidget *widget) const
     return false;
 }
 
-void ModalOverlay::keepFocusInside(QWidget *now)
+void ModalOverlay::keepFocusInside(QWidget *old, QWidget *now)
 {
     if (!m_open || !now || now == this || now->window() != window() || isAncestorOf(now) ||
         belongsToLayerAbove(now) || !isTopmost())
         return;
-    // The page beneath took the focus (a redraw, a click that slipped through): take it back.
-    const QList<QWidget *> controls = focusableControls();
-    if (controls.isEmpty())
-        setFocus(Qt::PopupFocusReason);
+    // The page beneath took the focus (a redraw, a disabled button handing it on): give it
+    // back to where it was on this layer.
+    if (old && (old == this || isAncestorOf(old)) && old->isVisible() && old->isEnabled())
+        old->setFocus(Qt::PopupFocusReason);
     else
-        controls.constFirst()->setFocus(Qt::PopupFocusReason);
+        setFocus(Qt::PopupFocusReason);
 }
 
 void ModalOverlay::release()

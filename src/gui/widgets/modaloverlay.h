@@ -43,7 +43,7 @@ protected:
 private:
     bool isTopmost() const;
     bool belongsToLayerAbove(const QWidget *widget) const;
-    void keepFocusInside(QWidget *now);
+    void keepFocusInside(QWidget *old, QWidget *now);
     void release();
 
     QColor m_scrim;
