@@ -30,16 +30,14 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORLANE_VERSION));
 
-    // Everything up to here needs no display: --help, --version, and a start that only
-    // brings the running window to the front.
-    Startup::Options options;
-    QString dataDir;
-    std::unique_ptr<SingleInstance> instance;
-    {
-        const QCoreApplication early(argc, argv);
-        options = Startup::parseCommandLine(early);
-        dataDir = Startup::registerDataFolder(options.dataDir);
-        instance = std::make_unique<SingleInstance>(dataDir);
+    // Nothing up to the QApplication needs a display: --help, --version, and a start that only
+    // brings the running window to the front. An application object is made only where one
+    // is needed, to print or to talk to the running instance.
+    const Startup::Options options = Startup::parseCommandLine(argc, argv);
+    const QString dataDir = Startup::registerDataFolder(options.dataDir);
+    const auto instance = std::make_unique<SingleInstance>(dataDir);
+    if (!instance->tryLock()) {
+        const QCoreApplication waiting(argc, argv);
         switch (instance->claim(Startup::pendingWorkLimit + Startup::lockWaitSlack)) {
         case SingleInstance::Claim::First:
             break;

@@ -38,19 +38,25 @@ SingleInstance::SingleInstance(const QString &dataDir)
 
 SingleInstance::~SingleInstance() = default;
 
+bool SingleInstance::tryLock()
+{
+    if (m_lock.tryLock(0))
+        return true;
+    if (m_lock.error() == QLockFile::LockFailedError)
+        return false;
+    Diagnostics::print(u"Cannot take the lock " + m_lockPath +
+                       u"; starting without the check for a running Vorlane");
+    return true;
+}
+
 SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
 {
     QElapsedTimer waited;
     waited.start();
     bool toldWaiting = false;
     for (;;) {
-        if (m_lock.tryLock(0))
+        if (tryLock())
             return Claim::First;
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            Diagnostics::print(u"Cannot take the lock " + m_lockPath +
-                               u"; starting without the check for a running Vorlane");
-            return Claim::First;
-        }
         if (askRunningToActivate())
             return Claim::Activated;
         if (waited.elapsed() >= patience.count())

@@ -24,7 +24,9 @@ public:
     explicit SingleInstance(const QString &dataDir);
     ~SingleInstance();
 
-    // Blocks, without an event loop, for at most patience.
+    // Takes the lock if nobody holds it (or its holder has died); needs no application object.
+    bool tryLock();
+    // Blocks, without an event loop, for at most patience; needs an application object.
     Claim claim(std::chrono::milliseconds patience);
     // After claim() gave First: each later start calls activate.
     void listen(std::function<void()> activate);

@@ -74,7 +74,7 @@ QStringList withoutToolkitOptions(const QStringList &arguments)
     return kept;
 }
 
-Options parseCommandLine(const QCoreApplication &application)
+Options parseCommandLine(int &argc, char **argv)
 {
     QCommandLineParser parser;
     const QCommandLineOption config(QStringLiteral("config"),
@@ -86,11 +86,20 @@ Options parseCommandLine(const QCoreApplication &application)
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Keep attendance.db and the log file in the folder DIR."),
                                      QStringLiteral("DIR"));
-    parser.setApplicationDescription(description());
     parser.addOptions({config, settings, dataDir});
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.process(withoutToolkitOptions(application.arguments()));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const bool parsed = parser.parse(withoutToolkitOptions(arguments));
+    if (!parsed || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
+        parser.isSet(QStringLiteral("version"))) {
+        // Printing help, the version or the error needs an application object; it exits.
+        const QCoreApplication printer(argc, argv);
+        parser.setApplicationDescription(description());
+        parser.process(withoutToolkitOptions(printer.arguments()));
+    }
     return {parser.value(config), parser.value(settings), parser.value(dataDir)};
 }
 

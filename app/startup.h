@@ -5,7 +5,6 @@
 #include <chrono>
 
 class AppConfig;
-class QCoreApplication;
 class RotatingLogFile;
 class SettingsStore;
 class DeviceIdentity;
@@ -26,10 +25,10 @@ struct Options
     QString dataDir;
 };
 
-// Parses the command line before any window system is involved; --help and --version print
-// and exit, an unknown option prints the error and exits with 1. The toolkit's own options
-// (-platform, -style, ...) are left for it.
-Options parseCommandLine(const QCoreApplication &application);
+// Parses the command line before any application object exists; --help and --version print
+// and exit, an unknown option prints the error and exits with 1, none of them needing a
+// display. The toolkit's own options (-platform, -style, ...) are left for it.
+Options parseCommandLine(int &argc, char **argv);
 // The arguments without the options that QApplication takes for itself.
 QStringList withoutToolkitOptions(const QStringList &arguments);
 
