@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QScopeGuard>
+#include <future>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -30,32 +31,28 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORLANE_VERSION));
 
-    // Nothing up to the QApplication needs a display: --help, --version, and a start that only
-    // brings the running window to the front. An application object is made only where one
-    // is needed, to print or to talk to the running instance.
+    // --help and --version need no display, nor does a start that only brings the running
+    // window to the front where no window system is at hand.
     const Startup::Options options = Startup::parseCommandLine(argc, argv);
     const QString dataDir = Startup::registerDataFolder(options.dataDir);
     const auto instance = std::make_unique<SingleInstance>(dataDir);
-    if (!instance->tryLock()) {
-        const QCoreApplication waiting(argc, argv);
-        switch (instance->claim(Startup::pendingWorkLimit + Startup::lockWaitSlack)) {
-        case SingleInstance::Claim::First:
-            break;
-        case SingleInstance::Claim::Activated:
-            Diagnostics::print(QStringLiteral("Vorlane is already running: brought its window to the front"));
-            return 0;
-        case SingleInstance::Claim::Busy:
-            Diagnostics::print(u"Vorlane is already running for " + dataDir +
-                               u" but does not answer; not starting a second one");
-            return 1;
-        }
+    // Taking the lock writes its file through to disk, slow on a busy disk: the window system
+    // is set up meanwhile where there is one.
+    std::future<bool> locked = std::async(std::launch::async, [&instance] { return instance->tryLock(); });
+    std::unique_ptr<QApplication> application;
+    if (Startup::windowSystemAtHand())
+        application = std::make_unique<QApplication>(argc, argv);
+    if (!locked.get()) {
+        if (const std::optional<int> exitCode = Startup::deferToRunningInstance(*instance, argc, argv))
+            return *exitCode;
     }
 
     RotatingLogFile log(QDir(dataDir).filePath(RotatingLogFile::fileName));
     Startup::openSupportLog(log);
     const auto closeLog = qScopeGuard([] { Diagnostics::setSink({}); });
 
-    QApplication application(argc, argv);
+    if (!application)
+        application = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
@@ -93,7 +90,7 @@ int main(int argc, char *argv[])
                          .attendance = attendance,
                          .dataDir = dataDir};
 
-    AppTheme::apply(application);
+    AppTheme::apply(*application);
     MyApp window(services);
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
@@ -109,12 +106,12 @@ int main(int argc, char *argv[])
 
     // Closing the window lets work that must not be lost (a sign-in log record) finish first.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
+    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(),
                      [&background, &instance] {
                          instance->stopListening();
                          background.whenDone(Startup::pendingWorkLimit, &QCoreApplication::quit);
                      });
 
     window.show();
-    return application.exec();
+    return QApplication::exec();
 }

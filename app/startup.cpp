@@ -5,6 +5,7 @@
 #include "core/diagnostics.h"
 #include "core/rotatinglogfile.h"
 #include "core/settingsstore.h"
+#include "singleinstance.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,6 +50,16 @@ QString description()
            defaultDataFolder();
 }
 } // namespace
+
+bool windowSystemAtHand()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
 
 QStringList withoutToolkitOptions(const QStringList &arguments)
 {
@@ -101,6 +112,25 @@ Options parseCommandLine(int &argc, char **argv)
         parser.process(withoutToolkitOptions(printer.arguments()));
     }
     return {parser.value(config), parser.value(settings), parser.value(dataDir)};
+}
+
+std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, char **argv)
+{
+    std::optional<QCoreApplication> talking; // the local socket needs an application object
+    if (!QCoreApplication::instance())
+        talking.emplace(argc, argv);
+    switch (instance.claim(pendingWorkLimit + lockWaitSlack)) {
+    case SingleInstance::Claim::First:
+        return std::nullopt;
+    case SingleInstance::Claim::Activated:
+        Diagnostics::print(QStringLiteral("Vorlane is already running: brought its window to the front"));
+        return 0;
+    case SingleInstance::Claim::Busy:
+        Diagnostics::print(u"Vorlane is already running (" + instance.lockPath() +
+                           u") but does not answer; not starting a second one");
+        return 1;
+    }
+    return 1;
 }
 
 void registerDeviceIdentity(const DeviceIdentity &device)

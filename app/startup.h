@@ -3,11 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <optional>
 
 class AppConfig;
 class RotatingLogFile;
 class SettingsStore;
 class DeviceIdentity;
+class SingleInstance;
 
 // The start-up steps that main() runs before the first window: each reports its own
 // failure as a diagnostic line and lets start-up go on.
@@ -29,8 +31,16 @@ struct Options
 // and exit, an unknown option prints the error and exits with 1, none of them needing a
 // display. The toolkit's own options (-platform, -style, ...) are left for it.
 Options parseCommandLine(int &argc, char **argv);
+// Whether a QApplication can start here without failing for want of a display.
+bool windowSystemAtHand();
+
 // The arguments without the options that QApplication takes for itself.
 QStringList withoutToolkitOptions(const QStringList &arguments);
+
+// Another start holds the data folder: asks it to come to the front and gives this process's
+// exit code, or waits for it to end and gives nothing (the folder is then ours). Makes an
+// application object for the while if none exists yet.
+std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, char **argv);
 
 void registerDeviceIdentity(const DeviceIdentity &device);
 // Creates the data folder (default: the per-user application data folder) and returns it.

@@ -35,14 +35,14 @@ private:
 
     // Starts the app; probe is VORLANE_EXIT_AFTER_FIRST_SCREEN ("" keeps it running).
     void launch(QProcess &app, const QStringList &launcher, const QString &platform, const QString &probe,
-                const QString &dataDir)
+                const QString &dataDir, QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         environment.insert(QStringLiteral("VORLANE_EXIT_AFTER_FIRST_SCREEN"), probe);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg")));
         app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.setProcessChannelMode(channels);
         const QStringList arguments{QStringLiteral(VORLANE_APP_PATH),
                                     QStringLiteral("--config"),
                                     m_dir.filePath(QStringLiteral("vorlane.conf")),
@@ -177,7 +177,12 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(firstOutput.contains(u"employeeId: null"_s), qPrintable(firstOutput),
                                   30000);
 
-        const Run second = start({}, QStringLiteral("offscreen"), QStringLiteral("1"), dataDir);
+        // What it prints itself, on standard output; the toolkit's own warnings go elsewhere.
+        QProcess secondStart;
+        launch(secondStart, {}, QStringLiteral("offscreen"), QStringLiteral("1"), dataDir,
+               QProcess::SeparateChannels);
+        QVERIFY(secondStart.waitForFinished(60000));
+        const Run second{secondStart.exitCode(), QString::fromUtf8(secondStart.readAllStandardOutput())};
         QVERIFY2(second.exitCode == 0, qPrintable(second.output));
         QVERIFY2(second.output.trimmed() == u"Vorlane is already running: brought its window to the front"_s,
                  qPrintable(second.output));
