@@ -3,8 +3,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
-#include <cmath>
+#include <vector>
 
 namespace {
 constexpr int cornerRadius = 16;

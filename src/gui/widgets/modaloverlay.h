@@ -22,9 +22,6 @@ public:
     // the layer itself, so that a stray key press answers nothing until Tab reaches a button.
     void open(QWidget *firstFocus = nullptr);
 
-    // The controls Tab visits, in order.
-    QList<QWidget *> focusableControls() const;
-
 signals:
     // Escape: the dialog decides what going back means.
     void backRequested();
@@ -41,6 +38,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls Tab visits, in order.
+    QList<QWidget *> focusableControls() const;
     bool isTopmost() const;
     bool belongsToLayerAbove(const QWidget *widget) const;
     void keepFocusInside(QWidget *old, QWidget *now);
