@@ -5,9 +5,10 @@
 #include "core/backgroundwork.h"
 #include "core/connectivityservice.h"
 #include "core/deviceidentity.h"
+#include "core/diagnostics.h"
 #include "core/httpclient.h"
+#include "core/rotatinglogfile.h"
 #include "core/settingsstore.h"
-#include "core/statuscolors.h"
 #include "core/timings.h"
 #include "firstscreenprobe.h"
 #include "gui/shell/myapp.h"
@@ -17,33 +18,48 @@
 #include "signin/appservices.h"
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
+#include "singleinstance.h"
 #include "startup.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QDir>
 #include <QLocale>
+#include <QScopeGuard>
+#include <future>
 #include <memory>
-
-namespace {
-constexpr int missingConfigNoticeMs = 12000;
-// The longest a closing app waits for pending work: an IP look-up and a record's time limit.
-constexpr std::chrono::milliseconds pendingWorkLimit{15000};
-} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORLANE_VERSION));
+
+    // --help and --version need no display, nor does a start that only brings the running
+    // window to the front where no window system is at hand.
+    const Startup::Options options = Startup::parseCommandLine(argc, argv);
+    const QString dataDir = Startup::registerDataFolder(options.dataDir);
+    const auto instance = std::make_unique<SingleInstance>(dataDir);
+    // Taking the lock writes its file through to disk, slow on a busy disk: the window system
+    // is set up meanwhile where there is one.
+    std::future<bool> locked = std::async(std::launch::async, [&instance] { return instance->tryLock(); });
+    std::unique_ptr<QApplication> application;
+    if (Startup::windowSystemAtHand())
+        application = std::make_unique<QApplication>(argc, argv);
+    if (!locked.get()) {
+        if (const std::optional<int> exitCode = Startup::deferToRunningInstance(*instance, argc, argv))
+            return *exitCode;
+    }
+
+    RotatingLogFile log(QDir(dataDir).filePath(RotatingLogFile::fileName));
+    Startup::openSupportLog(log);
+    const auto closeLog = qScopeGuard([] { Diagnostics::setSink({}); });
+
+    if (!application)
+        application = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    QCommandLineParser parser;
-    const Startup::Options options = Startup::parseCommandLine(parser, application);
-
     const DeviceIdentity device;
     Startup::registerDeviceIdentity(device);
-    const QString dataDir = Startup::registerDataFolder(options.dataDir);
     const auto settings = options.settingsFile.isEmpty()
                               ? std::make_unique<SettingsStore>()
                               : std::make_unique<SettingsStore>(options.settingsFile);
@@ -78,25 +94,31 @@ int main(int argc, char *argv[])
                          .attendance = attendance,
                          .dataDir = dataDir};
 
-    AppTheme::apply(application);
+    AppTheme::apply(*application);
     // Before the window, so that it outlives every task board screen.
     TaskBoardLoader taskBoard(TaskBoardLoader::besideProgram(), config.taskBoardUrl(), dataDir);
     MyApp window(services);
     taskBoard.attachTo(window.navigator());
-    if (const QStringList missing = config.missingKeys(); !missing.isEmpty())
-        window.navigator().showMessage(u"Configuration incomplete: " + missing.join(QStringLiteral(", ")) +
-                                           u" not set. Features that need them will not work.",
-                                       QColor::fromRgba(StatusColors::partialSuccess), missingConfigNoticeMs);
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
     if (!probe.isEmpty())
         new FirstScreenProbe(window.navigator(), window, probe == u"1" ? QString() : probe);
 
+    instance->listen([&window] {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+
     // Closing the window lets work that must not be lost (a sign-in log record) finish first.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
-                     [&background] { background.whenDone(pendingWorkLimit, &QCoreApplication::quit); });
+    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(),
+                     [&background, &instance] {
+                         instance->stopListening();
+                         background.whenDone(Startup::pendingWorkLimit, &QCoreApplication::quit);
+                     });
 
     window.show();
-    return application.exec();
+    return QApplication::exec();
 }

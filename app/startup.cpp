@@ -3,7 +3,9 @@
 #include "core/appconfig.h"
 #include "core/deviceidentity.h"
 #include "core/diagnostics.h"
+#include "core/rotatinglogfile.h"
 #include "core/settingsstore.h"
+#include "singleinstance.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,8 +17,77 @@
 
 namespace Startup {
 
-Options parseCommandLine(QCommandLineParser &parser, const QCoreApplication &application)
+namespace {
+AppConfig::Locations configLocations(const QString &configFile)
 {
+    return {.explicitFile = configFile,
+            .userConfigDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+            .executableDir = QCoreApplication::applicationDirPath()};
+}
+
+QString defaultDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// What --help says beyond the options: where the configuration, the data and the log are.
+QString description()
+{
+    QStringList variables;
+    for (const QString &key : AppConfig::allKeys())
+        variables.append(AppConfig::environmentName(key));
+    const AppConfig::Locations places = configLocations({});
+    return u"Vorlane: employee attendance\n\n"
+           u"Configuration: the group [vorlane] of the first file found of\n  --config FILE\n  "
+           u"$VORLANE_CONFIG\n  " +
+           QDir(places.userConfigDir).filePath(AppConfig::fileName) + u"\n  " +
+           QDir(places.executableDir).filePath(AppConfig::fileName) +
+           u"\nEach value can also be set by an environment variable, which wins over the file:\n  " +
+           variables.join(QStringLiteral("\n  ")) + u"\n\nData folder (attendance.db and the log file " +
+           RotatingLogFile::fileName + u", " +
+           QString::number(RotatingLogFile::defaultMaxBytes / (1024 * 1024)) + u" MB each, " +
+           QString::number(RotatingLogFile::defaultFileCount) + u" files kept): --data-dir DIR, else\n  " +
+           defaultDataFolder();
+}
+} // namespace
+
+bool windowSystemAtHand()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+QStringList withoutToolkitOptions(const QStringList &arguments)
+{
+    static const QStringList withValue{
+        "platform",     "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+        "qwindowtitle", "qwindowicon",        "session",       "style",  "stylesheet",
+        "display",      "geometry",           "title"};
+    static const QStringList flags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        QString name = argument;
+        while (name.startsWith(u'-'))
+            name.remove(0, 1);
+        const bool isOption = i > 0 && argument.startsWith(u'-');
+        if (isOption && withValue.contains(name)) {
+            ++i; // and its value
+            continue;
+        }
+        if (!isOption || !flags.contains(name))
+            kept.append(argument);
+    }
+    return kept;
+}
+
+Options parseCommandLine(int &argc, char **argv)
+{
+    QCommandLineParser parser;
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Read the configuration from FILE."),
                                     QStringLiteral("FILE"));
@@ -24,14 +95,42 @@ Options parseCommandLine(QCommandLineParser &parser, const QCoreApplication &app
                                       QStringLiteral("Keep the settings in the INI file FILE."),
                                       QStringLiteral("FILE"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Keep attendance.db in the folder DIR."),
+                                     QStringLiteral("Keep attendance.db and the log file in the folder DIR."),
                                      QStringLiteral("DIR"));
-    parser.setApplicationDescription(QStringLiteral("Vorlane: employee attendance"));
     parser.addOptions({config, settings, dataDir});
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.process(application);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const bool parsed = parser.parse(withoutToolkitOptions(arguments));
+    if (!parsed || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
+        parser.isSet(QStringLiteral("version"))) {
+        // Printing help, the version or the error needs an application object; it exits.
+        const QCoreApplication printer(argc, argv);
+        parser.setApplicationDescription(description());
+        parser.process(withoutToolkitOptions(printer.arguments()));
+    }
     return {parser.value(config), parser.value(settings), parser.value(dataDir)};
+}
+
+std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, char **argv)
+{
+    std::optional<QCoreApplication> talking; // the local socket needs an application object
+    if (!QCoreApplication::instance())
+        talking.emplace(argc, argv);
+    switch (instance.claim(pendingWorkLimit + lockWaitSlack)) {
+    case SingleInstance::Claim::First:
+        return std::nullopt;
+    case SingleInstance::Claim::Activated:
+        Diagnostics::print(QStringLiteral("Vorlane is already running: brought its window to the front"));
+        return 0;
+    case SingleInstance::Claim::Busy:
+        Diagnostics::print(u"Vorlane is already running (" + instance.lockPath() +
+                           u") but does not answer; not starting a second one");
+        return 1;
+    }
+    return 1;
 }
 
 void registerDeviceIdentity(const DeviceIdentity &device)
@@ -43,8 +142,7 @@ void registerDeviceIdentity(const DeviceIdentity &device)
 
 QString registerDataFolder(const QString &requested)
 {
-    const QString dir =
-        requested.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : requested;
+    const QString dir = requested.isEmpty() ? defaultDataFolder() : requested;
     if (dir.isEmpty() || !QDir().mkpath(dir))
         Diagnostics::print(
             u"Failed to register application directories service: cannot create the data folder " + dir);
@@ -62,15 +160,23 @@ void registerSettingsStore(const SettingsStore &settings)
 AppConfig loadConfiguration(const QString &configFile)
 {
     const AppConfig config =
-        AppConfig::load({.explicitFile = configFile,
-                         .userConfigDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
-                         .executableDir = QCoreApplication::applicationDirPath()},
-                        QProcessEnvironment::systemEnvironment());
+        AppConfig::load(configLocations(configFile), QProcessEnvironment::systemEnvironment());
     if (!config.fileProblem().isEmpty())
         Diagnostics::print(u"Configuration: " + config.fileProblem());
     for (const QString &key : config.missingKeys())
         Diagnostics::print(config.missingMessage(key));
     return config;
+}
+
+void openSupportLog(RotatingLogFile &log)
+{
+    if (!log.open()) {
+        Diagnostics::print(u"Cannot open the log file " + log.path() + u": " + log.errorString());
+        return;
+    }
+    Diagnostics::setSink([&log](const QString &line) { log.write(line); });
+    Diagnostics::print(u"Vorlane " + QCoreApplication::applicationVersion() + u" started; log file: " +
+                       log.path());
 }
 
 bool checkSqliteDriver()

@@ -1,16 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <chrono>
+#include <optional>
 
 class AppConfig;
-class QCommandLineParser;
-class QCoreApplication;
+class RotatingLogFile;
 class SettingsStore;
 class DeviceIdentity;
+class SingleInstance;
 
 // The start-up steps that main() runs before the first window: each reports its own
 // failure as a diagnostic line and lets start-up go on.
 namespace Startup {
+
+// The longest a closing app waits for pending work: an IP look-up and a record's time limit.
+inline constexpr std::chrono::milliseconds pendingWorkLimit{15000};
+// How much longer a new start waits for a closing one to let go of the data folder.
+inline constexpr std::chrono::milliseconds lockWaitSlack{5000};
 
 struct Options
 {
@@ -19,8 +27,20 @@ struct Options
     QString dataDir;
 };
 
-// Parses the command line; --help and --version print and exit.
-Options parseCommandLine(QCommandLineParser &parser, const QCoreApplication &application);
+// Parses the command line before any application object exists; --help and --version print
+// and exit, an unknown option prints the error and exits with 1, none of them needing a
+// display. The toolkit's own options (-platform, -style, ...) are left for it.
+Options parseCommandLine(int &argc, char **argv);
+// Whether a QApplication can start here without failing for want of a display.
+bool windowSystemAtHand();
+
+// The arguments without the options that QApplication takes for itself.
+QStringList withoutToolkitOptions(const QStringList &arguments);
+
+// Another start holds the data folder: asks it to come to the front and gives this process's
+// exit code, or waits for it to end and gives nothing (the folder is then ours). Makes an
+// application object for the while if none exists yet.
+std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, char **argv);
 
 void registerDeviceIdentity(const DeviceIdentity &device);
 // Creates the data folder (default: the per-user application data folder) and returns it.
@@ -29,6 +49,9 @@ void registerSettingsStore(const SettingsStore &settings);
 
 // Reads the configuration and prints one line for every value that is missing.
 AppConfig loadConfiguration(const QString &configFile);
+
+// Sends every diagnostic line also to the log file; says so when it cannot be opened.
+void openSupportLog(RotatingLogFile &log);
 
 // False, after telling the user, when Qt cannot open SQLite databases.
 bool checkSqliteDriver();

@@ -2,6 +2,7 @@
 // which prints the same marker as the app once painted and quits.
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -12,7 +13,8 @@ class BareWindow : public QWidget
 public:
     BareWindow()
     {
-        resize(1100, 760);
+        // The app's first size: its preferred size within the screen's free area.
+        resize(QSize(1100, 760).boundedTo(screen()->availableGeometry().size() - QSize(24, 64)));
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(QStringLiteral("Bare window"), this), 0, Qt::AlignCenter);
     }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks for Vorlane, then configures and builds it.
-# Usage: scripts/setup.sh [BUILD_DIR]   (default: build)
+# Usage: scripts/setup.sh [BUILD_DIR] [TARGET...]   (default: build, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
+shift || true
+targets=("$@")
 
 packages=(
     cmake ninja-build g++ pkg-config
@@ -24,5 +26,7 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir"
+echo "Configuring in $build_dir/ (RelWithDebInfo)..."
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "Building ${targets[*]:-everything} (ninja shows [done/total])..."
+cmake --build "$build_dir" ${targets[@]:+--target "${targets[@]}"}

@@ -5,8 +5,6 @@
 #include <QSettings>
 
 namespace {
-const QString fileName = QStringLiteral("vorlane.conf");
-
 QString normalised(const QString &key, QString value)
 {
     value = value.trimmed();
@@ -93,4 +91,17 @@ QString AppConfig::missingMessage(const QString &key) const
                                                : m_searched.join(QStringLiteral(", "));
     return u"Configuration: " + key + u" is not set (looked in " + files + u" under [vorlane], and $" +
            environmentName(key) + u')';
+}
+
+QString AppConfig::missingNotice(const QStringList &keys) const
+{
+    const bool one = keys.size() == 1;
+    QString where = m_filePath;
+    if (where.isEmpty())
+        where = m_searched.isEmpty() ? QString(u"a file named " + fileName)
+                                     : QString(u"a file at " + m_searched.join(QStringLiteral(" or ")));
+    const QString variables = one ? u"the environment variable " + environmentName(keys.constFirst())
+                                  : QStringLiteral("the environment variables VORLANE_<KEY>");
+    return keys.join(QStringLiteral(", ")) + (one ? u" is not set. Set it" : u" are not set. Set them") +
+           u" under [vorlane] in " + where + u", or with " + variables + u'.';
 }

@@ -18,6 +18,7 @@ public:
     static inline const QString aiServiceUrlKey = QStringLiteral("ai_service_url");
     static inline const QString aiServiceKeyKey = QStringLiteral("ai_service_key");
     static const QStringList &allKeys();
+    static inline const QString fileName = QStringLiteral("vorlane.conf");
 
     struct Locations
     {
@@ -47,6 +48,10 @@ public:
     QStringList missingKeys() const;
     // "server_base_url is not set (looked in ... and $VORLANE_SERVER_BASE_URL)"; never a value.
     QString missingMessage(const QString &key) const;
+    // For the employee: "server_base_url is not set. Set it under [vorlane] in FILE, or with
+    // the environment variable VORLANE_SERVER_BASE_URL." FILE is the file read, else "a file
+    // at" the places a file is looked for.
+    QString missingNotice(const QStringList &keys) const;
 
     static QString environmentName(const QString &key);
 

@@ -65,8 +65,20 @@ QString connectionKindName(ConnectionKind kind)
     return {};
 }
 
-SystemConnectivityService::SystemConnectivityService(QObject *parent) : ConnectivityService(parent)
+SystemConnectivityService::SystemConnectivityService(QObject *parent) : ConnectivityService(parent) {}
+
+ConnectionKind SystemConnectivityService::currentKind() const
 {
+    // Watching starts on first use: loading a backend costs a plugin and a system bus
+    // connection, which the first screen of a start need not wait for.
+    if (!m_watching)
+        const_cast<SystemConnectivityService *>(this)->startWatching();
+    return m_kind;
+}
+
+void SystemConnectivityService::startWatching()
+{
+    m_watching = true;
     m_useNetworkInformation =
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (m_useNetworkInformation) {

@@ -24,18 +24,21 @@ signals:
 
 // The operating system's view: QNetworkInformation when a backend loads, otherwise the
 // network interfaces (any up, running and not loopback), looked at again every few seconds.
+// It starts watching (and signalling changes) at the first currentKind().
 class SystemConnectivityService final : public ConnectivityService
 {
     Q_OBJECT
 
 public:
     explicit SystemConnectivityService(QObject *parent = nullptr);
-    ConnectionKind currentKind() const override { return m_kind; }
+    ConnectionKind currentKind() const override;
 
 private:
+    void startWatching();
     ConnectionKind readKind() const;
     void refresh();
 
+    bool m_watching = false;
     bool m_useNetworkInformation = false;
     ConnectionKind m_kind = ConnectionKind::None;
     QTimer *m_pollTimer = nullptr;

@@ -9,6 +9,12 @@ Listener &currentListener()
     static Listener listener;
     return listener;
 }
+
+Listener &currentSink()
+{
+    static Listener sink;
+    return sink;
+}
 } // namespace
 
 void print(const QString &line)
@@ -18,6 +24,13 @@ void print(const QString &line)
     std::fflush(stdout);
     if (const Listener &listener = currentListener())
         listener(line);
+    if (const Listener &sink = currentSink())
+        sink(line);
+}
+
+void setSink(Listener sink)
+{
+    currentSink() = std::move(sink);
 }
 
 ScopedListener::ScopedListener(Listener listener)

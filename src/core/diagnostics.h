@@ -12,6 +12,9 @@ void print(const QString &line);
 // Receives every printed line while installed; lets tests check what reached the console.
 using Listener = std::function<void(const QString &line)>;
 
+// Receives every printed line from now on (the app: the support log, which adds time stamps).
+void setSink(Listener sink);
+
 class ScopedListener
 {
 public:

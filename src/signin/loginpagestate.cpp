@@ -107,6 +107,16 @@ QCoro::Task<> LoginPageState::login()
         co_return;
     }
 
+    if (!m_services.config.has(AppConfig::serverBaseUrlKey)) {
+        // No request can go anywhere: say what to configure rather than show a client error.
+        m_errorMessage = u"Cannot sign in: the attendance server's address is not configured. " +
+                         m_services.config.missingNotice({AppConfig::serverBaseUrlKey});
+        print(u"🔴 [LOGIN] " + m_errorMessage);
+        m_isLoading = false;
+        emit changed();
+        co_return;
+    }
+
     // A new sign-in: answers from here on belong to its own log row, not the last one's.
     m_loginLogId.reset();
     ++m_signInNumber;

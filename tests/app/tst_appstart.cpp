@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // Starts the real program and checks what a newcomer would see first.
 class TestAppStart : public QObject
 {
@@ -33,24 +35,29 @@ private:
                 .toUtf8());
     }
 
-    Run start(const QStringList &launcher, const QString &platform, const QString &png)
+    // Starts the app; probe is VORLANE_EXIT_AFTER_FIRST_SCREEN ("" keeps it running).
+    void launch(QProcess &app, const QStringList &launcher, const QString &platform, const QString &probe,
+                const QString &dataDir, QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
     {
-        QProcess app;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        environment.insert(QStringLiteral("VORLANE_EXIT_AFTER_FIRST_SCREEN"), png);
+        environment.insert(QStringLiteral("VORLANE_EXIT_AFTER_FIRST_SCREEN"), probe);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg")));
         app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.setProcessChannelMode(channels);
         const QStringList arguments{QStringLiteral(VORLANE_APP_PATH),
                                     QStringLiteral("--config"),
                                     m_dir.filePath(QStringLiteral("vorlane.conf")),
                                     QStringLiteral("--settings-file"),
                                     m_dir.filePath(platform + u"-settings.ini"),
                                     QStringLiteral("--data-dir"),
-                                    m_dir.filePath(QStringLiteral("data"))};
+                                    dataDir};
         const QStringList command = launcher + arguments;
         app.start(command.first(), command.mid(1));
+    }
+
+    static Run waitFor(QProcess &app)
+    {
         if (!app.waitForFinished(60000)) {
             app.kill();
             app.waitForFinished();
@@ -59,7 +66,16 @@ private:
                 QString::fromUtf8(app.readAll())};
     }
 
-    static void verifyShowsLoginScreen(const Run &run, const QString &png)
+    Run start(const QStringList &launcher, const QString &platform, const QString &png,
+              const QString &dataDir = {})
+    {
+        QProcess app;
+        launch(app, launcher, platform, png,
+               dataDir.isEmpty() ? m_dir.filePath(QStringLiteral("data")) : dataDir);
+        return waitFor(app);
+    }
+
+    static void verifyShowsLoginScreen(const Run &run, const QString &png, const QSize &screen)
     {
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("employeeId: null")), qPrintable(run.output));
@@ -69,7 +85,11 @@ private:
         QVERIFY2(!run.output.contains(QStringLiteral("Configuration:")), qPrintable(run.output));
         const QImage shot(png);
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.width() >= 800 && shot.height() >= 600);
+        // As large as the screen allows, up to the preferred size, never beyond the screen.
+        QVERIFY2(shot.width() >= 600 && shot.height() >= 500,
+                 qPrintable(u"%1x%2"_s.arg(shot.width()).arg(shot.height())));
+        QVERIFY(shot.width() <= std::min(1100, screen.width()) &&
+                shot.height() <= std::min(760, screen.height()));
     }
 
     DevServer m_server;
@@ -96,7 +116,8 @@ private slots:
     void headlessStartShowsLoginScreenAndQuits()
     {
         const QString png = m_dir.filePath(QStringLiteral("offscreen.png"));
-        verifyShowsLoginScreen(start({}, QStringLiteral("offscreen"), png), png);
+        // The offscreen platform has one 800x800 screen.
+        verifyShowsLoginScreen(start({}, QStringLiteral("offscreen"), png), png, QSize(800, 800));
     }
 
     void realWindowUnderXvfb()
@@ -105,7 +126,10 @@ private slots:
         if (xvfbRun.isEmpty())
             QSKIP("xvfb-run is not installed");
         const QString png = m_dir.filePath(QStringLiteral("xvfb.png"));
-        verifyShowsLoginScreen(start({xvfbRun, QStringLiteral("-a")}, QStringLiteral("xcb"), png), png);
+        verifyShowsLoginScreen(start({xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+                                      QStringLiteral("-screen 0 1280x1024x24")},
+                                     QStringLiteral("xcb"), png),
+                               png, QSize(1280, 1024));
     }
 
     void missingConfigurationIsReportedAndAppStillOpens()
@@ -118,6 +142,74 @@ private slots:
                  qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("first screen painted: loginPage")),
                  qPrintable(run.output));
+    }
+
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("help") << u"--help"_s
+                              << QStringList{u"--config FILE"_s,
+                                             u"$VORLANE_CONFIG"_s,
+                                             u"xdg/Vorlane/vorlane.conf"_s,
+                                             u"VORLANE_SERVER_BASE_URL"_s,
+                                             u"VORLANE_AI_SERVICE_KEY"_s,
+                                             u"vorlane.log"_s,
+                                             u"--data-dir"_s};
+        QTest::newRow("version") << u"--version"_s << QStringList{u"Vorlane " VORLANE_VERSION ""_s};
+    }
+
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, expected);
+        // Nothing that could reach a window system.
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg")));
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(VORLANE_APP_PATH), {option});
+        const Run run = waitFor(app);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        for (const QString &text : expected)
+            QVERIFY2(run.output.contains(text), qPrintable(run.output));
+    }
+
+    void secondStartBringsTheFirstToTheFrontAndLeaves()
+    {
+        const QString dataDir = m_dir.filePath(QStringLiteral("single"));
+        QProcess first;
+        QString firstOutput;
+        connect(&first, &QProcess::readyRead, this,
+                [&] { firstOutput += QString::fromUtf8(first.readAll()); });
+        launch(first, {}, QStringLiteral("offscreen"), {}, dataDir);
+        // Routed to its first screen: the event loop runs and later starts are listened for.
+        QTRY_VERIFY2_WITH_TIMEOUT(firstOutput.contains(u"employeeId: null"_s), qPrintable(firstOutput),
+                                  30000);
+
+        // What it prints itself, on standard output; the toolkit's own warnings go elsewhere.
+        QProcess secondStart;
+        launch(secondStart, {}, QStringLiteral("offscreen"), QStringLiteral("1"), dataDir,
+               QProcess::SeparateChannels);
+        QVERIFY(secondStart.waitForFinished(60000));
+        const Run second{secondStart.exitCode(), QString::fromUtf8(secondStart.readAllStandardOutput())};
+        QVERIFY2(second.exitCode == 0, qPrintable(second.output));
+        QVERIFY2(second.output.trimmed() == u"Vorlane is already running: brought its window to the front"_s,
+                 qPrintable(second.output));
+        QTRY_VERIFY2(firstOutput.contains(u"A second start asked for the window"_s), qPrintable(firstOutput));
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // Killed, it leaves its lock and socket behind: the next start takes them over.
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        QVERIFY(QFile::exists(QDir(dataDir).filePath(u"vorlane.lock"_s)));
+        const Run next = start({}, QStringLiteral("offscreen"), QStringLiteral("1"), dataDir);
+        QVERIFY2(next.exitCode == 0, qPrintable(next.output));
+        QVERIFY2(next.output.contains(u"first screen painted: loginPage"_s), qPrintable(next.output));
+        QVERIFY(!next.output.contains(u"already running"_s));
     }
 };
 

@@ -106,6 +106,48 @@ private slots:
         QVERIFY(!message.contains(QStringLiteral("secret-value")));
     }
 
+    void noticeSaysWhichValuesAndWhereToSetThem_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one key, file read")
+            << true << QStringList{"server_base_url"}
+            << QStringList{"server_base_url is not set. Set it under [vorlane] in ",
+                           "/user/vorlane.conf, or with the environment "
+                           "variable VORLANE_SERVER_BASE_URL."};
+        QTest::newRow("no file")
+            << false << QStringList{"server_base_url", "task_board_url"}
+            << QStringList{
+                   "server_base_url, task_board_url are not set. Set them under [vorlane] in a file at ",
+                   "/user/vorlane.conf or ",
+                   "/exe/vorlane.conf, or with the environment variables VORLANE_<KEY>."};
+    }
+
+    void noticeSaysWhichValuesAndWhereToSetThem()
+    {
+        QFETCH(bool, fileExists);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, expected);
+        QTemporaryDir root;
+        if (fileExists)
+            writeConfig(root.filePath(QStringLiteral("user")),
+                        QStringLiteral("[vorlane]\nai_service_key=k-1\n"));
+        const AppConfig config = AppConfig::load({.explicitFile = {},
+                                                  .userConfigDir = root.filePath(QStringLiteral("user")),
+                                                  .executableDir = root.filePath(QStringLiteral("exe"))},
+                                                 {});
+        const QString notice = config.missingNotice(keys);
+        QCOMPARE(notice.startsWith(expected.constFirst()), true);
+        qsizetype at = 0;
+        for (const QString &part : expected) {
+            at = notice.indexOf(part, at);
+            QVERIFY2(at >= 0, qPrintable(notice + u" lacks " + part));
+        }
+        QVERIFY(notice.endsWith(expected.constLast()));
+        QVERIFY(!notice.contains(QStringLiteral("k-1")));
+    }
+
     void unreadableExplicitFileIsReported()
     {
         const AppConfig config = AppConfig::load({.explicitFile = QStringLiteral("/nonexistent/vorlane.conf"),

@@ -8,12 +8,15 @@
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/messagebar.h"
 #include "manualclock.h"
+#include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +89,78 @@ private slots:
         navigator.openCalendarPage();
         QCOMPARE(navigator.count(), 1);
         QCOMPARE(navigator.currentScreen()->objectName(), QStringLiteral("calendarPage"));
+    }
+
+    void firstWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("large screen") << QSize(1920, 1040) << QSize(1100, 760);
+        // 1400x900 at 200 %, less a task bar.
+        QTest::newRow("1400x900 at 200 %") << QSize(700, 430) << QSize(676, 366);
+        QTest::newRow("tiny") << QSize(300, 200) << MyApp::smallestSize;
+    }
+
+    void firstWindowFitsTheScreen()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, expected);
+        QCOMPARE(MyApp::firstSize(available), expected);
+        // Narrow enough for the calendar page's layout below 600.
+        QVERIFY(MyApp::smallestSize.width() < 600);
+    }
+
+    void messageBarNeverCoversTheScreen()
+    {
+        Fixture fixture;
+        Navigator navigator(fixture.services);
+        navigator.resize(400, 420);
+        navigator.openLoginPage();
+        navigator.show();
+        navigator.showMessage(
+            QStringLiteral("A message long enough to take two or three lines at this narrow "
+                           "width, right where the button sits"),
+            QColor::fromRgba(StatusColors::error), 5000);
+        const QRect bar = navigator.messageBar()->geometry();
+        QVERIFY(bar.height() > 40);
+        // The screen ends above the bar, so the bar covers none of its buttons.
+        QVERIFY(navigator.currentScreen()->geometry().bottom() < bar.top());
+        navigator.resize(420, 500); // re-wrapped, still clear
+        QVERIFY(navigator.currentScreen()->geometry().bottom() < navigator.messageBar()->geometry().top());
+    }
+
+    void signingInWithoutServerAddressSaysWhatToSet()
+    {
+        Fixture fixture; // no configuration at all
+        MyApp app(fixture.services);
+        app.resize(1000, 720);
+        app.show();
+        QTRY_COMPARE(app.navigator().currentScreen()->objectName(), QStringLiteral("loginPage"));
+        // The start-up banner says what is missing and where it goes.
+        const QString banner = app.navigator().messageBar()->text();
+        QVERIFY2(banner.contains(QStringLiteral("server_base_url")) &&
+                     banner.contains(QStringLiteral("[vorlane]")),
+                 qPrintable(banner));
+
+        QTest::keyClicks(app.findChild<QLineEdit *>(QStringLiteral("employeeIdField")),
+                         QStringLiteral("1001"));
+        QTest::keyClicks(app.findChild<QLineEdit *>(QStringLiteral("passwordField")), QStringLiteral("pw"));
+        const DiagnosticsCapture printed;
+        QTest::mouseClick(app.findChild<QPushButton *>(QStringLiteral("loginButton")), Qt::LeftButton);
+        auto *error = app.findChild<QLabel *>(QStringLiteral("errorBox"));
+        QTRY_VERIFY(error->isVisible());
+        QVERIFY2(
+            error->text().startsWith(QStringLiteral("Cannot sign in: the attendance server's address is not "
+                                                    "configured. server_base_url is not set. Set it under "
+                                                    "[vorlane] in ")),
+            qPrintable(error->text()));
+        QVERIFY(error->text().endsWith(
+            QStringLiteral(", or with the environment variable VORLANE_SERVER_BASE_URL.")));
+        QVERIFY(!error->text().contains(QStringLiteral("Exception")));
+        // Nothing was sent anywhere.
+        QVERIFY(!printed.hasPrefix(QStringLiteral("🟢 [LOGIN] Testing server connectivity")));
+        QVERIFY(app.findChild<QPushButton *>(QStringLiteral("loginButton"))->isEnabled());
+        QVERIFY(saveScreenshot(app, QStringLiteral("login-not-configured.png")));
     }
 
     void messageBarShowsColouredTextForItsTime()

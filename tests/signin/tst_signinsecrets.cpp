@@ -1,3 +1,4 @@
+#include "core/rotatinglogfile.h"
 #include "signin/identityanswer.h"
 #include "signin/lockscreenstate.h"
 #include "signin/loginpagestate.h"
@@ -6,12 +7,18 @@
 #include "signintesting.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 // The typed password reaches the credentials check and nothing else: no printed line, no
+<<<<<<< HEAD
 // other request, no stored value (only its Argon2id hash).
+=======
+// line of the support log, no other request, no stored value (only the salted hash). Nor do
+// the AI key and the session token reach the log.
+>>>>>>> issue-10
 class SigninSecretsTest : public QObject
 {
     Q_OBJECT
@@ -28,6 +35,10 @@ void SigninSecretsTest::passwordGoesNowhereElse()
     const QString password = SigninFixture::password.trimmed();
     const QString wrong = u"Wr0ng-Secret-77"_s;
     DiagnosticsCapture printed;
+    RotatingLogFile log(env.test->dir.filePath(RotatingLogFile::fileName));
+    QVERIFY(log.open());
+    Diagnostics::setSink([&log](const QString &line) { log.write(line); });
+    const auto unsetSink = qScopeGuard([] { Diagnostics::setSink({}); });
     {
         LoginPageState login(env.test->app());
         login.setEmployeeIdText(SigninFixture::employeeId);
@@ -75,10 +86,23 @@ void SigninSecretsTest::passwordGoesNowhereElse()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray stored = file.readAll();
     QVERIFY(!stored.contains(password.toUtf8()) && !stored.contains(wrong.toUtf8()));
+<<<<<<< HEAD
     // What is kept is the Argon2id hash of the password.
     const QString hash = env.test->settings->readString(SettingsKeys::passwordHash).value_or(QString());
     QVERIFY2(hash.startsWith(u"$argon2id$"_s), qPrintable(hash));
     QVERIFY(PasswordHash::verifyPassword(SigninFixture::password, hash));
+=======
+    QVERIFY(env.test->settings->readString(SettingsKeys::passwordHash)->contains(u':'));
+
+    QFile logFile(log.path());
+    QVERIFY(logFile.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(logFile.readAll());
+    QVERIFY(logged.contains(u"[LOGIN] Login successful!"_s)); // the flows above were logged
+    const QString token = env.test->settings->readString(SettingsKeys::sessionToken).value_or(QString());
+    QVERIFY(!token.isEmpty());
+    for (const QString &secret : {password, wrong, token, env.test->config.aiServiceKey()})
+        QVERIFY2(!logged.contains(secret), qPrintable(secret));
+>>>>>>> issue-10
 }
 
 QTEST_GUILESS_MAIN(SigninSecretsTest)

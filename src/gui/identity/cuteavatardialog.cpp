@@ -2,13 +2,13 @@
 
 #include "core/clock.h"
 #include "gui/theme/apptheme.h"
+#include "gui/theme/emojitext.h"
 #include "signin/cuteavatardialogstate.h"
 #include "signin/identityanswer.h"
 
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -30,7 +30,7 @@ class AvatarWidget : public QWidget
 public:
     explicit AvatarWidget(QWidget *parent) : QWidget(parent)
     {
-        setFixedSize(avatarSize + 24, avatarSize + 16);
+        setFixedSize(avatarSize + 24, avatarSize + 24);
         m_bounce = repeating(bounceMs, QEasingCurve::InOutSine);
         m_float = repeating(floatMs, QEasingCurve::InOutQuad);
     }
@@ -60,9 +60,7 @@ protected:
         p.save();
         p.translate(centre);
         p.rotate(-15 + 30 * bounce); // the hand rocks back and forth
-        QFont hand = font();
-        hand.setPixelSize(qRound(50 * pulse));
-        p.setFont(hand);
+        p.setFont(EmojiText::font(qRound(50 * pulse)));
         p.setPen(Qt::black);
         p.drawText(QRectF(-40, -40, 80, 80), Qt::AlignCenter, QStringLiteral("👋"));
         p.restore();
@@ -72,9 +70,8 @@ protected:
         p.setBrush(Qt::white);
         p.setPen(QPen(QColor(0, 0, 0, 30), 1));
         p.drawEllipse(badgeCentre, 18, 18);
-        QFont badge = font();
-        badge.setPixelSize(20);
-        p.setFont(badge);
+        p.setFont(EmojiText::font(20));
+        p.setPen(Qt::black);
         p.drawText(QRectF(badgeCentre.x() - 18, badgeCentre.y() - 18, 36, 36), Qt::AlignCenter, m_badge);
     }
 
@@ -99,12 +96,12 @@ private:
 
 CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::milliseconds answerLimit,
                                    QWidget *window)
-    : QWidget(window), m_state(new CuteAvatarDialogState(username, answerLimit, this)),
+    : ModalOverlay(window), m_state(new CuteAvatarDialogState(username, answerLimit, this)),
       m_card(new QWidget(this)), m_avatar(new AvatarWidget(m_card)), m_greeting(new QLabel(m_card)),
       m_message(new QLabel(m_card)), m_time(new QLabel(m_card)), m_slide(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("identityDialog"));
-    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Verify your identity to continue"));
     m_card->setObjectName(QStringLiteral("identityCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(QStringLiteral("#identityCard { background: white; border-radius: 24px; }"));
@@ -134,20 +131,18 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    const auto makeButton = [this](const QString &text, const QString &name, QRgb colour) {
+    const auto makeButton = [this](const QString &text, const QString &name, AppTheme::Role role) {
         auto *button = new QPushButton(text, m_card);
         button->setObjectName(name);
         button->setMinimumHeight(44);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
-                                             " font-size: 15px; border: none; border-radius: 22px; }")
-                                  .arg(QColor(colour).name()));
+        AppTheme::setRole(*button, role);
         return button;
     };
     QPushButton *no =
-        makeButton(QStringLiteral("No"), QStringLiteral("identityNoButton"), StatusColors::error);
+        makeButton(QStringLiteral("No"), QStringLiteral("identityNoButton"), AppTheme::Role::Error);
     QPushButton *yes =
-        makeButton(QStringLiteral("Yes"), QStringLiteral("identityYesButton"), StatusColors::success);
+        makeButton(QStringLiteral("Yes"), QStringLiteral("identityYesButton"), AppTheme::Role::Success);
     buttons->addWidget(no, 1);
     buttons->addWidget(yes, 1);
     layout->addLayout(buttons);
@@ -159,6 +154,9 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     connect(no, &QPushButton::clicked, m_state, &CuteAvatarDialogState::noButtonPressed);
     connect(yes, &QPushButton::clicked, m_state, [this] { m_state->handleResponse(IdentityAnswer::Yes); });
     connect(m_state, &CuteAvatarDialogState::responded, this, &CuteAvatarDialog::leaveWith);
+    // Going back counts as "no"; the dialog itself only closes through an answer.
+    connect(this, &ModalOverlay::backRequested, m_state,
+            [this] { m_state->handleResponse(IdentityAnswer::No); });
 
     m_slide->setObjectName(QStringLiteral("identitySlide"));
     m_slide->setDuration(slideMs);
@@ -173,17 +171,12 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     auto *tick = new QTimer(this);
     connect(tick, &QTimer::timeout, this, &CuteAvatarDialog::refreshTexts);
     tick->start(1000);
-    window->installEventFilter(this);
     refreshTexts();
-    hide();
 }
 
 void CuteAvatarDialog::open()
 {
-    setGeometry(parentWidget()->rect());
-    show();
-    raise();
-    setFocus();
+    ModalOverlay::open();
     m_avatar->start();
     m_slide->start();
 }
@@ -192,7 +185,7 @@ void CuteAvatarDialog::refreshTexts()
 {
     const CuteAvatarDialogState::TimeBasedMessage text = m_state->currentMessage();
     m_greeting->setText(text.greeting);
-    m_message->setText(text.message);
+    EmojiText::setText(*m_message, text.message);
     m_avatar->setBadge(text.badgeEmoji);
     m_time->setText(QLocale().toString(Clock::currentDateTime().time(), QLocale::ShortFormat));
 }
@@ -217,36 +210,13 @@ void CuteAvatarDialog::leaveWith(IdentityAnswer answer)
     m_slide->setDirection(QAbstractAnimation::Backward);
     connect(m_slide, &QVariantAnimation::finished, this, [this, answer] {
         emit answered(answer);
-        deleteLater();
+        close();
     });
     m_slide->start();
 }
 
-void CuteAvatarDialog::paintEvent(QPaintEvent *)
+void CuteAvatarDialog::resizeEvent(QResizeEvent *event)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 128));
-}
-
-void CuteAvatarDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Going back counts as "no"; the dialog itself only closes through an answer.
-    if (event->key() == Qt::Key_Escape)
-        m_state->handleResponse(IdentityAnswer::No);
-    event->accept();
-}
-
-void CuteAvatarDialog::mousePressEvent(QMouseEvent *event)
-{
-    // A tap outside the card does not close it, nor reach the screen below.
-    event->accept();
-}
-
-bool CuteAvatarDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        placeCard();
-    }
-    return QWidget::eventFilter(watched, event);
+    ModalOverlay::resizeEvent(event);
+    placeCard();
 }

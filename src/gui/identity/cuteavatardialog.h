@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "gui/widgets/modaloverlay.h"
+
 #include <chrono>
 
 class CuteAvatarDialogState;
@@ -12,7 +13,7 @@ enum class IdentityAnswer;
 
 // The identity question: darkens the window and asks the named employee to confirm who they
 // are. Slides in, waves, and gives up by itself after a while. Emits one answer at most.
-class CuteAvatarDialog : public QWidget
+class CuteAvatarDialog : public ModalOverlay
 {
     Q_OBJECT
 
@@ -27,10 +28,7 @@ signals:
     void answered(IdentityAnswer answer);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeCard();

@@ -4,20 +4,22 @@
 #include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/alertdialog.h"
 #include "gui/widgets/card.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "signin/identityanswer.h"
 #include "signin/lockscreenstate.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int cardWidth = 400;
+constexpr int narrowMargin = 16;
 constexpr QRgb offlineOrange = StatusColors::partialSuccess;
 } // namespace
 
@@ -28,12 +30,19 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     const AppTheme &theme = AppTheme::current();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *background = new GradientBackground(this);
-    outer->addWidget(background);
+    // Scrolls when the window is lower than the card.
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // Not a Tab stop of its own: it scrolls to whichever field has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *background = new GradientBackground(scroll);
+    scroll->setWidget(background);
+    outer->addWidget(scroll);
     auto *centring = new QGridLayout(background);
 
     auto *card = new Card(QStringLiteral("lockCard"), background);
-    card->setFixedWidth(cardWidth);
+    m_card = card;
     centring->addWidget(card, 0, 0, Qt::AlignCenter);
 
     auto *layout = new QVBoxLayout(card);
@@ -57,7 +66,6 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
 
     m_passwordField = new PasswordField(card);
     m_passwordField->setObjectName(QStringLiteral("passwordField"));
-    m_passwordField->setPlaceholderText(QStringLiteral("Password"));
     layout->addWidget(m_passwordField);
     m_error = new QLabel(card);
     m_error->setObjectName(QStringLiteral("errorLabel"));
@@ -87,10 +95,8 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     layout->addWidget(m_unlockButton);
     auto *otherAccount = new QPushButton(QStringLiteral("Sign in with different account"), card);
     otherAccount->setObjectName(QStringLiteral("differentAccountButton"));
-    otherAccount->setFlat(true);
     otherAccount->setCursor(Qt::PointingHandCursor);
-    otherAccount->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; padding: 6px; }").arg(theme.primary.name()));
+    AppTheme::setRole(*otherAccount, AppTheme::Role::Text);
     layout->addWidget(otherAccount, 0, Qt::AlignHCenter);
 
     connect(m_passwordField, &QLineEdit::textEdited, m_state, &LockScreenState::setPasswordText);
@@ -104,9 +110,17 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     connect(m_state, &LockScreenState::calendarPageRequested, this,
             [this] { m_navigator.openCalendarPage(); });
     connect(m_state, &LockScreenState::loginPageRequested, this, [this] { m_navigator.openLoginPage(); });
+    // The caret starts in the password field.
+    setFocusProxy(m_passwordField);
     redraw();
     // Once the navigator shows this screen, so moving on replaces it rather than the opener.
     QTimer::singleShot(0, m_state, &LockScreenState::start);
+}
+
+void LockPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_card->setFixedWidth(std::min(cardWidth, width() - 2 * narrowMargin));
 }
 
 void LockPage::redraw()
@@ -121,50 +135,22 @@ void LockPage::redraw()
 
 void LockPage::showQuestion(const QString &text)
 {
-    auto *dialog = new QDialog(this);
-    m_question = dialog;
-    dialog->setObjectName(QStringLiteral("questionDialog"));
-    dialog->setWindowTitle(QStringLiteral("Quick Question!"));
-    dialog->setModal(true);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    auto *title = new QLabel(QStringLiteral("Quick Question!"), dialog);
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
-    layout->addWidget(title);
-    auto *content = new QLabel(text, dialog);
-    content->setObjectName(QStringLiteral("questionText"));
-    content->setWordWrap(true);
-    content->setMinimumWidth(360);
-    content->setStyleSheet(QStringLiteral("font-size: 15px;"));
-    layout->addWidget(content);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString buttonStyle = QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 16px;"
-                                               " font-weight: bold; }")
-                                    .arg(AppTheme::current().primary.name());
-    auto *no = new QPushButton(QStringLiteral("No"), dialog);
-    no->setObjectName(QStringLiteral("questionNoButton"));
-    auto *yes = new QPushButton(QStringLiteral("Yes"), dialog);
-    yes->setObjectName(QStringLiteral("questionYesButton"));
-    for (QPushButton *button : {no, yes}) {
-        button->setStyleSheet(buttonStyle);
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    auto *question = new AlertDialog(QStringLiteral("Quick Question!"), text, window());
+    m_question = question;
+    question->setObjectName(QStringLiteral("questionDialog"));
+    question->addAction(QStringLiteral("No"), QStringLiteral("questionNoButton"));
+    question->addAction(QStringLiteral("Yes"), QStringLiteral("questionYesButton"));
+    // The buttons in their order, then Escape: going back gives "no response".
+    connect(question, &AlertDialog::finished, m_state, [this](int action) {
+        static constexpr IdentityAnswer answers[] = {IdentityAnswer::No, IdentityAnswer::Yes};
+        m_state->answerQuestion(action < 0 ? IdentityAnswer::NoResponse : answers[action]);
+    });
+    question->open();
+}
 
-    // Whichever way it closes, the state hears one answer.
-    auto answer = std::make_shared<IdentityAnswer>(IdentityAnswer::NoResponse);
-    connect(no, &QPushButton::clicked, dialog, [dialog, answer] {
-        *answer = IdentityAnswer::No;
-        dialog->accept();
-    });
-    connect(yes, &QPushButton::clicked, dialog, [dialog, answer] {
-        *answer = IdentityAnswer::Yes;
-        dialog->accept();
-    });
-    connect(dialog, &QDialog::finished, m_state, [this, answer] { m_state->answerQuestion(*answer); });
-    dialog->open();
+LockPage::~LockPage()
+{
+    // The question sits on the window, above every screen: it goes with this one.
+    if (m_question)
+        m_question->close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/widgets/alertdialog.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,9 +19,13 @@ class LockPage : public QWidget
 
 public:
     LockPage(AppServices &services, Navigator &navigator, QWidget *parent = nullptr);
+    ~LockPage() override;
     LockScreenState &state() const { return *m_state; }
     // The question after an unlock, while it is open.
-    QDialog *questionDialog() const { return m_question; }
+    AlertDialog *questionDialog() const { return m_question; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void redraw();
@@ -28,10 +33,11 @@ private:
 
     Navigator &m_navigator;
     LockScreenState *m_state;
+    QWidget *m_card;
     QLabel *m_welcome;
     PasswordField *m_passwordField;
     QLabel *m_error;
     QWidget *m_offlineRow;
     LoadingButton *m_unlockButton;
-    QPointer<QDialog> m_question;
+    QPointer<AlertDialog> m_question;
 };

@@ -9,6 +9,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/card.h"
 #include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/floatinglabelfield.h"
 #include "signin/appservices.h"
 #include "signin/identityanswer.h"
 #include "signin/loginpagestate.h"
@@ -19,7 +20,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -84,12 +84,15 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     auto *logo = new QLabel(topBar);
     logo->setObjectName(QStringLiteral("loginLogo"));
     logo->setPixmap(SigninIcons::svg(QStringLiteral(":/assets/logo.svg"), 40));
+    logo->setAccessibleName(QStringLiteral("Vorlane"));
     barLayout->addWidget(logo, 0, Qt::AlignCenter);
     layout->addWidget(topBar);
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Not a Tab stop of its own: it scrolls to whichever field has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *background = new GradientBackground(scroll);
     scroll->setWidget(background);
     layout->addWidget(scroll, 1);
@@ -118,6 +121,8 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     column->addSpacing(24);
     column->addWidget(buildCard());
     column->addStretch();
+    // The caret starts in Employee ID.
+    setFocusProxy(m_employeeIdField);
 
     connect(m_state, &LoginPageState::changed, this, &LoginPage::redraw);
     connect(m_state, &LoginPageState::fieldsChanged, this, [this] {
@@ -158,13 +163,10 @@ QWidget *LoginPage::buildCard()
                                   .arg(QColor(StatusColors::error).name()));
     form->addWidget(m_errorBox);
 
-    m_employeeIdField = new QLineEdit(card);
+    m_employeeIdField = new FloatingLabelField(
+        QStringLiteral("Employee ID"),
+        SigninIcons::icon(SigninIcons::Kind::Badge, AppTheme::current().onSurfaceVariant), card);
     m_employeeIdField->setObjectName(QStringLiteral("employeeIdField"));
-    m_employeeIdField->setPlaceholderText(QStringLiteral("Employee ID"));
-    m_employeeIdField->setStyleSheet(signinFieldStyle());
-    m_employeeIdField->addAction(
-        SigninIcons::icon(SigninIcons::Kind::Badge, AppTheme::current().onSurfaceVariant),
-        QLineEdit::LeadingPosition);
     form->addWidget(m_employeeIdField);
     m_employeeIdError = fieldError(QStringLiteral("employeeIdError"), card);
     form->addWidget(m_employeeIdError);
@@ -172,7 +174,6 @@ QWidget *LoginPage::buildCard()
 
     m_passwordField = new PasswordField(card);
     m_passwordField->setObjectName(QStringLiteral("passwordField"));
-    m_passwordField->setPlaceholderText(QStringLiteral("Password"));
     form->addWidget(m_passwordField);
     m_passwordError = fieldError(QStringLiteral("passwordError"), card);
     form->addWidget(m_passwordError);
@@ -184,10 +185,8 @@ QWidget *LoginPage::buildCard()
     row->addStretch();
     auto *forgot = new QPushButton(QStringLiteral("Forgot Password?"), card);
     forgot->setObjectName(QStringLiteral("forgotPasswordButton"));
-    forgot->setFlat(true);
     forgot->setCursor(Qt::PointingHandCursor);
-    forgot->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px; }")
-                              .arg(AppTheme::current().primary.name()));
+    AppTheme::setRole(*forgot, AppTheme::Role::Text);
     row->addWidget(forgot);
     form->addSpacing(4);
     form->addLayout(row);
@@ -260,5 +259,5 @@ void LoginPage::showIdentityDialog(const QString &username)
 void LoginPage::closeIdentityDialog()
 {
     if (m_dialog)
-        m_dialog->deleteLater();
+        m_dialog->close();
 }

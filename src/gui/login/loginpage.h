@@ -6,13 +6,13 @@
 
 struct AppServices;
 class CuteAvatarDialog;
+class FloatingLabelField;
 class LoadingButton;
 class LoginPageState;
 class Navigator;
 class PasswordField;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 
 // The login screen: draws LoginPageState and forwards the employee's input to it.
 class LoginPage : public QWidget
@@ -39,7 +39,7 @@ private:
     LoginPageState *m_state;
     QWidget *m_column = nullptr;
     QLabel *m_errorBox = nullptr;
-    QLineEdit *m_employeeIdField = nullptr;
+    FloatingLabelField *m_employeeIdField = nullptr;
     QLabel *m_employeeIdError = nullptr;
     PasswordField *m_passwordField = nullptr;
     QLabel *m_passwordError = nullptr;

@@ -25,28 +25,20 @@ void GradientBackground::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), gradient);
 }
 
-QString signinFieldStyle()
+PasswordField::PasswordField(QWidget *parent)
+    : FloatingLabelField(QStringLiteral("Password"),
+                         SigninIcons::icon(SigninIcons::Kind::Lock, AppTheme::current().onSurfaceVariant),
+                         parent),
+      m_eye(new QToolButton(this))
 {
-    const AppTheme &theme = AppTheme::current();
-    return QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 10px 8px;"
-                          " background: white; font-size: 15px;"
-                          " lineedit-password-character: 8226; }"
-                          "QLineEdit:focus { border: 2px solid %2; }")
-        .arg(theme.outline.name(), theme.primary.name());
-}
-
-PasswordField::PasswordField(QWidget *parent) : QLineEdit(parent), m_eye(new QToolButton(this))
-{
-    const QColor iconColor = AppTheme::current().onSurfaceVariant;
-    addAction(SigninIcons::icon(SigninIcons::Kind::Lock, iconColor), QLineEdit::LeadingPosition);
     m_eye->setObjectName(QStringLiteral("passwordVisibilityButton"));
     m_eye->setCursor(Qt::PointingHandCursor);
     m_eye->setAutoRaise(true);
-    m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
+    AppTheme::setRole(*m_eye, AppTheme::Role::Icon);
     m_eye->setIconSize(QSize(eyeSize, eyeSize));
-    m_eye->setFocusPolicy(Qt::NoFocus);
-    setTextMargins(0, 0, eyeSize + 8, 0);
-    setStyleSheet(signinFieldStyle());
+    // Reached by Tab, but a click leaves the caret in the field.
+    m_eye->setFocusPolicy(Qt::TabFocus);
+    reserveTrailingRoom(eyeSize + 8);
     connect(m_eye, &QToolButton::clicked, this, &PasswordField::eyeClicked);
     setObscured(true);
 }
@@ -57,26 +49,26 @@ void PasswordField::setObscured(bool obscured)
     // An open eye while hidden, a crossed eye while shown.
     m_eye->setIcon(SigninIcons::icon(obscured ? SigninIcons::Kind::Eye : SigninIcons::Kind::EyeOff,
                                      AppTheme::current().onSurfaceVariant, eyeSize));
-    m_eye->setToolTip(obscured ? tr("Show password") : tr("Hide password"));
+    const QString action = obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password");
+    m_eye->setToolTip(action);
+    m_eye->setAccessibleName(action);
 }
 
 void PasswordField::resizeEvent(QResizeEvent *event)
 {
-    QLineEdit::resizeEvent(event);
-    m_eye->setGeometry(width() - eyeSize - 12, (height() - eyeSize) / 2, eyeSize + 4, eyeSize);
+    FloatingLabelField::resizeEvent(event);
+    const int side = eyeSize + 8;
+    m_eye->setGeometry(width() - side - 8, boxRect().center().y() - side / 2 + 1, side, side);
 }
 
 LoadingButton::LoadingButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent), m_text(text), m_spinner(new CircularProgressIndicator(this, 20))
 {
-    const AppTheme &theme = AppTheme::current();
     setMinimumHeight(48);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 15px;"
-                       " border: none; border-radius: 8px; }"
-                       "QPushButton:disabled { background: %2; }")
-            .arg(theme.primary.name(), theme.primary.lighter(130).name()));
+    AppTheme::setRole(*this, AppTheme::Role::Filled);
+    // The spinner stands in for the text while loading; the name stays for a screen reader.
+    setAccessibleName(text);
     m_spinner->setColor(Qt::white);
     m_spinner->hide();
 }

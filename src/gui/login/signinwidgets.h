@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLineEdit>
+#include "gui/widgets/floatinglabelfield.h"
+
 #include <QPushButton>
 #include <QWidget>
 
@@ -19,8 +20,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A password field with a lock icon and an eye button that shows or hides the characters.
-class PasswordField : public QLineEdit
+// The "Password" field: a lock icon and an eye button that shows or hides the characters.
+class PasswordField : public FloatingLabelField
 {
     Q_OBJECT
 
@@ -56,6 +57,3 @@ private:
     QString m_text;
     CircularProgressIndicator *m_spinner;
 };
-
-// The look of the text fields on the sign-in screens.
-QString signinFieldStyle();

@@ -8,7 +8,11 @@
 
 Navigator::Navigator(AppServices &services, QWidget *parent)
     : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(this))
-{}
+{
+    // The screens end above a shown message, so it never covers a button.
+    connect(m_messageBar, &MessageBar::heightTaken, this,
+            [this](int height) { setContentsMargins(0, 0, 0, height); });
+}
 
 void Navigator::openLoginPage()
 {
@@ -40,6 +44,8 @@ void Navigator::push(QWidget *screen)
 {
     setCurrentIndex(addWidget(screen));
     m_messageBar->raise();
+    // A screen names the control that starts with the caret as its focus proxy.
+    screen->setFocus(Qt::OtherFocusReason);
     emit screenChanged(screen);
 }
 
@@ -51,6 +57,7 @@ void Navigator::pop()
     removeWidget(top);
     top->deleteLater();
     setCurrentIndex(count() - 1);
+    currentWidget()->setFocus(Qt::OtherFocusReason);
     emit screenChanged(currentWidget());
 }
 

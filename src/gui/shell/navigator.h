@@ -8,7 +8,8 @@ struct AppServices;
 class MessageBar;
 
 // Moves between screens. The three top screens (login, lock, calendar) replace one another
-// and nothing stays beneath them; other screens are pushed on top and popped off again.
+// and nothing stays beneath them; other screens are pushed on top and popped off again. The
+// screen shown gets the focus (its focus proxy: where the caret starts).
 class Navigator : public QStackedWidget
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     void pop();
     QWidget *currentScreen() const { return currentWidget(); }
 
-    // A message bar along the bottom of whatever screen is shown.
+    // A message bar along the bottom, below whatever screen is shown.
     void showMessage(const QString &text, const QColor &background, int durationMs);
     MessageBar *messageBar() const { return m_messageBar; }
 

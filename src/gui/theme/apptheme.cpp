@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace {
 AppTheme generate()
@@ -43,6 +44,47 @@ const AppTheme &AppTheme::current()
     return theme;
 }
 
+void AppTheme::setRole(QWidget &widget, Role role)
+{
+    static constexpr const char *names[] = {"filled", "text", "success", "error", "icon"};
+    widget.setProperty("role", QString::fromLatin1(names[static_cast<int>(role)]));
+}
+
+QString AppTheme::styleSheet()
+{
+    const AppTheme &theme = current();
+    // A transparent border of the ring's width in every state keeps the size the same when
+    // the ring appears; the background is drawn beneath the border.
+    return QStringLiteral(
+               // The ring replaces the style's own dotted focus rectangle.
+               "QPushButton[role], QToolButton[role], QCheckBox { outline: none; }"
+               "QPushButton[role] { border: 2px solid transparent; }"
+               "QPushButton[role=\"filled\"] { background: %1; color: white; font-weight: bold;"
+               " font-size: 15px; border-radius: 8px; }"
+               "QPushButton[role=\"filled\"]:disabled { background: %2; }"
+               "QPushButton[role=\"text\"] { color: %1; background: transparent; border-radius: 6px;"
+               " padding: 4px 8px; }"
+               "QPushButton[role=\"success\"], QPushButton[role=\"error\"] { color: white; font-weight: bold;"
+               " font-size: 15px; border-radius: 22px; }"
+               "QPushButton[role=\"success\"] { background: %3; }"
+               "QPushButton[role=\"error\"] { background: %4; }"
+               "QPushButton[role=\"filled\"]:focus, QPushButton[role=\"success\"]:focus,"
+               " QPushButton[role=\"error\"]:focus { border: 3px solid %5; }"
+               "QPushButton[role=\"text\"]:focus { border-color: %1; }"
+               "QToolButton[role=\"icon\"] { border: 2px solid transparent; border-radius: 6px;"
+               " background: transparent; }"
+               "QToolButton[role=\"icon\"]:focus { border-color: %1; }"
+               "QCheckBox { padding: 2px 4px; border: 2px solid transparent; border-radius: 6px; }"
+               "QCheckBox:focus { border-color: %1; }"
+               "FloatingLabelField { margin-top: %6px; border: 1px solid %7; border-radius: 8px;"
+               " padding: 0px; background: white; font-size: 15px; lineedit-password-character: 8226; }"
+               "FloatingLabelField:focus { border: 2px solid %1; }")
+        .arg(theme.primary.name(), theme.primary.lighter(130).name(), QColor(StatusColors::success).name(),
+             QColor(StatusColors::error).name(), theme.onPrimaryContainer.name())
+        .arg(fieldLabelRoom)
+        .arg(theme.outline.name());
+}
+
 void AppTheme::apply(QApplication &application)
 {
     const AppTheme &theme = current();
@@ -67,4 +109,5 @@ void AppTheme::apply(QApplication &application)
     QFont font = application.font();
     font.setPointSizeF(10.5);
     application.setFont(font);
+    application.setStyleSheet(styleSheet());
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 
 class QApplication;
+class QWidget;
 
 // The one colour scheme of the app, generated from the seed colour (light mode only).
 // Screens take their colours from here, never from literals of their own, except for
@@ -12,6 +13,8 @@ class QApplication;
 struct AppTheme
 {
     static constexpr QRgb seed = 0xFF673AB7;
+    // Room above a text field's border for the upper half of its floating label.
+    static constexpr int fieldLabelRoom = 8;
 
     QColor primary;
     QColor onPrimary;
@@ -28,7 +31,20 @@ struct AppTheme
     QColor outlineVariant;
     QColor error;
 
+    // How a button looks; each look carries a focus ring that follows its corners.
+    enum class Role {
+        Filled,  // the screen's main action: white on the primary colour
+        Text,    // a secondary action: primary-coloured text
+        Success, // a rounded answer button, white on green
+        Error,   // a rounded answer button, white on red
+        Icon,    // an icon-only button
+    };
+    // Set before the widget is first shown.
+    static void setRole(QWidget &widget, Role role);
+
     static const AppTheme &current();
     // Palette, fonts and the style sheet for the whole application.
     static void apply(QApplication &application);
+    // The application's style sheet: the looks of the roles and of the text fields.
+    static QString styleSheet();
 };

@@ -21,7 +21,10 @@ MessageBar::MessageBar(QWidget *parent)
     layout->setContentsMargins(margin, 12, margin, 12);
     layout->addWidget(m_label);
     m_hideTimer->setSingleShot(true);
-    connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+    connect(m_hideTimer, &QTimer::timeout, this, [this] {
+        hide();
+        emit heightTaken(0);
+    });
     parent->installEventFilter(this);
     hide();
 }
@@ -37,6 +40,7 @@ void MessageBar::showMessage(const QString &text, const QColor &background, int 
     show();
     raise();
     m_hideTimer->start(durationMs);
+    emit heightTaken(height() + 2 * margin);
 }
 
 QString MessageBar::text() const
@@ -60,8 +64,11 @@ void MessageBar::paintEvent(QPaintEvent *)
 
 bool MessageBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         place();
+        if (isVisible())
+            emit heightTaken(height() + 2 * margin);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,7 +7,7 @@ class QLabel;
 class QTimer;
 
 // A coloured bar along the bottom of the window that shows one message for a while.
-// A new message replaces the one shown.
+// A new message replaces the one shown. The window keeps the bar's height free of content.
 class MessageBar : public QWidget
 {
     Q_OBJECT
@@ -19,6 +19,10 @@ public:
     QColor background() const { return m_background; }
     // How long the current message stays up.
     int durationMs() const;
+
+signals:
+    // The height the bar takes from the bottom of its parent, 0 once it is gone.
+    void heightTaken(int height);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

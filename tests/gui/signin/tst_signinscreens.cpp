@@ -4,6 +4,8 @@
 #include "gui/login/loginpage.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/floatinglabelfield.h"
+#include "manualclock.h"
 #include "screenshots.h"
 #include "signin/lockscreenstate.h"
 #include "signin/loginpagestate.h"
@@ -12,6 +14,7 @@
 #include "signintesting.h"
 
 #include <QAbstractAnimation>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -33,8 +36,13 @@ private slots:
     void cleanup() { m_window.reset(); }
 
     void loginScreenSignsInAndAsksForIdentity();
+    void identityQuestionKeepsTheKeyboardUntilAnswered();
     void lockScreenOfflineUnlocksWithQuestion();
     void closingTheWindowStillSendsTheCancelledRecord();
+    void eachScreenOpensWithTheCaretInItsField_data();
+    void eachScreenOpensWithTheCaretInItsField();
+    void everyControlHasAnAccessibleName_data();
+    void everyControlHasAnAccessibleName();
 
 private:
     template <typename T> T *find(const QString &name)
@@ -45,6 +53,11 @@ private:
         return widget;
     }
     void save(const QString &name) { QVERIFY(saveScreenshot(*m_window, name)); }
+    // Opens the lock screen for the seeded employee.
+    void openLockScreen();
+    // Signs in with the seeded employee and waits for the identity question to settle.
+    void signInToIdentityQuestion();
+    static QWidget *focused() { return QApplication::focusWidget(); }
 
     SigninFixture m_env;
     std::unique_ptr<QWidget> m_window;
@@ -76,6 +89,8 @@ void SigninScreensTest::init()
 
 void SigninScreensTest::loginScreenSignsInAndAsksForIdentity()
 {
+    // Coffee-break time: the badge and the message both carry a coffee cup.
+    const ManualClock clock(QDateTime(QDate(2026, 12, 15), QTime(14, 30)));
     m_navigator->openLoginPage();
     QTRY_VERIFY(find<QPushButton>(u"loginButton"_s));
     save(u"login-empty.png"_s);
@@ -111,6 +126,8 @@ void SigninScreensTest::loginScreenSignsInAndAsksForIdentity()
     QTRY_VERIFY(find<CuteAvatarDialog>(u"identityDialog"_s));
     auto *dialog = find<CuteAvatarDialog>(u"identityDialog"_s);
     QVERIFY(find<QLabel>(u"identityGreeting"_s)->text().contains(u"jdoe!"_s));
+    QCOMPARE(find<QLabel>(u"identityMessage"_s)->accessibleName(),
+             u"Coffee break time! ☕ Take a breather!"_s);
     auto *slide = dialog->findChild<QAbstractAnimation *>(u"identitySlide"_s);
     QTRY_COMPARE(slide->state(), QAbstractAnimation::Stopped);
     save(u"identity-dialog.png"_s);
@@ -121,15 +138,87 @@ void SigninScreensTest::loginScreenSignsInAndAsksForIdentity()
     QTRY_COMPARE(m_env.bodies(u"/api/update_login_log.php"_s).size(), 1);
 }
 
-void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
+void SigninScreensTest::signInToIdentityQuestion()
+{
+    m_navigator->openLoginPage();
+    QTRY_VERIFY(find<QLineEdit>(u"employeeIdField"_s));
+    QTest::keyClicks(find<QLineEdit>(u"employeeIdField"_s), SigninFixture::employeeId);
+    QTest::keyClicks(find<QLineEdit>(u"passwordField"_s), SigninFixture::password);
+    QTest::mouseClick(find<QPushButton>(u"loginButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(m_window->findChild<CuteAvatarDialog *>());
+    QTRY_COMPARE(m_window->findChild<QAbstractAnimation *>(u"identitySlide"_s)->state(),
+                 QAbstractAnimation::Stopped);
+}
+
+void SigninScreensTest::identityQuestionKeepsTheKeyboardUntilAnswered()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    signInToIdentityQuestion();
+    if (QTest::currentTestFailed())
+        return;
+    auto *dialog = m_window->findChild<CuteAvatarDialog *>();
+    auto *no = dialog->findChild<QPushButton *>(u"identityNoButton"_s);
+    auto *yes = dialog->findChild<QPushButton *>(u"identityYesButton"_s);
+    auto *id = find<QLineEdit>(u"employeeIdField"_s);
+    auto *login = find<QPushButton>(u"loginButton"_s);
+    QTRY_VERIFY(login->isEnabled()); // the sign-in is over; the page beneath is live again
+    // The layer holds the focus itself: a stray key answers nothing.
+    QCOMPARE(focused(), dialog);
+
+    // Tab cycles the two buttons, both ways, and never leaves the question.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), no);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), yes);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), no); // from the last back to the first
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    QCOMPARE(focused(), yes);
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QVERIFY2(focused() == no || focused() == yes, qPrintable(focused()->objectName()));
+    }
+
+    // Focus taken by the page beneath (as a redraw might) comes back at once.
+    id->setFocus();
+    QVERIFY(dialog->isAncestorOf(focused()));
+    // Typing reaches no field beneath; a click on LOGIN lands on the layer.
+    QTest::keyClicks(focused(), u"99x"_s);
+    QCOMPARE(id->text(), SigninFixture::employeeId);
+    QWindow *window = m_window->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, login->mapTo(m_window.get(), login->rect().center()));
+    QTest::mouseClick(window, Qt::LeftButton, {}, id->mapTo(m_window.get(), id->rect().center()));
+    QVERIFY(dialog->isAncestorOf(focused()));
+    auto &state = qobject_cast<LoginPage *>(m_navigator->currentScreen())->state();
+    QVERIFY(!state.isLoading());
+    QCOMPARE(m_env.bodies(u"/api/login.php"_s).size(), 1); // no second sign-in
+    QVERIFY(state.isDialogActive());
+
+    // Enter on the focused Yes answers yes.
+    QTRY_VERIFY(state.loginLogId().has_value());
+    while (focused() != yes)
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    save(u"identity-dialog-keyboard.png"_s); // the focus ring on Yes
+    QTest::keyClick(yes, Qt::Key_Return);
+    QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"calendarPage"_s);
+    QTRY_COMPARE(m_env.bodies(u"/api/update_login_log.php"_s).size(), 1);
+    QCOMPARE(m_env.bodies(u"/api/update_login_log.php"_s)[0][u"description"].toString(), u"yes"_s);
+}
+
+void SigninScreensTest::openLockScreen()
 {
     m_env.test->settings->writeString(SettingsKeys::employeeId, SigninFixture::employeeId);
     m_env.test->settings->writeString(SettingsKeys::username, SigninFixture::username);
     m_env.test->settings->writeString(
         SettingsKeys::passwordHash,
         PasswordHash::hashWithSalt(SigninFixture::password, SigninFixture::employeeId));
-    m_env.test->connectivity.setKind(ConnectionKind::None);
     m_navigator->openLockPage();
+}
+
+void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
+{
+    m_env.test->connectivity.setKind(ConnectionKind::None);
+    openLockScreen();
     QTRY_VERIFY(find<QWidget>(u"offlineRow"_s) && find<QWidget>(u"offlineRow"_s)->isVisible());
     QCOMPARE(find<QLabel>(u"welcomeLabel"_s)->text(), u"Welcome back, jdoe"_s);
 
@@ -148,7 +237,8 @@ void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
     save(u"lock-verifying.png"_s);
     auto *page = qobject_cast<LockPage *>(m_navigator->currentScreen());
     QTRY_VERIFY(page->questionDialog());
-    QVERIFY(page->questionDialog()->findChild<QLabel *>(u"questionText"_s)->text().size() > 10);
+    QVERIFY(page->questionDialog()->textLabel()->accessibleName().size() > 10);
+    save(u"lock-question.png"_s);
     QTest::mouseClick(page->questionDialog()->findChild<QPushButton *>(u"questionYesButton"_s),
                       Qt::LeftButton);
     QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"calendarPage"_s);
@@ -172,6 +262,75 @@ void SigninScreensTest::closingTheWindowStillSendsTheCancelledRecord()
     QCOMPARE(records[0][u"login_status"].toString(), u"cancelled"_s);
     QCOMPARE(records[0][u"user_name"].toString(), u"1001"_s);
     QVERIFY(!records[0].contains(u"description"));
+}
+
+void SigninScreensTest::eachScreenOpensWithTheCaretInItsField_data()
+{
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("login") << false << u"employeeIdField"_s;
+    QTest::newRow("lock") << true << u"passwordField"_s;
+}
+
+void SigninScreensTest::eachScreenOpensWithTheCaretInItsField()
+{
+    QFETCH(bool, lock);
+    QFETCH(QString, field);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    if (lock)
+        openLockScreen();
+    else
+        m_navigator->openLoginPage();
+    QTRY_VERIFY(focused());
+    QCOMPARE(focused()->objectName(), field);
+    auto *caretField = qobject_cast<FloatingLabelField *>(focused());
+    QVERIFY(caretField->isLabelFloating()); // the name moves up for the caret
+    if (lock)
+        return;
+    // A filled field keeps its name above the text.
+    auto *password = find<FloatingLabelField>(u"passwordField"_s);
+    QVERIFY(!password->isLabelFloating());
+    QTest::keyClicks(password, u"secret"_s);
+    QVERIFY(password->isLabelFloating());
+    QCOMPARE(focused(), caretField);
+    save(u"login-focus.png"_s);
+}
+
+void SigninScreensTest::everyControlHasAnAccessibleName_data()
+{
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("login") << false
+                           << QStringList{u"Employee ID"_s, u"Password"_s,         u"Show password"_s,
+                                          u"Remember Me"_s, u"Forgot Password?"_s, u"LOGIN"_s};
+    QTest::newRow("lock") << true
+                          << QStringList{u"Password"_s, u"Show password"_s, u"Unlock"_s,
+                                         u"Sign in with different account"_s};
+}
+
+void SigninScreensTest::everyControlHasAnAccessibleName()
+{
+    QFETCH(bool, lock);
+    QFETCH(QStringList, names);
+    if (lock)
+        openLockScreen();
+    else
+        m_navigator->openLoginPage();
+    QTRY_VERIFY(find<QLineEdit>(u"passwordField"_s));
+    QWidget *screen = m_navigator->currentScreen();
+    // What a screen reader reads for each control Tab reaches, in Tab order.
+    const auto readOut = [screen] {
+        QStringList read;
+        for (QWidget *w = screen->nextInFocusChain(); w != screen; w = w->nextInFocusChain()) {
+            if (screen->isAncestorOf(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+                read.append(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name));
+        }
+        return read;
+    };
+    QCOMPARE(readOut(), names);
+    // The eye says what it will do next.
+    QTest::mouseClick(find<QWidget>(u"passwordVisibilityButton"_s), Qt::LeftButton);
+    QCOMPARE(readOut()[names.indexOf(u"Show password"_s)], u"Hide password"_s);
 }
 
 QTEST_MAIN(SigninScreensTest)

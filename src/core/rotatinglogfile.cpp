@@ -1,0 +1,41 @@
+#include "core/rotatinglogfile.h"
+
+#include "core/clock.h"
+
+RotatingLogFile::RotatingLogFile(QString path, qint64 maxBytes, int fileCount)
+    : m_path(std::move(path)), m_maxBytes(maxBytes), m_fileCount(std::max(1, fileCount)), m_file(m_path)
+{}
+
+bool RotatingLogFile::open()
+{
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+QString RotatingLogFile::pathOf(int generation) const
+{
+    return generation == 0 ? m_path : m_path + u'.' + QString::number(generation);
+}
+
+void RotatingLogFile::write(const QString &line)
+{
+    if (!m_file.isOpen())
+        return;
+    // Local time with its offset, so lines from before and after a clock change still order.
+    const QDateTime now = Clock::currentDateTime();
+    const QString stamp = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    const QByteArray entry = (stamp + u' ' + line + u'\n').toUtf8();
+    if (m_file.size() > 0 && m_file.size() + entry.size() > m_maxBytes)
+        rotate();
+    m_file.write(entry);
+    m_file.flush();
+}
+
+void RotatingLogFile::rotate()
+{
+    m_file.close();
+    QFile::remove(pathOf(m_fileCount - 1));
+    for (int generation = m_fileCount - 2; generation >= 0; --generation)
+        QFile::rename(pathOf(generation), pathOf(generation + 1));
+    // Nothing to do but carry on without the file when it cannot be made again.
+    (void)open();
+}

@@ -1,0 +1,176 @@
+#include "gui/widgets/modaloverlay.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+// Open layers, oldest first, across windows.
+QList<ModalOverlay *> &openLayers()
+{
+    static QList<ModalOverlay *> layers;
+    return layers;
+}
+} // namespace
+
+ModalOverlay::ModalOverlay(QWidget *window, QColor scrim) : QWidget(window), m_scrim(scrim)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *old, QWidget *now) { keepFocusInside(old, now); });
+    hide();
+}
+
+ModalOverlay::~ModalOverlay()
+{
+    release();
+}
+
+void ModalOverlay::open(QWidget *firstFocus)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() == window() && !isAncestorOf(focus))
+        m_previousFocus = focus;
+    else
+        m_previousFocus = window()->focusWidget();
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    openLayers().append(this);
+    m_open = true;
+    if (firstFocus && isAncestorOf(firstFocus))
+        firstFocus->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
+}
+
+QList<QWidget *> ModalOverlay::focusableControls() const
+{
+    QList<QWidget *> controls;
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() && !widget->focusProxy() &&
+            (widget->focusPolicy() & Qt::TabFocus))
+            controls.append(widget);
+    }
+    return controls;
+}
+
+bool ModalOverlay::focusNextPrevChild(bool next)
+{
+    if (!m_open)
+        return QWidget::focusNextPrevChild(next);
+    const QList<QWidget *> controls = focusableControls();
+    if (controls.isEmpty())
+        return true;
+    const qsizetype count = controls.size();
+    const qsizetype at = controls.indexOf(QApplication::focusWidget()); // -1: the layer itself
+    const qsizetype target = next ? (at + 1) % count : (at <= 0 ? count - 1 : at - 1);
+    controls[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            button && isAncestorOf(button) && button->isEnabled())
+            button->click();
+        break;
+    case Qt::Key_Escape:
+        emit backRequested();
+        break;
+    default:
+        break;
+    }
+    // Whatever the controls did not take stops here, short of the page beneath.
+    event->accept();
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ModalOverlay::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ModalOverlay::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ModalOverlay::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+}
+
+void ModalOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_scrim);
+}
+
+void ModalOverlay::hideEvent(QHideEvent *event)
+{
+    release();
+    QWidget::hideEvent(event);
+}
+
+bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ModalOverlay::isTopmost() const
+{
+    const QList<ModalOverlay *> &layers = openLayers();
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+        if ((*it)->window() == window())
+            return *it == this;
+    }
+    return false;
+}
+
+bool ModalOverlay::belongsToLayerAbove(const QWidget *widget) const
+{
+    const QList<ModalOverlay *> &layers = openLayers();
+    for (qsizetype i = layers.indexOf(this) + 1; i < layers.size(); ++i) {
+        if (layers[i]->isAncestorOf(widget))
+            return true;
+    }
+    return false;
+}
+
+void ModalOverlay::keepFocusInside(QWidget *old, QWidget *now)
+{
+    if (!m_open || !now || now == this || now->window() != window() || isAncestorOf(now) ||
+        belongsToLayerAbove(now) || !isTopmost())
+        return;
+    // The page beneath took the focus (a redraw, a disabled button handing it on): give it
+    // back to where it was on this layer.
+    if (old && (old == this || isAncestorOf(old)) && old->isVisible() && old->isEnabled())
+        old->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
+}
+
+void ModalOverlay::release()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    openLayers().removeOne(this);
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusInside = !focus || focus == this || isAncestorOf(focus);
+    if (focusInside && m_previousFocus && m_previousFocus->isVisible() && m_previousFocus->isEnabled())
+        m_previousFocus->setFocus(Qt::PopupFocusReason);
+}
