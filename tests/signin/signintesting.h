@@ -28,7 +28,10 @@ public:
                              {"email", "jdoe@example.test"}, {"firstname", "Jane"},  {"lastname", "Doe"}};
         if (!server.seedEmployees({employee}))
             return false;
-        test = std::make_unique<TestServices>(server.baseUrl());
+        // An AI key that no printed line, log or request of the sign-in may carry.
+        QProcessEnvironment extra;
+        extra.insert(AppConfig::environmentName(AppConfig::aiServiceKeyKey), QStringLiteral("sk-test-7Qx2"));
+        test = std::make_unique<TestServices>(server.baseUrl(), extra);
         return true;
     }
 

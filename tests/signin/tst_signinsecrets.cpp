@@ -13,12 +13,8 @@
 using namespace Qt::StringLiterals;
 
 // The typed password reaches the credentials check and nothing else: no printed line, no
-<<<<<<< HEAD
-// other request, no stored value (only its Argon2id hash).
-=======
-// line of the support log, no other request, no stored value (only the salted hash). Nor do
+// line of the support log, no other request, no stored value (only its Argon2id hash). Nor do
 // the AI key and the session token reach the log.
->>>>>>> issue-10
 class SigninSecretsTest : public QObject
 {
     Q_OBJECT
@@ -86,13 +82,10 @@ void SigninSecretsTest::passwordGoesNowhereElse()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray stored = file.readAll();
     QVERIFY(!stored.contains(password.toUtf8()) && !stored.contains(wrong.toUtf8()));
-<<<<<<< HEAD
     // What is kept is the Argon2id hash of the password.
     const QString hash = env.test->settings->readString(SettingsKeys::passwordHash).value_or(QString());
     QVERIFY2(hash.startsWith(u"$argon2id$"_s), qPrintable(hash));
     QVERIFY(PasswordHash::verifyPassword(SigninFixture::password, hash));
-=======
-    QVERIFY(env.test->settings->readString(SettingsKeys::passwordHash)->contains(u':'));
 
     QFile logFile(log.path());
     QVERIFY(logFile.open(QIODevice::ReadOnly));
@@ -102,7 +95,6 @@ void SigninSecretsTest::passwordGoesNowhereElse()
     QVERIFY(!token.isEmpty());
     for (const QString &secret : {password, wrong, token, env.test->config.aiServiceKey()})
         QVERIFY2(!logged.contains(secret), qPrintable(secret));
->>>>>>> issue-10
 }
 
 QTEST_GUILESS_MAIN(SigninSecretsTest)

@@ -11,9 +11,6 @@ AppConfig configFor(const QString &serverBaseUrl, const QProcessEnvironment &ext
     environment.insert(AppConfig::environmentName(AppConfig::ipEchoUrl1Key), ip);
     environment.insert(AppConfig::environmentName(AppConfig::ipEchoUrl2Key), ip);
     environment.insert(AppConfig::environmentName(AppConfig::ipEchoUrl3Key), ip);
-    // A key that no printed line, log or request may carry.
-    environment.insert(AppConfig::environmentName(AppConfig::aiServiceKeyKey),
-                       QStringLiteral("sk-test-7Qx2"));
     return AppConfig::load({}, environment);
 }
 } // namespace

@@ -171,6 +171,7 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     m_field->setAccessibleName(QStringLiteral("Reason for being late"));
     m_field->setPlaceholderText(QStringLiteral("e.g. Traffic jam, medical appointment..."));
     m_field->setTabChangesFocus(true);
+    setFocusProxy(m_field);
     m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid transparent;"
                                           " border-radius: 8px; padding: 6px; font-size: 14px; }"
                                           "QPlainTextEdit:focus { border: 2px solid %2; }")
@@ -236,7 +237,6 @@ void LateReasonScreen::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    m_field->setFocus(Qt::OtherFocusReason);
     window()->installEventFilter(this);
     m_entrance->start();
 }
