@@ -644,7 +644,8 @@ private slots:
         QVERIFY(manager.isStarted());
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         m_env->connectivity.setKind(ConnectionKind::Wifi);
-        QTRY_COMPARE(m_syncEvents.size(), 1);
+        // The reconnection's run comes first; the 100 ms timer may add its own runs right after.
+        QTRY_VERIFY(!m_syncEvents.isEmpty());
         QCOMPARE(m_syncEvents[0].syncedCount.value_or(-1), 1);
     }
 
