@@ -38,13 +38,6 @@ private slots:
 
 private:
     QLabel *label(const QString &name) { return m_window->findChild<QLabel *>(name); }
-    void verifyPlain(const QString &name, const QString &text)
-    {
-        QLabel *shown = label(name);
-        QVERIFY2(shown, qPrintable(name));
-        QCOMPARE(shown->text(), text);
-        QCOMPARE(shown->textFormat(), Qt::PlainText);
-    }
 
     SigninFixture m_env;
     std::unique_ptr<QWidget> m_window;
@@ -77,7 +70,8 @@ void OutsideTextTest::messageBar()
 {
     m_navigator->openLoginPage();
     m_navigator->messageBar()->showMessage(markup, QColor(0xFFF44336), 3000);
-    verifyPlain(u"messageBarText"_s, markup);
+    QCOMPARE(label(u"messageBarText"_s)->text(), markup);
+    QCOMPARE(label(u"messageBarText"_s)->textFormat(), Qt::PlainText);
     QVERIFY(saveScreenshot(*m_window, u"message-bar-markup.png"_s));
 }
 
@@ -94,7 +88,8 @@ void OutsideTextTest::loginErrorBox()
     QTest::keyClicks(m_window->findChild<QLineEdit *>(u"passwordField"_s), u"wrong"_s);
     QTest::mouseClick(m_window->findChild<QPushButton *>(u"loginButton"_s), Qt::LeftButton);
     QTRY_VERIFY(label(u"errorBox"_s)->isVisible());
-    verifyPlain(u"errorBox"_s, markup);
+    QCOMPARE(label(u"errorBox"_s)->text(), markup);
+    QCOMPARE(label(u"errorBox"_s)->textFormat(), Qt::PlainText);
 }
 
 void OutsideTextTest::lockScreen()
@@ -107,7 +102,8 @@ void OutsideTextTest::lockScreen()
     m_env.test->connectivity.setKind(ConnectionKind::None);
     m_navigator->openLockPage();
     QTRY_VERIFY(label(u"welcomeLabel"_s) && label(u"welcomeLabel"_s)->text().contains(markup));
-    verifyPlain(u"welcomeLabel"_s, u"Welcome back, "_s + markup);
+    QCOMPARE(label(u"welcomeLabel"_s)->text(), u"Welcome back, "_s + markup);
+    QCOMPARE(label(u"welcomeLabel"_s)->textFormat(), Qt::PlainText);
     QTest::keyClicks(m_window->findChild<QLineEdit *>(u"passwordField"_s), u"wrong"_s);
     QTest::keyClick(m_window->findChild<QLineEdit *>(u"passwordField"_s), Qt::Key_Return);
     QTRY_VERIFY(!label(u"errorLabel"_s)->text().isEmpty());
