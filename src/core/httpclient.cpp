@@ -89,34 +89,36 @@ std::optional<QJsonObject> HttpResponse::jsonObject() const
 }
 
 HttpClient::HttpClient(const Timings &timings, QObject *parent)
-    : QObject(parent), m_timings(timings), m_manager(makeManager(this))
+    : QObject(parent), m_timings(timings), m_manager(makeManager(this)), m_changingManager(makeManager(this))
 {}
 
-QNetworkReply *HttpClient::start(const HttpRequest &request, QNetworkAccessManager &manager, bool changesData)
+QNetworkReply *HttpClient::start(const HttpRequest &request, bool changesData)
 {
     QNetworkRequest networkRequest(request.url);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     if (!changesData) {
         return request.body.isNull() && request.method == "GET"
-                   ? manager.get(networkRequest)
-                   : manager.sendCustomRequest(networkRequest, request.method, request.body);
+                   ? m_manager->get(networkRequest)
+                   : m_manager->sendCustomRequest(networkRequest, request.method, request.body);
     }
+    // A connection of its own, dropped after its one reply: no connection the server may
+    // have closed meanwhile is tried (the one try would be lost on it).
+    networkRequest.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
     networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
     networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     // The refused rewind is what stops a resend on HTTP/1.1; keep to it.
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    return manager.sendCustomRequest(networkRequest, request.method,
-                                     new UnrepeatableBody(request.body, &manager));
+    auto *body = new UnrepeatableBody(request.body, nullptr);
+    QNetworkReply *reply = m_changingManager->sendCustomRequest(networkRequest, request.method, body);
+    body->setParent(reply); // read until the reply finishes, deleted with it
+    return reply;
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
     const bool changesData = request.method != "GET" && request.method != "HEAD";
-    // A manager of its own has no open connection that the server may have closed meanwhile,
-    // so the one try is not spent on a dead connection.
-    QNetworkAccessManager *manager = changesData ? makeManager(this) : m_manager;
-    QNetworkReply *reply = start(request, *manager, changesData);
+    QNetworkReply *reply = start(request, changesData);
     emit requestSent(request.method, request.url, request.timeLimit);
 
     const auto cap = m_timings.requestTimeLimitCap;
@@ -164,8 +166,6 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         response.body = decodeBody(reply->readAll(), response.contentType);
     }
     reply->deleteLater();
-    if (changesData)
-        manager->deleteLater();
     co_return response;
 }
 

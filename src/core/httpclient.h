@@ -85,9 +85,11 @@ signals:
     void requestSent(const QByteArray &method, const QUrl &url, std::chrono::milliseconds timeLimit);
 
 private:
-    QNetworkReply *start(const HttpRequest &request, QNetworkAccessManager &manager, bool changesData);
+    QNetworkReply *start(const HttpRequest &request, bool changesData);
 
     const Timings &m_timings;
-    // Keeps connections to the servers alive for reading requests.
+    // Reading requests, on connections kept alive.
     QNetworkAccessManager *m_manager;
+    // Requests that may change data, each on a connection of its own.
+    QNetworkAccessManager *m_changingManager;
 };
