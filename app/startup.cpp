@@ -43,8 +43,11 @@ void registerDeviceIdentity(const DeviceIdentity &device)
 
 QString registerDataFolder(const QString &requested)
 {
-    const QString dir =
-        requested.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : requested;
+    // The local, non-roaming folder (%LOCALAPPDATA% on Windows): roaming folders are often
+    // redirected to a network share, where SQLite's WAL mode does not work.
+    const QString dir = requested.isEmpty()
+                            ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                            : requested;
     if (dir.isEmpty() || !QDir().mkpath(dir))
         Diagnostics::print(
             u"Failed to register application directories service: cannot create the data folder " + dir);

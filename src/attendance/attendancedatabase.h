@@ -26,7 +26,7 @@ template <typename T> struct DbResult
 // main()).
 //
 // The file "attendance.db" lies in the data folder given at construction (--data-dir or the
-// per-user app data folder). It is opened in WAL mode with synchronous=FULL, so a row is on disk
+// per-user local app data folder). It is opened in WAL mode with synchronous=FULL, so a row is on disk
 // when insertRecord() answers: a process killed right after keeps it, and so does a power loss.
 class AttendanceDatabase
 {
