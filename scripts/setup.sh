@@ -9,7 +9,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-httpserver-dev qcoro-qt6-dev
     libgl-dev libsodium-dev
-    fonts-noto-color-emoji xvfb xauth
+    fonts-noto-color-emoji xvfb xauth tzdata
 )
 
 missing=()

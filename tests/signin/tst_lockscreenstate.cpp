@@ -300,7 +300,11 @@ void LockScreenStateTest::failedUnlockRecordIsQueued()
     QCOMPARE(entry["auth_method"], "password");
     QCOMPARE(entry["description"], "no");
     QCOMPARE(entry["timestamp"], "2026-03-02T08:00:00.000");
-    QCOMPARE(entry["expires_at"], "2026-03-09T08:00:00.000");
+    // 604,800 seconds later: where the clocks go forward on 8 March that reads 09:00 local time.
+    const auto queuedAt = DateTimeFormat::parseTimestamp(entry["timestamp"].toString());
+    const auto expiresAt = DateTimeFormat::parseTimestamp(entry["expires_at"].toString());
+    QVERIFY(queuedAt && expiresAt);
+    QCOMPARE(queuedAt->secsTo(*expiresAt), 604800);
 }
 
 void LockScreenStateTest::differentAccountClearsTheStore()
