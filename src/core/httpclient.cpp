@@ -131,7 +131,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         timedOut = true;
         reply->abort();
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply,
+    connect(reply, &QNetworkReply::downloadProgress, &timer,
             [&tooLarge, reply](qint64 received, qint64 total) {
                 if (!tooLarge && (received > maxReplyBytes || total > maxReplyBytes)) {
                     tooLarge = true;
