@@ -87,7 +87,8 @@ quint16 DevHttpServer::listenOn(const QHostAddress &address, quint16 port, QStri
 
 bool DevHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    const HttpRequest copy = HttpRequest::from(request);
+    HttpRequest copy = HttpRequest::from(request);
+    copy.remotePort = socket->peerPort();
     if (m_control && TestControl::isControlPath(copy.path)) {
         write(socket, m_control->handle(copy));
         return true;

@@ -47,7 +47,8 @@ void TestControl::logRequest(const HttpRequest &request)
                                   {"query", query},
                                   {"raw_query", request.rawQuery},
                                   {"headers", headers},
-                                  {"body", QString::fromUtf8(request.body)}});
+                                  {"body", QString::fromUtf8(request.body)},
+                                  {"client_port", request.remotePort}});
 }
 
 std::optional<Fault> TestControl::takeFault(const QString &path)

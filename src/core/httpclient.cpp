@@ -89,7 +89,7 @@ std::optional<QJsonObject> HttpResponse::jsonObject() const
 }
 
 HttpClient::HttpClient(const Timings &timings, QObject *parent)
-    : QObject(parent), m_timings(timings), m_manager(makeManager(this)), m_changingManager(makeManager(this))
+    : QObject(parent), m_timings(timings), m_manager(makeManager(this))
 {}
 
 QNetworkReply *HttpClient::start(const HttpRequest &request, bool changesData)
@@ -102,17 +102,15 @@ QNetworkReply *HttpClient::start(const HttpRequest &request, bool changesData)
                    ? m_manager->get(networkRequest)
                    : m_manager->sendCustomRequest(networkRequest, request.method, request.body);
     }
-    // A connection of its own, dropped after its one reply: no connection the server may
-    // have closed meanwhile is tried (the one try would be lost on it).
-    networkRequest.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
     networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
     networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     // The refused rewind is what stops a resend on HTTP/1.1; keep to it.
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    auto *body = new UnrepeatableBody(request.body, nullptr);
-    QNetworkReply *reply = m_changingManager->sendCustomRequest(networkRequest, request.method, body);
-    body->setParent(reply); // read until the reply finishes, deleted with it
-    return reply;
+    // A manager of its own has no connection to reuse: the one try is never spent on a
+    // connection the server has closed meanwhile. It goes when the reply has been read.
+    QNetworkAccessManager *manager = makeManager(this);
+    auto *body = new UnrepeatableBody(request.body, manager);
+    return manager->sendCustomRequest(networkRequest, request.method, body);
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
@@ -166,6 +164,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         response.body = decodeBody(reply->readAll(), response.contentType);
     }
     reply->deleteLater();
+    if (changesData)
+        reply->manager()->deleteLater();
     co_return response;
 }
 

@@ -88,8 +88,6 @@ private:
     QNetworkReply *start(const HttpRequest &request, bool changesData);
 
     const Timings &m_timings;
-    // Reading requests, on connections kept alive.
+    // Reading requests, on connections kept alive; each other request has a manager of its own.
     QNetworkAccessManager *m_manager;
-    // Requests that may change data, each on a connection of its own.
-    QNetworkAccessManager *m_changingManager;
 };

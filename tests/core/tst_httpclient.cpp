@@ -184,6 +184,27 @@ private slots:
         QCOMPARE(posts(), 2);
     }
 
+    void onlyReadingRequestsShareAConnection()
+    {
+        const QUrl ping = url(QStringLiteral("/api/ping.php"));
+        const QUrl mark = url(QStringLiteral("/api/mark_attendance.php"));
+        for (int i = 0; i < 2; ++i) {
+            QCoro::waitFor(m_http.get(ping, 5s));
+            QCoro::waitFor(
+                m_http.postForm(mark, {{QStringLiteral("employee_id"), QStringLiteral("1001")}}, 5s));
+        }
+        QHash<QString, QList<int>> ports;
+        for (const QJsonValue &request : m_server.requests())
+            ports[request.toObject().value("method").toString()].append(
+                request.toObject().value("client_port").toInt());
+        QCOMPARE(ports.value("GET").size(), 2);
+        QCOMPARE(ports.value("GET")[0], ports.value("GET")[1]);
+        QCOMPARE(ports.value("POST").size(), 2);
+        QVERIFY(ports.value("POST")[0] != ports.value("POST")[1]);
+        QVERIFY(!ports.value("GET").contains(ports.value("POST")[0]));
+        QVERIFY(!ports.value("GET").contains(ports.value("POST")[1]));
+    }
+
     void cookiesAreNeitherKeptNorSent()
     {
         m_server.setFault(QStringLiteral("/api/login.php"),

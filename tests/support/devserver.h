@@ -29,7 +29,8 @@ public:
     // Arms a fault: {"status","body","body_base64","pad_to","content_type","headers","cut_after",
     // "delay_ms","hang","drop","count","skip"} (server/README.md).
     void setFault(const QString &path, const QJsonObject &fault);
-    // Every request since the last reset: {"method","path","query","raw_query","headers","body"}.
+    // Every request since the last reset:
+    // {"method","path","query","raw_query","headers","body","client_port"}.
     QJsonArray requests();
     void reset();
     // Adds employees: [{"employee_id","username","password","email","firstname","lastname"}].
