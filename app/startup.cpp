@@ -25,9 +25,11 @@ AppConfig::Locations configLocations(const QString &configFile)
             .executableDir = QCoreApplication::applicationDirPath()};
 }
 
+// The local, non-roaming folder (%LOCALAPPDATA% on Windows): roaming folders are often
+// redirected to a network share, where SQLite's WAL mode does not work.
 QString defaultDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
 // What --help says beyond the options: where the configuration, the data and the log are.

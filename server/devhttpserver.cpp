@@ -18,8 +18,16 @@ QByteArray reasonPhrase(int status)
         return "Created";
     case 204:
         return "No Content";
+    case 301:
+        return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 400:
         return "Bad Request";
     case 401:
@@ -79,7 +87,8 @@ quint16 DevHttpServer::listenOn(const QHostAddress &address, quint16 port, QStri
 
 bool DevHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    const HttpRequest copy = HttpRequest::from(request);
+    HttpRequest copy = HttpRequest::from(request);
+    copy.remotePort = socket->peerPort();
     if (m_control && TestControl::isControlPath(copy.path)) {
         write(socket, m_control->handle(copy));
         return true;
@@ -114,12 +123,17 @@ void DevHttpServer::applyFault(const HttpRequest &request, QTcpSocket *socket, c
         return;
     }
     const auto act = [this, request, socket, fault] {
-        if (fault.drop)
+        if (fault.drop) {
             socket->abort();
-        else if (fault.reply)
-            write(socket, *fault.reply);
-        else
-            answer(request, socket);
+            return;
+        }
+        const HttpReply reply = fault.reply ? *fault.reply : m_router.handle(request);
+        if (!fault.cutAfter) {
+            write(socket, reply);
+            return;
+        }
+        write(socket, reply, *fault.cutAfter);
+        socket->disconnectFromHost(); // after the bytes written so far have left
     };
     if (fault.delayMs > 0)
         QTimer::singleShot(fault.delayMs, socket, act); // dropped with the socket if the client leaves
@@ -136,7 +150,7 @@ void DevHttpServer::releaseHungConnections()
     m_hung.clear();
 }
 
-void DevHttpServer::write(QTcpSocket *socket, const HttpReply &reply)
+void DevHttpServer::write(QTcpSocket *socket, const HttpReply &reply, std::optional<qsizetype> bodyBytes)
 {
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
@@ -147,5 +161,6 @@ void DevHttpServer::write(QTcpSocket *socket, const HttpReply &reply)
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: keep-alive\r\n\r\n";
-    socket->write(head + reply.body);
+    socket->write(head +
+                  (bodyBytes ? reply.body.first(std::min(*bodyBytes, reply.body.size())) : reply.body));
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTcpServer>
+#include <optional>
 
 class Router;
 class TestControl;
@@ -42,7 +43,8 @@ private:
     void answer(const HttpRequest &request, QTcpSocket *socket);
     void applyFault(const HttpRequest &request, QTcpSocket *socket, const Fault &fault);
     void releaseHungConnections();
-    static void write(QTcpSocket *socket, const HttpReply &reply);
+    // bodyBytes: send only that much of the body (a reply cut short).
+    static void write(QTcpSocket *socket, const HttpReply &reply, std::optional<qsizetype> bodyBytes = {});
 
     const Router &m_router;
     TestControl *m_control;

@@ -22,6 +22,7 @@ struct HttpRequest
     QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
     QByteArray body;
     QHostAddress remoteAddress;
+    quint16 remotePort = 0; // tells connections apart in the test control's log
 
     static HttpRequest from(const QHttpServerRequest &request);
     QString queryValue(const QString &name) const;

@@ -4,6 +4,7 @@
 #include "database.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 
 TestControl::TestControl(Database &database, QObject *parent) : QObject(parent), m_database(database) {}
 
@@ -49,7 +50,8 @@ void TestControl::logRequest(const HttpRequest &request)
                                   {"query", query},
                                   {"raw_query", request.rawQuery},
                                   {"headers", headers},
-                                  {"body", QString::fromUtf8(request.body)}});
+                                  {"body", QString::fromUtf8(request.body)},
+                                  {"client_port", request.remotePort}});
 }
 
 std::optional<Fault> TestControl::takeFault(const QString &path)
@@ -84,19 +86,33 @@ HttpReply TestControl::addFault(const HttpRequest &request)
     armed.fault.delayMs = qMax(0, body->value("delay_ms").toInt(0));
     armed.fault.hang = body->value("hang").toBool(false);
     armed.fault.drop = body->value("drop").toBool(false);
-    if (body->contains("status") || body->contains("body") || body->contains("content_type") ||
-        body->contains("headers")) {
+    if (body->contains("cut_after")) {
+        const int cutAfter = body->value("cut_after").toInt(-1);
+        if (cutAfter < 0)
+            return errorReply(400, QStringLiteral("\"cut_after\" must be a byte count"));
+        armed.fault.cutAfter = cutAfter;
+    }
+    static const QStringList replyFields{"status", "body",         "body_base64",
+                                         "pad_to", "content_type", "headers"};
+    if (std::any_of(replyFields.cbegin(), replyFields.cend(),
+                    [&](const QString &field) { return body->contains(field); })) {
         const int status = body->value("status").toInt(200);
         if (status < 100 || status > 999)
             return errorReply(400, QStringLiteral("\"status\" must be an HTTP status code"));
-        armed.fault.reply =
-            HttpReply{status,
-                      body->value("content_type").toString(QString::fromLatin1(jsonContentType)).toUtf8(),
-                      body->value("body").toString().toUtf8(),
-                      {}};
+        HttpReply reply{status,
+                        body->value("content_type").toString(QString::fromLatin1(jsonContentType)).toUtf8(),
+                        body->contains("body_base64")
+                            ? QByteArray::fromBase64(body->value("body_base64").toString().toLatin1())
+                            : body->value("body").toString().toUtf8(),
+                        {}};
+        // Blanks after the body up to this size: a JSON body stays valid however large it gets.
+        const qsizetype padTo = body->value("pad_to").toInteger(0);
+        if (padTo > reply.body.size())
+            reply.body.append(QByteArray(padTo - reply.body.size(), ' '));
         const QJsonObject headers = body->value("headers").toObject();
         for (auto it = headers.begin(); it != headers.end(); ++it)
-            armed.fault.reply->headers.append({it.key().toUtf8(), it.value().toString().toUtf8()});
+            reply.headers.append({it.key().toUtf8(), it.value().toString().toUtf8()});
+        armed.fault.reply = reply;
     }
     m_faults.insert(path, armed);
     return jsonReply({{"status", "ok"}});

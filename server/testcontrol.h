@@ -15,6 +15,9 @@ struct Fault
     int delayMs = 0;
     bool hang = false;
     bool drop = false;
+    // Sends the head with the whole body's Content-Length, then this many body bytes, then
+    // closes the connection.
+    std::optional<qsizetype> cutAfter;
 };
 
 // The /__control/ endpoints with which tests script faults and read what the server received.

@@ -257,15 +257,15 @@ QCoro::Task<QList<AttendanceRecord>> AttendanceDatabase::getUnsyncedRecords()
                     for (const QVariantMap &row : rows) {
                         QString rowError;
                         const auto record = AttendanceRecord::fromMap(row, &rowError);
-                        if (!record) {
-                            error = rowError;
-                            records.clear();
-                            break;
-                        }
-                        records.append(*record);
+                        // One unreadable row must not hold back the others; it stays as it is.
+                        if (record)
+                            records.append(*record);
+                        else
+                            Diagnostics::print(
+                                QStringLiteral("Skipping unsynced record ID=%1: %2")
+                                    .arg(row.value(QStringLiteral("id")).toString(), rowError));
                     }
-                    if (error.isEmpty())
-                        co_return records;
+                    co_return records;
                 }
             }
         }

@@ -26,7 +26,7 @@ template <typename T> struct DbResult
 // main()).
 //
 // The file "attendance.db" lies in the data folder given at construction (--data-dir or the
-// per-user app data folder). It is opened in WAL mode with synchronous=FULL, so a row is on disk
+// per-user local app data folder). It is opened in WAL mode with synchronous=FULL, so a row is on disk
 // when insertRecord() answers: a process killed right after keeps it, and so does a power loss.
 class AttendanceDatabase
 {
@@ -64,7 +64,8 @@ public:
     QCoro::Task<DbResult<QSqlDatabase>> database();
     // The new row id. A missing table is created again and the insert retried once.
     QCoro::Task<DbResult<qint64>> insertRecord(AttendanceRecord record);
-    // Rows with is_synced = 0 in storage order (oldest first); empty on any error.
+    // Rows with is_synced = 0 in storage order (oldest first); empty on any error. A row whose
+    // timestamp cannot be read is left out (one printed line) and left untouched.
     QCoro::Task<QList<AttendanceRecord>> getUnsyncedRecords();
     // Rows changed (0 or 1); 0 on any error.
     QCoro::Task<int> markAsSynced(qint64 id);

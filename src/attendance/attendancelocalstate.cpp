@@ -29,12 +29,13 @@ AttendanceButtonState AttendanceLocalState::readState(const SettingsStore &store
     return AttendanceButtonState::canCheckIn;
 }
 
-void AttendanceLocalState::recordTap(SettingsStore &store, const QString &employeeId, const QString &type)
+bool AttendanceLocalState::recordTap(SettingsStore &store, const QString &employeeId, const QString &type)
 {
     const QDateTime now = Clock::currentDateTime();
-    store.writeString(SettingsKeys::attStateLastType(employeeId, now.date()), type);
-    store.writeString(SettingsKeys::attStateLastTs(employeeId, now.date()),
-                      DateTimeFormat::toTimestampText(now));
+    // Both keys in one write to disk.
+    return store.writeAll(
+        {{SettingsKeys::attStateLastType(employeeId, now.date()), type},
+         {SettingsKeys::attStateLastTs(employeeId, now.date()), DateTimeFormat::toTimestampText(now)}});
 }
 
 bool AttendanceLocalState::isWithinCooldown(const SettingsStore &store, const QString &employeeId)

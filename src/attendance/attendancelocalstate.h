@@ -26,7 +26,9 @@ public:
     static constexpr qint64 tooRecentMinutes = 30;
 
     static AttendanceButtonState readState(const SettingsStore &store, const QString &employeeId);
-    static void recordTap(SettingsStore &store, const QString &employeeId, const QString &type);
+    // Whether the tap memory reached the disk. Without it the 60-second cooldown has nothing
+    // to go by, so the caller prints a failure; the tap itself goes on.
+    [[nodiscard]] static bool recordTap(SettingsStore &store, const QString &employeeId, const QString &type);
     static bool isWithinCooldown(const SettingsStore &store, const QString &employeeId);
     static void reconcileFromServer(SettingsStore &store, const QString &employeeId, const QDateTime &time,
                                     const QString &type);

@@ -13,7 +13,6 @@
 #include "core/settingsstore.h"
 #include "core/timings.h"
 
-#include <QCoroTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -293,27 +292,16 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
 
     QStringList errors;
     int count = 0;
-    // Each request is waited for before the next starts. The next request is started as soon as
-    // the previous reply is in, and the previous record is marked as synchronised (a durable
-    // commit, one fsync) while it travels, so the disk and the network wait side by side.
-    auto send = [this](const AttendanceRecord &record) {
-        Diagnostics::print(
-            QStringLiteral("Syncing record ID: %1, type: %2, original timestamp: %3")
-                .arg(QString::number(record.id.value_or(0)), record.type, record.timestampText()));
-        return m_api.markAttendance(record.employeeId, record.type, record.timestampText());
-    };
-    std::optional<QCoro::Task<ApiResult<>>> inFlight;
-    inFlight.emplace(send(records.first()));
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const AttendanceRecord &record = records[i];
+    // One record at a time, and each one's "synced" mark committed before the next request
+    // leaves: a kill then sends again at most the one record whose reply was on its way.
+    for (const AttendanceRecord &record : records) {
         const qint64 id = record.id.value_or(0);
         const QString timestampText = record.timestampText();
-        const ApiResult<> sent = co_await std::move(*inFlight);
-        inFlight.reset();
+        Diagnostics::print(QStringLiteral("Syncing record ID: %1, type: %2, original timestamp: %3")
+                               .arg(QString::number(id), record.type, timestampText));
+        const ApiResult<> sent = co_await m_api.markAttendance(record.employeeId, record.type, timestampText);
         if (!self)
             co_return {};
-        if (i + 1 < records.size())
-            inFlight.emplace(send(records[i + 1]));
         switch (sent.outcome) {
         case ApiReply::Outcome::HttpError:
             errors.append(QStringLiteral("HTTP error for record %1: %2").arg(id).arg(sent.statusCode));
@@ -327,13 +315,6 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
         case ApiReply::Outcome::Accepted:
             Diagnostics::print(QStringLiteral("Server response for record %1: %2")
                                    .arg(QString::number(id), sent.replyText()));
-            // QNetworkAccessManager hands a new request to its HTTP thread from this thread's
-            // event loop; one turn of the loop lets the next request leave before the commit
-            // (a synchronous fsync) holds this thread.
-            if (inFlight)
-                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            if (!self)
-                co_return {};
             co_await m_localDb.markAsSynced(id);
             if (!self)
                 co_return {};

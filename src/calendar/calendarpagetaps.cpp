@@ -24,6 +24,13 @@ bool wasStored(const AttendanceResult &result)
 {
     return result.status == ResultStatus::Success || result.status == ResultStatus::PartialSuccess;
 }
+
+// The tap goes on without its memory; only the cooldown and the button state lose their guide.
+void rememberTap(SettingsStore &settings, const QString &employeeId, const QString &type)
+{
+    if (!AttendanceLocalState::recordTap(settings, employeeId, type))
+        Diagnostics::print(u"Failed to remember the " + type + u" tap: the settings could not be written");
+}
 } // namespace
 
 void CalendarPageState::checkIn()
@@ -51,7 +58,7 @@ QCoro::Task<> CalendarPageState::markTimeIn()
     m_buttonState = AttendanceButtonState::checkedInTooRecent;
     emit buttonsChanged();
     const AttendanceLocalState::Memory before = AttendanceLocalState::remember(settings, m_employeeId);
-    AttendanceLocalState::recordTap(settings, m_employeeId, timeIn);
+    rememberTap(settings, m_employeeId, timeIn);
     loadButtonState();
 
     const QString employeeId = m_employeeId;
@@ -118,7 +125,7 @@ QCoro::Task<> CalendarPageState::afterLateCheckInOf(QPointer<CalendarPageState> 
 QCoro::Task<> CalendarPageState::afterLateCheckIn()
 {
     QPointer<CalendarPageState> self(this);
-    AttendanceLocalState::recordTap(m_services.settings, m_employeeId, timeIn);
+    rememberTap(m_services.settings, m_employeeId, timeIn);
     ++m_logsGeneration;
     co_await loadLocalAttendanceData();
     if (!self)
@@ -174,7 +181,7 @@ QCoro::Task<> CalendarPageState::markTimeOut()
     m_buttonState = AttendanceButtonState::canCheckIn;
     emit buttonsChanged();
     const AttendanceLocalState::Memory before = AttendanceLocalState::remember(settings, m_employeeId);
-    AttendanceLocalState::recordTap(settings, m_employeeId, timeOut);
+    rememberTap(settings, m_employeeId, timeOut);
 
     const QString employeeId = m_employeeId;
     try {

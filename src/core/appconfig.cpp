@@ -1,8 +1,9 @@
 #include "core/appconfig.h"
 
+#include "core/inigroup.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 QString normalised(const QString &key, QString value)
@@ -55,12 +56,11 @@ AppConfig AppConfig::load(const Locations &locations, const QProcessEnvironment 
     }
 
     if (!config.m_filePath.isEmpty()) {
-        QSettings file(config.m_filePath, QSettings::IniFormat);
-        file.beginGroup(QStringLiteral("vorlane"));
+        const IniGroup file = IniGroup::read(config.m_filePath, QStringLiteral("vorlane"));
         for (const QString &key : allKeys())
-            config.m_values.insert(key, normalised(key, file.value(key).toString()));
-        if (file.status() != QSettings::NoError)
-            config.m_fileProblem = u"configuration file " + config.m_filePath + u" is not a valid INI file";
+            config.m_values.insert(key, normalised(key, file.values.value(key)));
+        if (!file.problem.isEmpty())
+            config.m_fileProblem = u"configuration file " + config.m_filePath + u": " + file.problem;
     }
 
     for (const QString &key : allKeys()) {

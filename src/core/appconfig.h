@@ -43,7 +43,8 @@ public:
 
     // The file that was read, or empty when none was found.
     QString filePath() const { return m_filePath; }
-    // A problem with the file itself (named by --config but unreadable), else empty.
+    // A problem with the file itself (named by --config but unreadable, or a line of
+    // [vorlane] that is not key=value), else empty.
     QString fileProblem() const { return m_fileProblem; }
     QStringList missingKeys() const;
     // "server_base_url is not set (looked in ... and $VORLANE_SERVER_BASE_URL)"; never a value.

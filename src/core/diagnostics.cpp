@@ -1,5 +1,7 @@
 #include "core/diagnostics.h"
 
+#include "core/controlcharacters.h"
+
 #include <cstdio>
 
 namespace Diagnostics {
@@ -19,13 +21,15 @@ Listener &currentSink()
 
 void print(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
+    // Values from outside are part of the line: escaped, they cannot forge one of its own.
+    const QString printed = escapeControlCharacters(line);
+    const QByteArray bytes = printed.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
     if (const Listener &listener = currentListener())
-        listener(line);
+        listener(printed);
     if (const Listener &sink = currentSink())
-        sink(line);
+        sink(printed);
 }
 
 void setSink(Listener sink)

@@ -4,12 +4,15 @@
 #include <functional>
 
 // One line per event on standard output, flushed at once so a support person tailing the
-// output (or a killed process) loses nothing. No levels, no time stamps.
+// output (or a killed process) loses nothing. No levels, no time stamps. Control characters
+// in a line (line breaks included) are printed escaped, so a value from outside cannot start
+// a line of its own.
 namespace Diagnostics {
 
 void print(const QString &line);
 
-// Receives every printed line while installed; lets tests check what reached the console.
+// Receives every printed line (as printed, escaped) while installed; lets tests check what reached the
+// console.
 using Listener = std::function<void(const QString &line)>;
 
 // Receives every printed line from now on (the app: the support log, which adds time stamps).

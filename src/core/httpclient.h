@@ -4,7 +4,6 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -13,6 +12,8 @@
 #include <optional>
 
 class OrderedJsonObject;
+class QNetworkAccessManager;
+class QNetworkReply;
 struct Timings;
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
@@ -32,8 +33,10 @@ struct HttpResponse
 {
     enum class Failure { None, TimedOut, Network };
 
-    int statusCode = 0; // 0 when no reply arrived
-    QString body;       // decoded with the reply's charset, ISO-8859-1 when none is named
+    int statusCode = 0; // 0 when no whole reply arrived
+    // Decoded with the reply's charset; without one (or an unknown one) as UTF-8 when the
+    // bytes are valid UTF-8 (JSON is UTF-8), else as ISO-8859-1.
+    QString body;
     QByteArray contentType;
     Failure failure = Failure::None;
     QString errorText;
@@ -47,11 +50,20 @@ struct HttpResponse
 
 // The one way the app speaks HTTP. Each request has a time limit on the whole exchange;
 // when it passes the request is aborted and answered as timed out. Never throws.
+//
+// Outside servers are not trusted: no redirect is followed (a 3xx is a reply like any other
+// status that is not 200), no cookie is kept or sent, a reply body over maxReplyBytes is
+// aborted as a failure, and any network error on a reply is a failure even after its status
+// arrived (a body cut short is never judged). A request that may change data on the server
+// (any method but GET and HEAD) goes out on a connection of its own and is never repeated by
+// the HTTP stack: when the connection closes before the reply, the caller gets a failure.
 class HttpClient : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr qint64 maxReplyBytes = 1024 * 1024;
+
     // The timings' request cap, when set, shortens every time limit (tests).
     explicit HttpClient(const Timings &timings, QObject *parent = nullptr);
 
@@ -72,10 +84,16 @@ public:
     static QByteArray formEncode(const HttpFields &fields);
     static QString decodeBody(const QByteArray &bytes, const QByteArray &contentType);
 
+signals:
+    // Each request as it leaves, with the time limit its caller gave (before the timings' cap).
+    void requestSent(const QByteArray &method, const QUrl &url, std::chrono::milliseconds timeLimit);
+
 private:
     QCoro::Task<HttpResponse> postJsonText(const QUrl &url, const QByteArray &json,
                                            std::chrono::milliseconds timeLimit);
+    QNetworkReply *start(const HttpRequest &request, bool changesData);
 
     const Timings &m_timings;
-    QNetworkAccessManager m_manager;
+    // Reading requests, on connections kept alive; each other request has a manager of its own.
+    QNetworkAccessManager *m_manager;
 };

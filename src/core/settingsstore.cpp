@@ -1,7 +1,9 @@
 #include "core/settingsstore.h"
 
+#include "core/clock.h"
 #include "core/diagnostics.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -19,14 +21,40 @@ QString statusText(QSettings::Status status)
 }
 } // namespace
 
-SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Vorlane"), QStringLiteral("settings")))
-{}
+SettingsStore::SettingsStore() : SettingsStore(QString()) {}
 
 SettingsStore::SettingsStore(const QString &iniFilePath)
-    : m_settings(std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat))
-{}
+    : m_iniFilePath(iniFilePath), m_settings(openSettings())
+{
+    setAsideIfUnreadable();
+}
+
+std::unique_ptr<QSettings> SettingsStore::openSettings() const
+{
+    if (m_iniFilePath.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("Vorlane"), QStringLiteral("settings"));
+    return std::make_unique<QSettings>(m_iniFilePath, QSettings::IniFormat);
+}
+
+void SettingsStore::setAsideIfUnreadable()
+{
+    m_settings->allKeys(); // parses the whole file
+    if (m_settings->status() != QSettings::FormatError)
+        return;
+    // Writing on would replace the file with what little could be read, and every write would
+    // report the old file as invalid. Keep it for a support person and start afresh.
+    const QString path = m_settings->fileName();
+    const QString aside =
+        path + u".unreadable-" + Clock::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    m_settings.reset();
+    if (QFile::rename(path, aside))
+        Diagnostics::print(u"Settings file " + path + u" could not be read; kept as " + aside +
+                           u", starting with empty settings");
+    else
+        Diagnostics::print(u"Settings file " + path + u" could not be read, nor moved aside to " + aside);
+    m_settings = openSettings();
+}
 
 SettingsStore::~SettingsStore() = default;
 

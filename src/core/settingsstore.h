@@ -12,12 +12,14 @@ class QSettings;
 // attendance table). Four kinds of value: text, boolean, 64-bit integer, list of texts.
 // A read of a missing key, or of a key that holds another kind, gives no value. Every
 // write is flushed to disk before it returns, so a process killed right after keeps it.
+// A settings file that cannot be read is moved aside (renamed with the time, said once) and
+// the store starts empty.
 class SettingsStore
 {
 public:
     // The platform's per-user store.
     SettingsStore();
-    // An INI file at the given path (portable use, support, tests).
+    // An INI file at the given path (portable use, support, tests); empty: the platform's store.
     explicit SettingsStore(const QString &iniFilePath);
     ~SettingsStore();
     SettingsStore(const SettingsStore &) = delete;
@@ -45,8 +47,11 @@ public:
     QString location() const;
 
 private:
+    std::unique_ptr<QSettings> openSettings() const;
+    void setAsideIfUnreadable();
     bool write(const QString &key, const QVariant &value);
     bool flush(const QString &what);
 
+    QString m_iniFilePath;
     std::unique_ptr<QSettings> m_settings;
 };

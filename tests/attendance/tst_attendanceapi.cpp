@@ -47,13 +47,29 @@ private slots:
         m_timings.requestTimeLimitCap.reset();
     }
 
-    void timeLimits()
+    void eachRequestLeavesWithItsTimeLimit()
     {
-        QCOMPARE(AttendanceApi::markAttendanceTimeLimit, 8000ms);
-        QCOMPARE(AttendanceApi::markLateAttendanceTimeLimit, 10000ms);
-        QCOMPARE(AttendanceApi::pingTimeLimit, 5000ms);
-        QCOMPARE(AttendanceApi::getLogsTimeLimit, 8000ms);
-        QCOMPARE(AttendanceApi::getShiftTimeTimeLimit, 8000ms);
+        QStringList sent;
+        const QMetaObject::Connection recording =
+            connect(m_http.get(), &HttpClient::requestSent, this,
+                    [&sent](const QByteArray &method, const QUrl &url, std::chrono::milliseconds timeLimit) {
+                        sent.append(QStringLiteral("%1 %2 %3")
+                                        .arg(QString::fromLatin1(method), url.path())
+                                        .arg(timeLimit.count()));
+                    });
+        const QString id = QStringLiteral("E001");
+        await(
+            m_api->markAttendance(id, QStringLiteral("time_in"), QStringLiteral("2025-03-04T09:15:02.120")));
+        await(m_api->markLateAttendance(id, QStringLiteral("Late by 12 min. Reason: traffic")));
+        await(m_api->ping());
+        await(m_api->getLogs(id));
+        await(m_api->getShiftTime(id));
+        disconnect(recording);
+        QCOMPARE(sent, QStringList({QStringLiteral("POST /api/mark_attendance.php 8000"),
+                                    QStringLiteral("POST /api/mark_attendance.php 10000"),
+                                    QStringLiteral("GET /api/ping.php 5000"),
+                                    QStringLiteral("GET /api/get_logs.php 8000"),
+                                    QStringLiteral("GET /api/get_shift_time.php 8000")}));
     }
 
     void markAttendanceSendsTheFormInOrder()
@@ -114,6 +130,20 @@ private slots:
             << QJsonObject{{"status", 200}, {"body", "[1,2]"}} << Kind::BadBody << 200 << "FormatException";
         QTest::newRow("reset") << QJsonObject{{"drop", true}, {"count", -1}} << Kind::NoReply << 0
                                << "ClientException";
+        // Each of these once carried an acceptance: the tap would have counted as sent.
+        const QString accepting = QStringLiteral(R"({"status":"success"})");
+        QTest::newRow("reset once, not sent again")
+            << QJsonObject{{"drop", true}, {"count", 1}} << Kind::NoReply << 0 << "ClientException";
+        QTest::newRow("redirect to an accepting answer")
+            << QJsonObject{{"status", 302},
+                           {"headers",
+                            QJsonObject{{"Location", QString(m_server.baseUrl() + u"/api/ping.php")}}}}
+            << Kind::HttpError << 302 << "";
+        QTest::newRow("cut short after an accepting start")
+            << QJsonObject{{"body", accepting}, {"pad_to", 64}, {"cut_after", 20}} << Kind::NoReply << 0
+            << "ClientException";
+        QTest::newRow("over the size cap") << QJsonObject{{"body", accepting}, {"pad_to", 2 * 1024 * 1024}}
+                                           << Kind::NoReply << 0 << "ClientException";
     }
     void judging()
     {
@@ -131,6 +161,8 @@ private slots:
             QCOMPARE(outcome.message, text);
         if (outcome.isException())
             QVERIFY2(outcome.error().startsWith(text), qPrintable(outcome.error()));
+        // Sent once, whatever happened to it.
+        QCOMPARE(m_server.requests().size(), 1);
     }
 
     void unansweredRequestEndsAtItsTimeLimit()

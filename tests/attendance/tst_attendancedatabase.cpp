@@ -198,6 +198,27 @@ private slots:
         QCOMPARE(*unsynced[2].id, 3);
     }
 
+    void unreadableRowIsSkippedAndKept()
+    {
+        AttendanceDatabase &db = *m_db;
+        const QDateTime base(QDate(2025, 3, 4), QTime(9, 0));
+        for (int minutes : {0, 10, 20})
+            QVERIFY(
+                await(db.insertRecord(record(QStringLiteral("time_in"), base.addSecs(minutes * 60)))).ok());
+        QVERIFY(outsideExec(QStringLiteral("UPDATE attendance SET timestamp = 'garbled' WHERE id = 2")));
+        DiagnosticsCapture diagnostics;
+        const auto unsynced = await(db.getUnsyncedRecords());
+        QCOMPARE(unsynced.size(), 2);
+        QCOMPARE(*unsynced[0].id, 1);
+        QCOMPARE(*unsynced[1].id, 3);
+        QCOMPARE(diagnostics.lines().filter(QStringLiteral("ID=2:")),
+                 QStringList{QStringLiteral("Skipping unsynced record ID=2: Invalid date format: garbled")});
+        QVERIFY(!diagnostics.hasPrefix(QStringLiteral("Error getting unsynced records")));
+        QCOMPARE(scalar(QStringLiteral("SELECT timestamp || '/' || is_synced FROM attendance WHERE id = 2"))
+                     .toString(),
+                 QStringLiteral("garbled/0"));
+    }
+
     void emptyTableAndMissingId()
     {
         DiagnosticsCapture diagnostics;

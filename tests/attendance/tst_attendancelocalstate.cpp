@@ -68,7 +68,7 @@ private slots:
         QFETCH(bool, cooldown);
         QFETCH(AttendanceButtonState, state);
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(9, 0, 0, 250)));
-        AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
+        QVERIFY(AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in")));
         QCOMPARE(*m_store->readString(QStringLiteral("att_state_last_type_E001_20250304")),
                  QStringLiteral("time_in"));
         QCOMPARE(*m_store->readString(QStringLiteral("att_state_last_ts_E001_20250304")),
@@ -81,7 +81,7 @@ private slots:
     void checkOutGivesCheckIn()
     {
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(17, 0)));
-        AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_out"));
+        QVERIFY(AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_out")));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee), AttendanceButtonState::canCheckIn);
         // The cooldown looks at any last tap.
         QVERIFY(AttendanceLocalState::isWithinCooldown(*m_store, employee));
@@ -104,7 +104,7 @@ private slots:
     void clockSetBack()
     {
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0)));
-        AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
+        QVERIFY(AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in")));
         clock.set(QDateTime(QDate(2025, 3, 4), QTime(8, 0))); // two hours back
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee),
                  AttendanceButtonState::checkedInTooRecent);
@@ -121,7 +121,7 @@ private slots:
     {
         const QDate day(2025, 3, 4);
         ManualClock clock(QDateTime(day, QTime(17, 5)));
-        AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
+        QVERIFY(AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in")));
         clock.set(QDateTime(day, QTime(17, 20)));
         AttendanceLocalState::reconcileFromServer(*m_store, employee, QDateTime(day, QTime(17, 0)),
                                                   QStringLiteral("time_out"));
@@ -171,7 +171,7 @@ private slots:
     void tapBeforeMidnightReadAfter()
     {
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(23, 59, 50)));
-        AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
+        QVERIFY(AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in")));
         QCOMPARE(AttendanceLocalState::readState(*m_store, employee),
                  AttendanceButtonState::checkedInTooRecent);
         clock.set(QDateTime(QDate(2025, 3, 5), QTime(0, 0, 5)));
@@ -179,10 +179,22 @@ private slots:
         QVERIFY(!AttendanceLocalState::isWithinCooldown(*m_store, employee));
     }
 
+    void failedTapMemoryIsReported()
+    {
+        ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        // A file where the folder should be: the store cannot be written.
+        const QString notAFolder = m_dir.filePath(QStringLiteral("plain-file"));
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SettingsStore unwritable(notAFolder + u"/settings.ini");
+        QVERIFY(!AttendanceLocalState::recordTap(unwritable, employee, QStringLiteral("time_in")));
+    }
+
     void employeesAreSeparate()
     {
         ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
-        AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in"));
+        QVERIFY(AttendanceLocalState::recordTap(*m_store, employee, QStringLiteral("time_in")));
         QCOMPARE(AttendanceLocalState::readState(*m_store, QStringLiteral("E002")),
                  AttendanceButtonState::canCheckIn);
     }

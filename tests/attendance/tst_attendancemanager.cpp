@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -387,6 +388,48 @@ private slots:
         QCOMPARE(again.message, QStringLiteral("Synced 2/2 records with original timestamps"));
     }
 
+    void unreadableRowDoesNotStopTheSync()
+    {
+        auto &manager = makeManager();
+        for (int i = 0; i < 3; ++i)
+            storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, i)));
+        column(QStringLiteral("UPDATE attendance SET timestamp = 'garbled' WHERE id = 2"));
+        const AttendanceResult result = await(manager.syncPendingRecords());
+        QCOMPARE(result.message, QStringLiteral("Synced 2/2 records with original timestamps"));
+        QCOMPARE(requestsTo(markPath).size(), 2);
+        QCOMPARE(column(QStringLiteral("SELECT id || ' ' || timestamp FROM attendance WHERE is_synced = 0")),
+                 QVariantList{QStringLiteral("2 garbled")});
+    }
+
+    void eachMarkIsCommittedBeforeTheNextRequest()
+    {
+        makeManager(ConnectionKind::None);
+        for (int i = 0; i < 3; ++i)
+            storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, i)));
+        // What a process killed as each request leaves would find on disk.
+        QStringList committedAtSend;
+        {
+            QSqlDatabase outside =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+            outside.setDatabaseName(QDir(m_env->app().dataDir).filePath(AttendanceDatabase::fileName));
+            QVERIFY(outside.open());
+            DiagnosticsCapture diagnostics;
+            diagnostics.setHook([&](const QString &line) {
+                if (!line.startsWith(QStringLiteral("Syncing record ID: ")))
+                    return;
+                QSqlQuery synced(outside);
+                synced.exec(QStringLiteral("SELECT group_concat(id) FROM attendance WHERE is_synced = 1"));
+                synced.next();
+                committedAtSend.append(line.section(u',', 0, 0).mid(19) + u": " + synced.value(0).toString());
+            });
+            m_env->connectivity.setKind(ConnectionKind::Wifi);
+            QTRY_COMPARE(m_syncEvents.size(), 1);
+            QCOMPARE(m_syncEvents[0].syncedCount.value_or(-1), 3);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+        QCOMPARE(committedAtSend, (QStringList{"1: ", "2: 1", "3: 1,2"}));
+    }
+
     void syncAllFailing_data()
     {
         QTest::addColumn<QJsonObject>("fault");
@@ -644,7 +687,8 @@ private slots:
         QVERIFY(manager.isStarted());
         storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
         m_env->connectivity.setKind(ConnectionKind::Wifi);
-        QTRY_COMPARE(m_syncEvents.size(), 1);
+        // The reconnection's run comes first; the 100 ms timer may add its own runs right after.
+        QTRY_VERIFY(!m_syncEvents.isEmpty());
         QCOMPARE(m_syncEvents[0].syncedCount.value_or(-1), 1);
     }
 

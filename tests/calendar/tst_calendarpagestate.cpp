@@ -613,7 +613,8 @@ private slots:
             const QJsonObject entry = QJsonDocument::fromJson(entries[0].toUtf8()).object();
             QCOMPARE(entry["login_status"], "logout");
             QCOMPARE(entry["timestamp"], "2025-03-04T08:55:00.000");
-            QCOMPARE(entry["expires_at"], "2025-03-11T08:55:00.000");
+            QCOMPARE(entry["expires_at"], DateTimeFormat::toTimestampText(
+                                              QDateTime(QDate(2025, 3, 4), QTime(8, 55)).addSecs(604800)));
         } else {
             const QJsonObject body =
                 QJsonDocument::fromJson(m_server.requests().last()[u"body"].toString().toUtf8()).object();

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestAppConfig : public QObject
 {
     Q_OBJECT
@@ -146,6 +148,59 @@ private slots:
         }
         QVERIFY(notice.endsWith(expected.constLast()));
         QVERIFY(!notice.contains(QStringLiteral("k-1")));
+    }
+
+    void valuesAreTheRawTextAfterTheEqualsSign_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("comma") << "ip_echo_url_1=https://echo.example/?format=text,plain"
+                               << "ip_echo_url_1"
+                               << "https://echo.example/?format=text,plain";
+        QTest::newRow("semicolon") << "task_board_url=https://board.example/app;jsessionid=abc"
+                                   << "task_board_url"
+                                   << "https://board.example/app;jsessionid=abc";
+        QTest::newRow("equals signs and a hash") << "ai_service_url=https://ai.example/?a=b&c=d#e"
+                                                 << "ai_service_url"
+                                                 << "https://ai.example/?a=b&c=d#e";
+        QTest::newRow("blanks around") << "  ai_service_key =   k-1 2  "
+                                       << "ai_service_key"
+                                       << "k-1 2";
+        QTest::newRow("quotes as written") << "ai_service_key=\"k;1\""
+                                           << "ai_service_key"
+                                           << "\"k;1\"";
+        QTest::newRow("percent and backslash") << "ai_service_key=a%20b\\c"
+                                               << "ai_service_key"
+                                               << "a%20b\\c";
+        QTest::newRow("comment line") << "; ai_service_key=commented"
+                                      << "ai_service_key"
+                                      << "";
+    }
+
+    void valuesAreTheRawTextAfterTheEqualsSign()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        const QString file = writeConfig(
+            root.path(), u"[other]\nai_service_key=from-another-group\n[vorlane]\r\n"_s + line + u"\r\n"_s);
+        const AppConfig config =
+            AppConfig::load({.explicitFile = file, .userConfigDir = {}, .executableDir = {}}, {});
+        QCOMPARE(config.value(key), expected);
+        QCOMPARE(config.fileProblem(), QString());
+    }
+
+    void lineThatIsNotKeyValueIsReported()
+    {
+        QTemporaryDir root;
+        const QString file =
+            writeConfig(root.path(), QStringLiteral("[vorlane]\nserver_base_url=http://x\nnot a setting\n"));
+        const AppConfig config =
+            AppConfig::load({.explicitFile = file, .userConfigDir = {}, .executableDir = {}}, {});
+        QCOMPARE(config.serverBaseUrl(), QStringLiteral("http://x"));
+        QVERIFY2(config.fileProblem().contains(QStringLiteral("line 3")), qPrintable(config.fileProblem()));
     }
 
     void unreadableExplicitFileIsReported()

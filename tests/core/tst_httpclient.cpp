@@ -1,3 +1,4 @@
+#include "core/apiresult.h"
 #include "core/httpclient.h"
 #include "core/timings.h"
 #include "devserver.h"
@@ -29,30 +30,196 @@ private slots:
 
     void bodyIsDecodedWithTheNamedCharset_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("contentType");
         QTest::addColumn<QString>("expected");
-        // The server sends "café" as UTF-8 bytes; only a UTF-8 charset reads them back as sent.
-        QTest::newRow("utf-8") << "application/json; charset=utf-8"
+        const QByteArray utf8 = QStringLiteral("café").toUtf8();
+        QTest::newRow("utf-8") << utf8 << "application/json; charset=utf-8"
                                << "café";
-        QTest::newRow("quoted, upper case") << R"(application/json; charset="UTF-8")"
+        QTest::newRow("quoted, upper case") << utf8 << R"(application/json; charset="UTF-8")"
                                             << "café";
-        QTest::newRow("no charset means ISO-8859-1") << "application/json"
-                                                     << "cafÃ©";
-        QTest::newRow("iso-8859-1") << "text/html; charset=iso-8859-1"
-                                    << "cafÃ©";
-        QTest::newRow("unknown charset falls back") << "text/plain; charset=x-made-up"
-                                                    << "cafÃ©";
+        QTest::newRow("iso-8859-1 named wins") << utf8 << "text/html; charset=iso-8859-1"
+                                               << "cafÃ©";
+        // JSON is UTF-8: a server that names no charset still means it.
+        QTest::newRow("no charset, valid UTF-8") << utf8 << "application/json"
+                                                 << "café";
+        QTest::newRow("no charset, not UTF-8") << QByteArray("caf\xe9") << "application/json"
+                                               << "café";
+        QTest::newRow("no charset, UTF-8 cut in a character") << QByteArray("caf\xc3") << "text/plain"
+                                                              << "cafÃ";
+        QTest::newRow("unknown charset, valid UTF-8") << utf8 << "text/plain; charset=x-made-up"
+                                                      << "café";
     }
 
     void bodyIsDecodedWithTheNamedCharset()
     {
+        QFETCH(QByteArray, bytes);
         QFETCH(QString, contentType);
         QFETCH(QString, expected);
         m_server.setFault(QStringLiteral("/api/ping.php"),
-                          {{"status", 200}, {"body", QStringLiteral("café")}, {"content_type", contentType}});
+                          {{"status", 200},
+                           {"body_base64", QString::fromLatin1(bytes.toBase64())},
+                           {"content_type", contentType}});
         const HttpResponse response = QCoro::waitFor(m_http.get(url(QStringLiteral("/api/ping.php")), 5s));
         QVERIFY(!response.failed());
         QCOMPARE(response.body, expected);
+    }
+
+    void redirectIsAnAnswerNotFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::newRow("307 on a POST") << QByteArray("POST") << 307;
+        QTest::newRow("308 on a POST") << QByteArray("POST") << 308;
+        QTest::newRow("302 on a POST") << QByteArray("POST") << 302;
+        QTest::newRow("301 on a GET") << QByteArray("GET") << 301;
+        QTest::newRow("302 on a GET") << QByteArray("GET") << 302;
+    }
+
+    void redirectIsAnAnswerNotFollowed()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        // The target answers {"status":"success"} to anything; following it would accept.
+        const QString target = m_server.baseUrl() + u"/api/ping.php";
+        m_server.setFault(QStringLiteral("/api/login.php"),
+                          {{"status", status}, {"body", ""}, {"headers", QJsonObject{{"Location", target}}}});
+        const HttpResponse response =
+            QCoro::waitFor(m_http.send({.method = method,
+                                        .url = url(QStringLiteral("/api/login.php")),
+                                        .headers = {{"x-api-key", "k-secret"}},
+                                        .body = method == "POST" ? "{}" : QByteArray(),
+                                        .timeLimit = 5s}));
+        QVERIFY2(!response.failed(), qPrintable(response.errorText));
+        QCOMPARE(response.statusCode, status);
+        QCOMPARE(ApiReply::judge(response).outcome, ApiReply::Outcome::HttpError);
+        const QJsonArray log = m_server.requests();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].toObject().value("path").toString(), QStringLiteral("/api/login.php"));
+    }
+
+    void replyCutShortIsAFailure_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        const QString accepting = QStringLiteral(R"({"status":"success"})");
+        // The part that arrives is a whole accepting JSON object.
+        QTest::newRow("200, body cut") << QJsonObject{{"body", accepting}, {"pad_to", 64}, {"cut_after", 20}};
+        QTest::newRow("500, body cut")
+            << QJsonObject{{"status", 500}, {"body", accepting}, {"pad_to", 64}, {"cut_after", 20}};
+        QTest::newRow("normal answer, no body") << QJsonObject{{"cut_after", 0}};
+    }
+
+    void replyCutShortIsAFailure()
+    {
+        QFETCH(QJsonObject, fault);
+        m_server.setFault(QStringLiteral("/api/mark_attendance.php"), fault);
+        const HttpResponse response =
+            QCoro::waitFor(m_http.postForm(url(QStringLiteral("/api/mark_attendance.php")),
+                                           {{QStringLiteral("employee_id"), QStringLiteral("1001")},
+                                            {QStringLiteral("type"), QStringLiteral("time_in")}},
+                                           5s));
+        QCOMPARE(response.failure, HttpResponse::Failure::Network);
+        QCOMPARE(response.statusCode, 0);
+        QCOMPARE(ApiReply::judge(response).outcome, ApiReply::Outcome::NoReply);
+    }
+
+    void replyBodyIsCapped_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("at the cap") << HttpClient::maxReplyBytes << false;
+        QTest::newRow("one byte over") << HttpClient::maxReplyBytes + 1 << true;
+        QTest::newRow("eight times over") << 8 * HttpClient::maxReplyBytes << true;
+    }
+
+    void replyBodyIsCapped()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, failed);
+        m_server.setFault(QStringLiteral("/api/ping.php"),
+                          {{"body", R"({"status":"success"})"}, {"pad_to", size}});
+        const HttpResponse response = QCoro::waitFor(m_http.get(url(QStringLiteral("/api/ping.php")), 5s));
+        QCOMPARE(response.failed(), failed);
+        if (failed) {
+            QCOMPARE(response.failure, HttpResponse::Failure::Network);
+            QVERIFY2(response.errorText.contains(QStringLiteral("larger than 1048576 bytes")),
+                     qPrintable(response.errorText));
+            QVERIFY(response.body.isEmpty());
+        } else {
+            QCOMPARE(response.body.size(), size);
+        }
+    }
+
+    void postIsNeverRepeated_data()
+    {
+        QTest::addColumn<bool>("connectionInUse");
+        QTest::newRow("first request") << false;
+        QTest::newRow("after a request to the same server") << true;
+    }
+
+    void postIsNeverRepeated()
+    {
+        QFETCH(bool, connectionInUse);
+        if (connectionInUse)
+            QVERIFY(!QCoro::waitFor(m_http.get(url(QStringLiteral("/api/ping.php")), 5s)).failed());
+        const QString path = QStringLiteral("/api/mark_attendance.php");
+        const HttpFields fields{{QStringLiteral("employee_id"), QStringLiteral("1001")},
+                                {QStringLiteral("type"), QStringLiteral("time_in")}};
+        // The server closes the connection without a word after reading the request.
+        m_server.setFault(path, {{"drop", true}, {"count", 1}});
+        const HttpResponse dropped = QCoro::waitFor(m_http.postForm(url(path), fields, 5s));
+        QCOMPARE(dropped.failure, HttpResponse::Failure::Network);
+        QVERIFY2(dropped.errorText.contains(QStringLiteral("not sent again")), qPrintable(dropped.errorText));
+        const auto posts = [this, &path] {
+            int count = 0;
+            for (const QJsonValue &request : m_server.requests())
+                count += request.toObject().value("path").toString() == path;
+            return count;
+        };
+        QCOMPARE(posts(), 1);
+
+        // The next one goes out normally.
+        const HttpResponse next = QCoro::waitFor(m_http.postForm(url(path), fields, 5s));
+        QVERIFY2(!next.failed(), qPrintable(next.errorText));
+        QCOMPARE(posts(), 2);
+    }
+
+    void onlyReadingRequestsShareAConnection()
+    {
+        const QUrl ping = url(QStringLiteral("/api/ping.php"));
+        const QUrl mark = url(QStringLiteral("/api/mark_attendance.php"));
+        for (int i = 0; i < 2; ++i) {
+            QCoro::waitFor(m_http.get(ping, 5s));
+            QCoro::waitFor(
+                m_http.postForm(mark, {{QStringLiteral("employee_id"), QStringLiteral("1001")}}, 5s));
+        }
+        QHash<QString, QList<int>> ports;
+        for (const QJsonValue &request : m_server.requests())
+            ports[request.toObject().value("method").toString()].append(
+                request.toObject().value("client_port").toInt());
+        QCOMPARE(ports.value("GET").size(), 2);
+        QCOMPARE(ports.value("GET")[0], ports.value("GET")[1]);
+        QCOMPARE(ports.value("POST").size(), 2);
+        QVERIFY(ports.value("POST")[0] != ports.value("POST")[1]);
+        QVERIFY(!ports.value("GET").contains(ports.value("POST")[0]));
+        QVERIFY(!ports.value("GET").contains(ports.value("POST")[1]));
+    }
+
+    void cookiesAreNeitherKeptNorSent()
+    {
+        m_server.setFault(QStringLiteral("/api/login.php"),
+                          {{"body", R"({"status":"error","message":"no"})"},
+                           {"headers", QJsonObject{{"Set-Cookie", "PHPSESSID=abc123; Path=/"}}}});
+        const HttpResponse first =
+            QCoro::waitFor(m_http.postJson(url(QStringLiteral("/api/login.php")), {{"login", "1001"}}, 5s));
+        QCOMPARE(first.statusCode, 200);
+        QCoro::waitFor(m_http.get(url(QStringLiteral("/api/ping.php")), 5s));
+        QCoro::waitFor(m_http.postJson(url(QStringLiteral("/api/login.php")), {{"login", "1002"}}, 5s));
+        const QJsonArray log = m_server.requests();
+        QCOMPARE(log.size(), 3);
+        for (const QJsonValue &request : log)
+            QVERIFY2(!request.toObject().value("headers").toObject().contains("cookie"),
+                     qPrintable(request.toObject().value("path").toString()));
     }
 
     void errorStatusIsAReplyNotAFailure()

@@ -1,4 +1,6 @@
 #include "core/settingsstore.h"
+#include "diagnosticscapture.h"
+#include "manualclock.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -156,6 +158,41 @@ private slots:
                  QStringLiteral("true"));
         QCOMPARE(runProbe({QStringLiteral("read"), QStringLiteral("int"), QStringLiteral("big")}),
                  QStringLiteral("1099511627776"));
+    }
+
+    void unreadableFileIsMovedAsideOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a word") << QByteArray("garbage");
+        QTest::newRow("binary") << QByteArray("\xff\xd8\xff\xe0 JFIF\x00\x01", 10);
+        QTest::newRow("unclosed group") << QByteArray("[General\nemployee_id=1001\n");
+        QTest::newRow("one bad line") << QByteArray("employee_id=1001\nnot a setting\n");
+    }
+
+    void unreadableFileIsMovedAsideOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 5, 9)));
+        const QString aside = m_file + u".unreadable-20260302-080509";
+        DiagnosticsCapture printed;
+
+        SettingsStore store(m_file);
+        QCOMPARE(printed.lines(), QStringList{u"Settings file " + m_file + u" could not be read; kept as " +
+                                              aside + u", starting with empty settings"});
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QVERIFY(store.keys().isEmpty());
+        QCOMPARE(store.problem(), QString());
+        QVERIFY(store.writeString(QStringLiteral("employee_id"), QStringLiteral("2002")));
+        QVERIFY(store.writeBool(QStringLiteral("isLoggedOut"), true));
+        QCOMPARE(printed.lines().size(), 1);
+        QCOMPARE(runProbe({QStringLiteral("read"), QStringLiteral("text"), QStringLiteral("employee_id")}),
+                 QStringLiteral("2002"));
     }
 
     void unwritableFileIsReportedNotThrown()

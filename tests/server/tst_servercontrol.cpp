@@ -1,8 +1,11 @@
 #include "devserver.h"
 #include "testhttp.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
 
@@ -26,6 +29,8 @@ private slots:
     void calendarDataRefusalsChangeNothing_data();
     void calendarDataRefusalsChangeNothing();
     void balanceAndSummarySetByTest();
+    void replyFieldsOnTheWire_data();
+    void replyFieldsOnTheWire();
 
 private:
     QString url(const QString &path) const { return m_server.baseUrl() + path; }
@@ -43,6 +48,12 @@ private:
                            "&range=" + QString::fromLatin1(QUrl::toPercentEncoding(range))))
             .json();
     }
+    struct RawReply
+    {
+        QByteArray bytes;
+        bool closed = false;
+    };
+    RawReply rawGet(const QString &path);
 
     DevServer m_server;
 };
@@ -327,6 +338,73 @@ void ServerControlTest::balanceAndSummarySetByTest()
                                     .toObject();
     QCOMPARE(counted.value("present_days"), QJsonValue(0));
     QCOMPARE(counted.value("absent_days"), QJsonValue(2));
+}
+
+// What the server sends for one GET: the whole reply by its Content-Length, or what came before
+// the server closed the connection.
+ServerControlTest::RawReply ServerControlTest::rawGet(const QString &path)
+{
+    const QUrl base(m_server.baseUrl());
+    QTcpSocket socket;
+    socket.connectToHost(base.host(), static_cast<quint16>(base.port()));
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write("GET " + path.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    static const QRegularExpression contentLength(QStringLiteral("Content-Length: (\\d+)\r\n"));
+    RawReply reply;
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        const qsizetype end = reply.bytes.indexOf("\r\n\r\n");
+        if (end > 0) {
+            const auto match = contentLength.match(QString::fromLatin1(reply.bytes.first(end + 2)));
+            if (match.hasMatch() && reply.bytes.size() - end - 4 >= match.captured(1).toLongLong())
+                break;
+        }
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            break;
+        reply.bytes += socket.readAll();
+    }
+    reply.bytes += socket.readAll();
+    reply.closed = socket.state() != QAbstractSocket::ConnectedState;
+    return reply;
+}
+
+void ServerControlTest::replyFieldsOnTheWire_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("closed");
+
+    QTest::newRow("redirect") << QJsonObject{{"status", 302},
+                                             {"headers", QJsonObject{{"Location", "http://x/y"}}}}
+                              << QByteArray("HTTP/1.1 302 Found\r\n") << QByteArray() << false;
+    QTest::newRow("cookie") << QJsonObject{{"body", "{}"},
+                                           {"headers", QJsonObject{{"Set-Cookie", "S=1; Path=/"}}}}
+                            << QByteArray("Set-Cookie: S=1; Path=/\r\n") << QByteArray("{}") << false;
+    QTest::newRow("raw bytes") << QJsonObject{{"body_base64",
+                                               QString::fromLatin1(QByteArray("\xe9\xff").toBase64())}}
+                               << QByteArray("Content-Length: 2\r\n") << QByteArray("\xe9\xff") << false;
+    QTest::newRow("padded") << QJsonObject{{"body", "{}"}, {"pad_to", 6}}
+                            << QByteArray("Content-Length: 6\r\n") << QByteArray("{}    ") << false;
+    QTest::newRow("cut short") << QJsonObject{{"body", "0123456789"}, {"cut_after", 4}}
+                               << QByteArray("Content-Length: 10\r\n") << QByteArray("0123") << true;
+}
+
+void ServerControlTest::replyFieldsOnTheWire()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, closed);
+    m_server.setFault("/api/ping.php", fault);
+    const RawReply reply = rawGet(QStringLiteral("/api/ping.php"));
+    const qsizetype end = reply.bytes.indexOf("\r\n\r\n");
+    QVERIFY2(end > 0, reply.bytes.constData());
+    QVERIFY2(reply.bytes.first(end + 2).contains(head), reply.bytes.constData());
+    QCOMPARE(reply.bytes.mid(end + 4), body);
+    // Only a reply cut short ends the connection.
+    QCOMPARE(reply.closed, closed);
 }
 
 QTEST_GUILESS_MAIN(ServerControlTest)

@@ -52,8 +52,23 @@ void DeviceInfoTest::ipAddress_data()
     QTest::newRow("login, 503") << Screen::Login << unavailable << u"IP_Fetch_Failed"_s << 1;
     QTest::newRow("calendar, 503") << Screen::Calendar << unavailable << u"IP_Fetch_Failed"_s << 1;
     QTest::newRow("lock, 503 then second") << Screen::Lock << unavailable << u"127.0.0.1"_s << 2;
-    QTest::newRow("lock, blanks only") << Screen::Lock << blanks << QString() << 1;
     QTest::newRow("lock, all three fail") << Screen::Lock << allFail << u"IP_Fetch_Failed"_s << 3;
+
+    // Only an address counts: any other text, however it arrives, is no usable reply.
+    const QJsonObject ipv6{{"status", 200}, {"body", "2001:db8::7"}, {"content_type", "text/plain"}};
+    const QJsonObject html{
+        {"status", 200}, {"body", "<html>captive portal</html>"}, {"content_type", "text/html"}};
+    const QJsonObject forged{{"status", 200}, {"body", "203.0.113.7\n🟢 [LOGIN] Login successful!"}};
+    const QJsonObject badQuad{{"status", 200}, {"body", "203.0.113.700"}};
+    const QJsonObject oversized{{"status", 200}, {"body", "203.0.113.7"}, {"pad_to", 2 * 1024 * 1024}};
+    QTest::newRow("login, IPv6") << Screen::Login << ipv6 << u"2001:db8::7"_s << 1;
+    QTest::newRow("login, html") << Screen::Login << html << u"IP_Fetch_Failed"_s << 1;
+    QTest::newRow("calendar, html") << Screen::Calendar << html << u"IP_Fetch_Failed"_s << 1;
+    QTest::newRow("login, address and more text") << Screen::Login << forged << u"IP_Fetch_Failed"_s << 1;
+    QTest::newRow("login, octet over 255") << Screen::Login << badQuad << u"IP_Fetch_Failed"_s << 1;
+    QTest::newRow("login, over the size cap") << Screen::Login << oversized << u"Error_Fetching_IP"_s << 1;
+    QTest::newRow("lock, blanks only then second") << Screen::Lock << blanks << u"127.0.0.1"_s << 2;
+    QTest::newRow("lock, html then second") << Screen::Lock << html << u"127.0.0.1"_s << 2;
 }
 
 void DeviceInfoTest::ipAddress()
@@ -71,7 +86,9 @@ void DeviceInfoTest::ipAddress()
     // Only the login screen talks about it, and names the kind of error but not its text.
     QCOMPARE(printed.lines().isEmpty(), screen != DeviceInfo::Screen::Login);
     if (screen == DeviceInfo::Screen::Login && expected == u"Error_Fetching_IP")
-        QCOMPARE(printed.lines().last(), u"🔴 [IP] Error (silently ignored): TimeoutException"_s);
+        QCOMPARE(printed.lines().last(), fault.contains("hang")
+                                             ? u"🔴 [IP] Error (silently ignored): TimeoutException"_s
+                                             : u"🔴 [IP] Error (silently ignored): ClientException"_s);
 }
 
 void DeviceInfoTest::offlineLockScreenAsksNoService()

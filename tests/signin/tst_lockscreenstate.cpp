@@ -369,11 +369,19 @@ void LockScreenStateTest::failedUnlockRecordIsQueued()
     await(state->unlock());
     QTRY_VERIFY(!state->isProcessing());
 
-    QCOMPARE(*m_env.test->settings->readStringList(SettingsKeys::offlineLogins),
-             QStringList{uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed",)"
-                         uR"("auth_method":"password","description":"no","pc_name":"TEST-PC",)"
-                         uR"("ip_address":"127.0.0.1","timestamp":"2026-03-02T08:00:00.000",)"
-                         uR"("expires_at":"2026-03-09T08:00:00.000"})"_s});
+    const QStringList queued = *m_env.test->settings->readStringList(SettingsKeys::offlineLogins);
+    QCOMPARE(queued.size(), 1);
+    const QString expected = uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed",)"
+                             uR"("auth_method":"password","description":"no","pc_name":"TEST-PC",)"
+                             uR"("ip_address":"127.0.0.1","timestamp":"2026-03-02T08:00:00.000",)"
+                             uR"("expires_at":")"_s;
+    QVERIFY2(queued[0].startsWith(expected), qPrintable(queued[0]));
+    // 604,800 seconds later: where the clocks go forward on 8 March that reads 09:00 local time.
+    const QJsonObject entry = QJsonDocument::fromJson(queued[0].toUtf8()).object();
+    const auto queuedAt = DateTimeFormat::parseTimestamp(entry["timestamp"].toString());
+    const auto expiresAt = DateTimeFormat::parseTimestamp(entry["expires_at"].toString());
+    QVERIFY(queuedAt && expiresAt);
+    QCOMPARE(queuedAt->secsTo(*expiresAt), 604800);
 }
 
 void LockScreenStateTest::differentAccountClearsTheStore()

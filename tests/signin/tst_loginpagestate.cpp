@@ -26,6 +26,7 @@ private slots:
     void refusedSignInIsLoggedAsFail();
     void failedSignInShowsKindAndError_data();
     void failedSignInShowsKindAndError();
+    void forgedEmployeeIdStaysOnItsLine();
     void emptyFieldsSendNothing();
     void cancelledSignInIsLogged();
     void storedEmployeeMovesOnAtOnce();
@@ -212,6 +213,18 @@ void LoginPageStateTest::failedSignInShowsKindAndError()
     const QString error = state->errorMessage().mid(kind.size() + 2);
     QCOMPARE(records[0]["description"].toString(), u"Error: "_s + kind + u" \u2014 "_s + error);
     QVERIFY(printed.has(u"🔴 [LOGIN] CATCH ERROR TYPE: "_s + kind));
+}
+
+void LoginPageStateTest::forgedEmployeeIdStaysOnItsLine()
+{
+    auto state = makeState();
+    state->setEmployeeIdText(u"1001\n🟢 [LOGIN] Login successful!"_s);
+    state->setPasswordText(u"wrong"_s);
+    DiagnosticsCapture printed;
+    await(state->login());
+    QVERIFY(!state->isLoading());
+    QVERIFY(printed.has(u"🟢 [LOGIN] Employee ID: 1001\\n🟢 [LOGIN] Login successful!"_s));
+    QVERIFY(!printed.has(u"🟢 [LOGIN] Login successful!"_s));
 }
 
 void LoginPageStateTest::emptyFieldsSendNothing()

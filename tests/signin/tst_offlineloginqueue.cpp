@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/datetimeformat.h"
 #include "core/orderedjsonobject.h"
 #include "signin/lockscreenstate.h"
 #include "signin/loginrecord.h"
@@ -132,15 +133,17 @@ void OfflineLoginQueueTest::retryDelayDoublesUpToAnHour()
 
 void OfflineLoginQueueTest::savedEntryKeepsItsMemberOrder()
 {
-    const ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0, 5, 120)));
+    const QDateTime now(QDate(2026, 3, 2), QTime(8, 0, 5, 120));
+    const ManualClock clock(now);
     LockScreenState state(m_env.test->app());
     state.saveOfflineLogin(renewed(u"no response"_s));
-    QCOMPARE(
-        queued(),
-        QStringList{uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed",)"
-                    uR"("auth_method":"offline_session","description":"no response",)"
-                    uR"("pc_name":"TEST-PC","ip_address":"Offline_Device",)"
-                    uR"("timestamp":"2026-03-02T08:00:05.120","expires_at":"2026-03-09T08:00:05.120"})"_s});
+    // A week is 604,800 seconds: where the clocks go forward on 8 March it ends at 09:00:05.
+    const QString expiresAt = DateTimeFormat::toTimestampText(now.addSecs(604800));
+    QCOMPARE(queued(), QStringList{uR"({"employee_id":"1234","user_name":"jdoe","login_status":"renewed",)"
+                                   uR"("auth_method":"offline_session","description":"no response",)"
+                                   uR"("pc_name":"TEST-PC","ip_address":"Offline_Device",)"
+                                   uR"("timestamp":"2026-03-02T08:00:05.120","expires_at":")"_s +
+                                   expiresAt + u"\"}"_s});
 }
 
 void OfflineLoginQueueTest::saveDuringASyncSurvives()

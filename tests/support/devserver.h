@@ -26,9 +26,11 @@ public:
     // Standard error and the lines after the listening line, for failure messages.
     QString output();
 
-    // Arms a fault: {"status","body","content_type","delay_ms","hang","drop","count"}.
+    // Arms a fault: {"status","body","body_base64","pad_to","content_type","headers","cut_after",
+    // "delay_ms","hang","drop","count","skip"} (server/README.md).
     void setFault(const QString &path, const QJsonObject &fault);
-    // Every request since the last reset: {"method","path","query","raw_query","headers","body"}.
+    // Every request since the last reset:
+    // {"method","path","query","raw_query","headers","body","client_port"}.
     QJsonArray requests();
     void reset();
     // Adds employees: [{"employee_id","username","password","email","firstname","lastname"}].

@@ -119,6 +119,7 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     m_message->setObjectName(QStringLiteral("identityMessage"));
     m_message->setStyleSheet(QStringLiteral("font-size: 16px; color: #424242;"));
     for (QLabel *label : {m_greeting, m_message}) {
+        label->setTextFormat(Qt::PlainText); // the greeting holds the username the server gave
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         layout->addWidget(label);

@@ -53,6 +53,7 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     m_welcome = new QLabel(card);
     m_welcome->setObjectName(QStringLiteral("welcomeLabel"));
+    m_welcome->setTextFormat(Qt::PlainText); // the username the server gave
     m_welcome->setAlignment(Qt::AlignCenter);
     m_welcome->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #212121;"));
     layout->addWidget(m_welcome);
@@ -69,6 +70,7 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     layout->addWidget(m_passwordField);
     m_error = new QLabel(card);
     m_error->setObjectName(QStringLiteral("errorLabel"));
+    m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setStyleSheet(
         QStringLiteral("color: %1; font-size: 13px;").arg(QColor(StatusColors::error).name()));

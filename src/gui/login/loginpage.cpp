@@ -157,6 +157,7 @@ QWidget *LoginPage::buildCard()
 
     m_errorBox = new QLabel(card);
     m_errorBox->setObjectName(QStringLiteral("errorBox"));
+    m_errorBox->setTextFormat(Qt::PlainText); // the server's message
     m_errorBox->setWordWrap(true);
     m_errorBox->setStyleSheet(QStringLiteral("background: #FFEBEE; color: %1; border: 1px solid #FFCDD2;"
                                              " border-radius: 8px; padding: 10px;")

@@ -62,7 +62,8 @@ QString toRichText(const QString &plain)
         if (cluster == u"\n")
             html += QStringLiteral("<br>");
         else if (!emojiFamily.isEmpty() && isEmoji(cluster))
-            html += u"<span style=\"font-family:'" + emojiFamily + u"'\">" + cluster + u"</span>";
+            html +=
+                u"<span style=\"font-family:'" + emojiFamily + u"'\">" + cluster.toHtmlEscaped() + u"</span>";
         else
             html += cluster.toHtmlEscaped();
     }
