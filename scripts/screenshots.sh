@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 scripts/setup.sh "$build_dir"
-VORLANE_SCREENSHOT_DIR=$PWD/docs/screens ctest --test-dir "$build_dir" --output-on-failure -R 'tst_signinscreens|tst_calendarpage'
+VORLANE_SCREENSHOT_DIR=$PWD/docs/screens ctest --test-dir "$build_dir" --output-on-failure -R 'tst_signinscreens|tst_calendarpage|tst_leaverequestdialog'
 echo "Screens written to docs/screens/"

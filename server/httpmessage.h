@@ -33,6 +33,7 @@ struct HttpReply
     int status = 200;
     QByteArray contentType; // empty: no Content-Type header at all
     QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers; // further headers, as given
 };
 
 inline const QByteArray jsonContentType = QByteArrayLiteral("application/json; charset=utf-8");

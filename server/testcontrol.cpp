@@ -25,7 +25,7 @@ HttpReply TestControl::handle(const HttpRequest &request)
     if (post && request.path == QLatin1String("/__control/seed"))
         return seed(request);
     if (request.method == "GET" && request.path == QLatin1String("/__control/requests"))
-        return {200, jsonContentType, QJsonDocument(m_requests).toJson(QJsonDocument::Compact)};
+        return {200, jsonContentType, QJsonDocument(m_requests).toJson(QJsonDocument::Compact), {}};
     return errorReply(404, QStringLiteral("No such control endpoint: ") + request.path);
 }
 
@@ -81,13 +81,26 @@ HttpReply TestControl::addFault(const HttpRequest &request)
     armed.fault.delayMs = qMax(0, body->value("delay_ms").toInt(0));
     armed.fault.hang = body->value("hang").toBool(false);
     armed.fault.drop = body->value("drop").toBool(false);
-    if (body->contains("status") || body->contains("body") || body->contains("content_type")) {
+    if (body->contains("status") || body->contains("body") || body->contains("content_type") ||
+        body->contains("headers")) {
         const int status = body->value("status").toInt(200);
         if (status < 100 || status > 999)
             return errorReply(400, QStringLiteral("\"status\" must be an HTTP status code"));
-        armed.fault.reply = HttpReply{
-            status, body->value("content_type").toString(QString::fromLatin1(jsonContentType)).toUtf8(),
-            body->value("body").toString().toUtf8()};
+        armed.fault.reply =
+            HttpReply{status,
+                      body->value("content_type").toString(QString::fromLatin1(jsonContentType)).toUtf8(),
+                      body->value("body").toString().toUtf8(),
+                      {}};
+        const QJsonObject headers = body->value("headers").toObject();
+        for (auto header = headers.begin(); header != headers.end(); ++header) {
+            const QByteArray name = header.key().toLatin1();
+            const QByteArray value = header.value().toString().toUtf8();
+            // A line break would let the test write a header or body of its own by accident.
+            if (name.isEmpty() || name.contains('\n') || name.contains('\r') || name.contains(':') ||
+                value.contains('\n') || value.contains('\r'))
+                return errorReply(400, QStringLiteral("\"headers\" must be single-line names and values"));
+            armed.fault.reply->headers.append({name, value});
+        }
     }
     m_faults.insert(path, armed);
     return jsonReply({{"status", "ok"}});

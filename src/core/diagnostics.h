@@ -9,6 +9,11 @@ namespace Diagnostics {
 
 void print(const QString &line);
 
+// Outside text (a server's reply, a typed reason) made safe for one diagnostic line: line
+// breaks, tabs and other control characters come out as escapes ("\n", "\u001B"), so a
+// reply cannot forge lines or drive the terminal.
+QString escaped(QStringView text);
+
 // Receives every printed line while installed; lets tests check what reached the console.
 using Listener = std::function<void(const QString &line)>;
 

@@ -92,6 +92,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             response.errorText = reply->errorString();
         } else {
             response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            response.headers = reply->rawHeaderPairs();
             response.body = decodeBody(reply->readAll(), response.contentType);
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/httpheaders.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -15,7 +17,6 @@
 class OrderedJsonObject;
 struct Timings;
 
-using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 using HttpFields = QList<QPair<QString, QString>>;
 
 struct HttpRequest
@@ -35,6 +36,7 @@ struct HttpResponse
     int statusCode = 0; // 0 when no reply arrived
     QString body;       // decoded with the reply's charset, ISO-8859-1 when none is named
     QByteArray contentType;
+    HttpHeaders headers; // as they arrived, for diagnostics
     Failure failure = Failure::None;
     QString errorText;
 

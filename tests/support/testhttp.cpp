@@ -35,6 +35,7 @@ TestHttpReply finish(QNetworkReply *reply, int timeoutMs)
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.error = reply->error();
     result.contentType = reply->rawHeader("Content-Type");
+    result.headers = reply->rawHeaderPairs();
     if (reply->isOpen())
         result.body = reply->readAll();
     result.elapsedMs = clock.elapsed();

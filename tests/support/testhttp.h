@@ -13,6 +13,7 @@ struct TestHttpReply
     int status = 0; // 0 when no reply arrived
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray contentType;
+    QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     qint64 elapsedMs = 0;
 

@@ -3,7 +3,6 @@
 #include "attendance/networkstatusstate.h"
 #include "attendance/syncstatusstate.h"
 #include "calendar/calendarpagestate.h"
-#include "core/statuscolors.h"
 #include "core/timings.h"
 #include "gui/attendance/networkstatusindicator.h"
 #include "gui/attendance/syncnotificationview.h"
@@ -17,6 +16,7 @@
 #include "gui/calendar/monthlysummarypanel.h"
 #include "gui/calendar/timeoutdialog.h"
 #include "gui/calendar/todaytable.h"
+#include "gui/leave/annualleaverequestmodal.h"
 #include "gui/login/signinicons.h"
 #include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
@@ -138,6 +138,7 @@ CalendarPage::~CalendarPage()
     // The overlays sit on the window, above every screen: they go with this one.
     delete m_overlay;
     delete m_timeOutDialog;
+    delete m_leaveRequest;
 }
 
 QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
@@ -306,7 +307,9 @@ void CalendarPage::showTimeOutConfirmation()
 
 void CalendarPage::openLeaveRequest()
 {
-    showMessage(QStringLiteral("Leave requests are not available yet"), StatusColors::partialSuccess, 4000);
+    auto *dialog = new AnnualLeaveRequestModal(m_services, m_navigator, window());
+    m_leaveRequest = dialog;
+    dialog->open();
 }
 
 void CalendarPage::showMessage(const QString &text, quint32 argb, int durationMs)

@@ -39,7 +39,8 @@ private:
     QWidget *buildContent(SyncStatusState &sync);
     void arrangePanels(bool wide);
     void showTimeOutConfirmation();
-    // The leave panel's "Request".
+    // The leave panel's "Request": the leave request dialog over the window; the page neither
+    // reads its result nor reloads anything when it closes.
     void openLeaveRequest();
     void showMessage(const QString &text, quint32 argb, int durationMs);
 
@@ -63,4 +64,5 @@ private:
     bool m_arranged = false;
     QPointer<CheckOutOverlay> m_overlay;
     QPointer<QWidget> m_timeOutDialog;
+    QPointer<QWidget> m_leaveRequest;
 };

@@ -30,7 +30,7 @@ public:
     QWidget *currentScreen() const { return currentWidget(); }
 
     // A message bar along the bottom of whatever screen is shown.
-    void showMessage(const QString &text, const QColor &background, int durationMs);
+    void showMessage(const QString &text, const QColor &background, int durationMs, const QString &icon = {});
     MessageBar *messageBar() const { return m_messageBar; }
 
 signals:

@@ -3,18 +3,20 @@
 #include <QColor>
 #include <QWidget>
 
+class IconLabel;
 class QLabel;
 class QTimer;
 
 // A coloured bar along the bottom of the window that shows one message for a while.
-// A new message replaces the one shown.
+// A new message replaces the one shown. Texts are shown as plain text (they may be a server's).
 class MessageBar : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit MessageBar(QWidget *parent);
-    void showMessage(const QString &text, const QColor &background, int durationMs);
+    // icon: a Material icon name drawn in white before the text, or empty for none.
+    void showMessage(const QString &text, const QColor &background, int durationMs, const QString &icon = {});
     QString text() const;
     QColor background() const { return m_background; }
     // How long the current message stays up.
@@ -27,6 +29,7 @@ protected:
 private:
     void place();
 
+    IconLabel *m_icon;
     QLabel *m_label;
     QTimer *m_hideTimer;
     QColor m_background;
