@@ -39,7 +39,7 @@ QByteArray HttpRequest::header(const QByteArray &lowerCaseName) const
 
 HttpReply jsonReply(const QJsonObject &object, int status)
 {
-    return {status, jsonContentType, QJsonDocument(object).toJson(QJsonDocument::Compact)};
+    return {status, jsonContentType, QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
 }
 
 HttpReply errorReply(int status, const QString &message)

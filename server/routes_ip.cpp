@@ -8,6 +8,6 @@ void addIpRoute(Router &router)
         bool mapped = false;
         const QHostAddress v4(request.remoteAddress.toIPv4Address(&mapped));
         const QString text = mapped ? v4.toString() : request.remoteAddress.toString();
-        return HttpReply{200, QByteArrayLiteral("text/plain; charset=utf-8"), text.toUtf8()};
+        return HttpReply{200, QByteArrayLiteral("text/plain; charset=utf-8"), text.toUtf8(), {}};
     });
 }

@@ -29,7 +29,7 @@ HttpReply TestControl::handle(const HttpRequest &request)
     if (post && request.path == QLatin1String("/__control/calendar"))
         return setCalendarData(m_database, request);
     if (request.method == "GET" && request.path == QLatin1String("/__control/requests"))
-        return {200, jsonContentType, QJsonDocument(m_requests).toJson(QJsonDocument::Compact)};
+        return {200, jsonContentType, QJsonDocument(m_requests).toJson(QJsonDocument::Compact), {}};
     return errorReply(404, QStringLiteral("No such control endpoint: ") + request.path);
 }
 
@@ -110,8 +110,15 @@ HttpReply TestControl::addFault(const HttpRequest &request)
         if (padTo > reply.body.size())
             reply.body.append(QByteArray(padTo - reply.body.size(), ' '));
         const QJsonObject headers = body->value("headers").toObject();
-        for (auto it = headers.begin(); it != headers.end(); ++it)
-            reply.headers.append({it.key().toUtf8(), it.value().toString().toUtf8()});
+        for (auto header = headers.begin(); header != headers.end(); ++header) {
+            const QByteArray name = header.key().toLatin1();
+            const QByteArray value = header.value().toString().toUtf8();
+            // A line break would let the test write a header or body of its own by accident.
+            if (name.isEmpty() || name.contains('\n') || name.contains('\r') || name.contains(':') ||
+                value.contains('\n') || value.contains('\r'))
+                return errorReply(400, QStringLiteral("\"headers\" must be single-line names and values"));
+            reply.headers.append({name, value});
+        }
         armed.fault.reply = reply;
     }
     m_faults.insert(path, armed);

@@ -28,18 +28,19 @@ bool holds(const QJsonObject &reply, Acceptance acceptance)
     return false;
 }
 
-// The member as text: a text as it is, a missing or null member as "null", anything else as
-// its JSON.
-QString messageText(const QJsonValue &message)
-{
-    if (message.isString())
-        return message.toString();
-    if (message.isUndefined() || message.isNull())
-        return QStringLiteral("null");
-    // The value written as a one-element JSON array, without its brackets.
-    return QString::fromUtf8(QJsonDocument(QJsonArray{message}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-}
 } // namespace
+
+std::optional<QString> ApiReply::memberText(const QJsonValue &member)
+{
+    if (member.isString())
+        return member.toString();
+    if (member.isUndefined() || member.isNull())
+        return std::nullopt;
+    // The value written as a one-element JSON array, without its brackets.
+    return QString::fromUtf8(QJsonDocument(QJsonArray{member}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
 
 QString ApiReply::error() const
 {
@@ -51,37 +52,44 @@ ApiReply ApiReply::judge(const HttpResponse &response, Acceptance acceptance)
     ApiReply judged;
     judged.statusCode = response.statusCode;
     judged.rawBody = response.body;
+    judged.headers = response.headers;
     if (response.failed()) {
         judged.outcome = Outcome::NoReply;
         judged.errorKind = response.errorKind();
         judged.errorText = response.errorText;
         return judged;
     }
-    if (response.statusCode != acceptingStatus(acceptance)) {
-        judged.outcome = Outcome::HttpError;
-        return judged;
-    }
     if (acceptance == Acceptance::StatusOnly) {
-        judged.outcome = Outcome::Accepted;
+        judged.outcome =
+            response.statusCode == acceptingStatus(acceptance) ? Outcome::Accepted : Outcome::HttpError;
         return judged;
     }
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(response.body.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        judged.outcome = Outcome::BadBody;
-        judged.errorKind = QStringLiteral("FormatException");
-        judged.errorText =
+    judged.hasObjectBody = parseError.error == QJsonParseError::NoError && document.isObject();
+    if (judged.hasObjectBody)
+        judged.reply = document.object();
+    else
+        judged.bodyError =
             parseError.error != QJsonParseError::NoError
                 ? QStringLiteral("%1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)
                 : QStringLiteral("the reply is not a JSON object");
+    if (response.statusCode != acceptingStatus(acceptance)) {
+        judged.outcome = Outcome::HttpError;
         return judged;
     }
-    judged.reply = document.object();
+    if (!judged.hasObjectBody) {
+        judged.outcome = Outcome::BadBody;
+        judged.errorKind = QStringLiteral("FormatException");
+        judged.errorText = judged.bodyError;
+        return judged;
+    }
     if (holds(judged.reply, acceptance)) {
         judged.outcome = Outcome::Accepted;
         return judged;
     }
     judged.outcome = Outcome::Refused;
-    judged.message = messageText(judged.reply.value(QStringLiteral("message")));
+    judged.message =
+        memberText(judged.reply.value(QStringLiteral("message"))).value_or(QStringLiteral("null"));
     return judged;
 }

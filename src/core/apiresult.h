@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/httpheaders.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -21,6 +23,8 @@ enum class Acceptance {
 //   3. a body that is not one JSON object: BadBody (not for StatusOnly);
 //   4. Accepted when the acceptance rule holds, else Refused with the reply's "message"
 //      (a missing "message" reads as the text "null").
+// Whatever the outcome, the body of a reply that arrived is read as JSON (not for StatusOnly), so
+// a caller can still tell an error status with a JSON object from one with an HTML page.
 struct ApiReply
 {
     enum class Outcome { Accepted, Refused, HttpError, NoReply, BadBody };
@@ -30,8 +34,11 @@ struct ApiReply
     QString errorKind;  // NoReply: "TimeoutException" or "ClientException"; BadBody: "FormatException"
     QString errorText;  // NoReply and BadBody: what went wrong
     QString message;    // Refused: the reply's "message"
-    QJsonObject reply;  // Accepted and Refused: the whole reply
-    QString rawBody;    // what arrived, for diagnostics
+    QJsonObject reply;  // Accepted and Refused: the whole reply; HttpError: the body if an object
+    bool hasObjectBody = false; // the body is one JSON object (then it is in reply)
+    QString bodyError;          // why the body is not one JSON object, when it is not
+    QString rawBody;            // what arrived, for diagnostics
+    HttpHeaders headers;        // what arrived, for diagnostics
 
     bool accepted() const { return outcome == Outcome::Accepted; }
     // No usable reply: nothing arrived, or what arrived was not a JSON object.
@@ -42,6 +49,9 @@ struct ApiReply
     QString replyText() const { return rawBody.trimmed(); }
 
     static ApiReply judge(const HttpResponse &response, Acceptance acceptance = Acceptance::StatusSuccess);
+    // A member as text: a text as it is, any other value as its JSON; nothing when the member is
+    // missing or null.
+    static std::optional<QString> memberText(const QJsonValue &member);
 };
 
 // A judged reply and what the endpoint read from it (set only where the endpoint says).

@@ -164,6 +164,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         // An HTTP error status is still a reply.
         response.statusCode = status;
         response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        response.headers = reply->rawHeaderPairs();
         response.body = decodeBody(reply->readAll(), response.contentType);
     }
     reply->deleteLater();

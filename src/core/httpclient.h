@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/httpheaders.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -16,7 +18,6 @@ class QNetworkAccessManager;
 class QNetworkReply;
 struct Timings;
 
-using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 using HttpFields = QList<QPair<QString, QString>>;
 
 struct HttpRequest
@@ -38,6 +39,7 @@ struct HttpResponse
     // bytes are valid UTF-8 (JSON is UTF-8), else as ISO-8859-1.
     QString body;
     QByteArray contentType;
+    HttpHeaders headers; // as they arrived, for diagnostics
     Failure failure = Failure::None;
     QString errorText;
 

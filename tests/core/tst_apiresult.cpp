@@ -52,8 +52,39 @@ private slots:
         QCOMPARE(judged.outcome, outcome);
         QCOMPARE(judged.statusCode, status);
         QCOMPARE(judged.message, message);
-        if (outcome == Outcome::BadBody)
+        if (outcome == Outcome::BadBody) {
             QCOMPARE(judged.errorKind, QStringLiteral("FormatException"));
+            QCOMPARE(judged.errorText, judged.bodyError);
+        }
+    }
+
+    void errorStatusStillReadsTheBody_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("object");
+        QTest::newRow("empty object") << "{}" << true;
+        QTest::newRow("object with message") << R"({"message":"gone"})" << true;
+        QTest::newRow("HTML page") << "<html>Not Found</html>" << false;
+        QTest::newRow("JSON list") << "[{}]" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void errorStatusStillReadsTheBody()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, object);
+        HttpResponse response;
+        response.statusCode = 404;
+        response.body = body;
+        response.headers = {{"X-Request-Id", "42"}};
+        const ApiReply judged = ApiReply::judge(response, Acceptance::Created);
+        QCOMPARE(judged.outcome, Outcome::HttpError);
+        QCOMPARE(judged.hasObjectBody, object);
+        QCOMPARE(judged.bodyError.isEmpty(), object);
+        QCOMPARE(judged.reply.value(QStringLiteral("message")).toString(),
+                 object && body.contains(u"gone") ? QStringLiteral("gone") : QString());
+        // An error status is not an exception: errorText stays for the failures it names.
+        QVERIFY(judged.errorText.isEmpty());
+        QCOMPARE(judged.headers, response.headers);
     }
 
     void noReplyKeepsTheKindAndText()

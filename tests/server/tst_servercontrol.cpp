@@ -18,6 +18,7 @@ private slots:
     void init();
     void faultReplacesTheAnswer_data();
     void faultReplacesTheAnswer();
+    void faultAddsHeaders();
     void delayHoldsTheNormalAnswer();
     void hangingRequestDoesNotBlockOthers();
     void dropClosesWithoutReply();
@@ -107,6 +108,24 @@ void ServerControlTest::faultReplacesTheAnswer()
     QCOMPARE(faulted.body, body);
     // Other paths are untouched.
     QCOMPARE(httpGet(url("/ip")).status, 200);
+}
+
+void ServerControlTest::faultAddsHeaders()
+{
+    m_server.setFault(
+        "/api/insert_Al.php",
+        {{"status", 201}, {"body", "{}"}, {"headers", QJsonObject{{"Set-Cookie", "id=1; HttpOnly"}}}});
+    const TestHttpReply reply = httpPost(url("/api/insert_Al.php"), "{}", "application/json");
+    QCOMPARE(reply.status, 201);
+    QVERIFY(reply.headers.contains(qMakePair(QByteArray("Set-Cookie"), QByteArray("id=1; HttpOnly"))));
+    QCOMPARE(reply.contentType, QByteArray("application/json; charset=utf-8"));
+
+    // A header cannot smuggle in lines of its own.
+    const TestHttpReply refused =
+        httpPostJson(url("/__control/fault"),
+                     {{"path", "/api/ping.php"}, {"headers", QJsonObject{{"X-A", "1\r\nX-B: 2"}}}});
+    QCOMPARE(refused.status, 400);
+    QCOMPARE(httpGet(url("/api/ping.php")).status, 200);
 }
 
 void ServerControlTest::delayHoldsTheNormalAnswer()

@@ -50,6 +50,7 @@ Timings TestServices::shortTimings()
     timings.updateOverallLimit = milliseconds(3000);
     timings.offlineRetryUnit = milliseconds(1);
     timings.offlineRetryCap = milliseconds(3600);
+    timings.noticeBanner = milliseconds(1000);
     timings.requestTimeLimitCap = milliseconds(2000);
     return timings;
 }

@@ -3,7 +3,6 @@
 #include "attendance/networkstatusstate.h"
 #include "attendance/syncstatusstate.h"
 #include "calendar/calendarpagestate.h"
-#include "core/statuscolors.h"
 #include "core/timings.h"
 #include "gui/attendance/networkstatusindicator.h"
 #include "gui/attendance/syncnotificationview.h"
@@ -18,6 +17,7 @@
 #include "gui/calendar/timeoutdialog.h"
 #include "gui/calendar/todaytable.h"
 #include "gui/late/latereasonscreen.h"
+#include "gui/leave/annualleaverequestmodal.h"
 #include "gui/login/signinicons.h"
 #include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
@@ -144,6 +144,7 @@ CalendarPage::~CalendarPage()
     // The overlays sit on the window, above every screen: they go with this one.
     delete m_overlay;
     delete m_timeOutDialog;
+    delete m_leaveRequest;
 }
 
 QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
@@ -312,7 +313,9 @@ void CalendarPage::showTimeOutConfirmation()
 
 void CalendarPage::openLeaveRequest()
 {
-    showMessage(QStringLiteral("Leave requests are not available yet"), StatusColors::partialSuccess, 4000);
+    auto *dialog = new AnnualLeaveRequestModal(m_services, m_navigator, window());
+    m_leaveRequest = dialog;
+    dialog->open();
 }
 
 QCoro::Task<> CalendarPage::openLateReasonScreen(LateArrival arrival)

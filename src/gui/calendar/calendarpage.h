@@ -41,7 +41,8 @@ private:
     QWidget *buildContent(SyncStatusState &sync);
     void arrangePanels(bool wide);
     void showTimeOutConfirmation();
-    // The leave panel's "Request".
+    // The leave panel's "Request": the leave request dialog over the window; the page neither
+    // reads its result nor reloads anything when it closes.
     void openLeaveRequest();
     void showMessage(const QString &text, quint32 argb, int durationMs);
     // Pushes the late reason screen; finishes when it has closed.
@@ -67,4 +68,5 @@ private:
     bool m_arranged = false;
     QPointer<CheckOutOverlay> m_overlay;
     QPointer<QWidget> m_timeOutDialog;
+    QPointer<QWidget> m_leaveRequest;
 };

@@ -61,9 +61,10 @@ void Navigator::pop()
     emit screenChanged(currentWidget());
 }
 
-void Navigator::showMessage(const QString &text, const QColor &background, int durationMs)
+void Navigator::showMessage(const QString &text, const QColor &background, int durationMs,
+                            const QString &icon)
 {
-    m_messageBar->showMessage(text, background, durationMs);
+    m_messageBar->showMessage(text, background, durationMs, icon);
 }
 
 void Navigator::replaceAll(QWidget *screen)

@@ -31,8 +31,8 @@ public:
     void pop();
     QWidget *currentScreen() const { return currentWidget(); }
 
-    // A message bar along the bottom, below whatever screen is shown.
-    void showMessage(const QString &text, const QColor &background, int durationMs);
+    // A message bar along the bottom of whatever screen is shown.
+    void showMessage(const QString &text, const QColor &background, int durationMs, const QString &icon = {});
     MessageBar *messageBar() const { return m_messageBar; }
 
 signals:

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
+class IconLabel;
 class QLabel;
 class QTimer;
 
@@ -14,7 +15,8 @@ class MessageBar : public QWidget
 
 public:
     explicit MessageBar(QWidget *parent);
-    void showMessage(const QString &text, const QColor &background, int durationMs);
+    // icon: a Material icon name drawn in white before the text, or empty for none.
+    void showMessage(const QString &text, const QColor &background, int durationMs, const QString &icon = {});
     QString text() const;
     QColor background() const { return m_background; }
     // How long the current message stays up.
@@ -31,6 +33,7 @@ protected:
 private:
     void place();
 
+    IconLabel *m_icon;
     QLabel *m_label;
     QTimer *m_hideTimer;
     QColor m_background;

@@ -9,6 +9,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/messagebar.h"
 #include "manualclock.h"
+#include "navigatorwindow.h"
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -83,13 +83,7 @@ void CalendarPageTest::init()
     m_env = std::make_unique<TestServices>(m_server.baseUrl());
     m_env->timings.identityAnswer = 60s;
     m_env->timings.lockAfterCheckOut = 50ms;
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1100, 760);
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new Navigator(m_env->app(), m_window.get());
-    layout->addWidget(m_navigator);
-    m_window->show();
+    m_navigator = showNavigatorWindow(m_window, m_env->app(), {1100, 760});
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
@@ -245,13 +239,7 @@ void CalendarPageTest::demoMonthWithEveryKindOfDay()
     QVERIFY2(demo.start({u"--seed-demo"_s}), qPrintable(demo.output()));
     m_window.reset();
     m_env = std::make_unique<TestServices>(demo.baseUrl());
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1280, 980);
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new Navigator(m_env->app(), m_window.get());
-    layout->addWidget(m_navigator);
-    m_window->show();
+    m_navigator = showNavigatorWindow(m_window, m_env->app(), {1280, 980});
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     openCalendarAsSignedIn(employee);
     CalendarPageState &state = page()->state();

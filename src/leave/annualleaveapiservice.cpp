@@ -1,0 +1,66 @@
+#include "leave/annualleaveapiservice.h"
+
+#include "core/diagnostics.h"
+#include "core/orderedjsonobject.h"
+#include "core/settingsstore.h"
+#include "signin/signinkeys.h"
+
+using Diagnostics::print;
+
+namespace {
+// What the server sent, before it is classified.
+void printReply(const ApiReply &reply)
+{
+    if (reply.outcome == ApiReply::Outcome::NoReply) {
+        if (reply.errorKind == QLatin1String("TimeoutException"))
+            print(u"Unexpected error: " + LeaveRequestResult::timeoutError);
+        return;
+    }
+    print(u"Response status: " + QString::number(reply.statusCode));
+    print(u"Response headers: " + headersForDiagnostics(reply.headers));
+    print(u"Response body: " + reply.rawBody);
+    if (!reply.rawBody.isEmpty() && !reply.hasObjectBody) {
+        print(u"JSON Parse Error: " + reply.bodyError);
+        print(u"Raw response: " + reply.rawBody);
+    }
+}
+} // namespace
+
+AnnualLeaveApiService::AnnualLeaveApiService(HttpClient &http, const SettingsStore &settings,
+                                             const QString &serverBaseUrl)
+    : m_settings(&settings), m_api(http, serverBaseUrl)
+{}
+
+QString AnnualLeaveApiService::formatDateForAPI(QDate date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QCoro::Task<LeaveRequestResult> AnnualLeaveApiService::submitLeaveRequest(QString description,
+                                                                          QString fromDate, int noOfLeaves,
+                                                                          QString toDate) const
+{
+    const std::optional<QString> employeeId = m_settings->readString(SettingsKeys::employeeId);
+    const std::optional<QString> firstName = m_settings->readString(SettingsKeys::firstName);
+    const std::optional<QString> lastName = m_settings->readString(SettingsKeys::lastName);
+    if (!employeeId || !firstName || !lastName)
+        co_return LeaveRequestResult::failure(QStringLiteral("User data not found. Please login again."));
+
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("employee_id"), *employeeId)
+        .insert(QStringLiteral("first_name"), *firstName)
+        .insert(QStringLiteral("last_name"), *lastName)
+        .insert(QStringLiteral("from_date"), fromDate)
+        .insert(QStringLiteral("to_date"), toDate)
+        .insert(QStringLiteral("no_of_leaves"), noOfLeaves)
+        .insert(QStringLiteral("description"), description);
+    print(u"Sending request to: " + m_api.endpoint().toString());
+    print(u"Request body: " + QString::fromUtf8(body.toJson()));
+
+    const ApiResult<QJsonValue> reply = co_await m_api.insertLeave(body);
+    printReply(reply);
+    co_return LeaveRequestResult::fromReply(reply);
+}

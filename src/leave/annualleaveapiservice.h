@@ -1,0 +1,33 @@
+#pragma once
+
+#include "leave/leaveapi.h"
+#include "leave/leaverequestresult.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QString>
+
+class HttpClient;
+class SettingsStore;
+
+// Sends one annual leave request for the signed-in employee and turns whatever comes back (a
+// JSON reply, an HTML error page, a PHP warning, an empty body, no reply) into one result with a
+// message fit to show. Prints what it sent and what the server really answered.
+class AnnualLeaveApiService
+{
+public:
+    AnnualLeaveApiService(HttpClient &http, const SettingsStore &settings, const QString &serverBaseUrl);
+
+    // The employee comes from the settings store, read afresh each time; nothing is sent when a
+    // part of the name is missing. Always completes with a result, never with an error, also when
+    // the caller has gone meanwhile (nothing of this object is read after the wait).
+    QCoro::Task<LeaveRequestResult> submitLeaveRequest(QString description, QString fromDate, int noOfLeaves,
+                                                       QString toDate) const;
+
+    // "2026-01-05": year of 4 digits, month and day of 2.
+    static QString formatDateForAPI(QDate date);
+
+private:
+    const SettingsStore *m_settings;
+    LeaveApi m_api;
+};

@@ -1,0 +1,464 @@
+#include "calendar/calendarpagestate.h"
+#include "devserver.h"
+#include "diagnosticscapture.h"
+#include "gui/calendar/calendarpage.h"
+#include "gui/leave/annualleaverequestmodal.h"
+#include "gui/leave/customdatepickerdialog.h"
+#include "gui/leave/datepickergrid.h"
+#include "gui/leave/notificationoverlay.h"
+#include "gui/shell/navigator.h"
+#include "gui/theme/apptheme.h"
+#include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/messagebar.h"
+#include "manualclock.h"
+#include "navigatorwindow.h"
+#include "screenshots.h"
+#include "signin/signinkeys.h"
+#include "testservices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+const QString employee = u"3001"_s;
+const QString insertPath = u"/api/insert_Al.php"_s;
+// Saturday 14 June 2025: the earliest start is Tuesday 17 June.
+const QDateTime now(QDate(2025, 6, 14), QTime(10, 30));
+const QDate earliest(2025, 6, 17);
+} // namespace
+
+// The leave request dialog and its date picker through their real widgets, opened from the
+// calendar page's leave panel, against the reference server.
+class LeaveRequestDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptyDialogAndItsWaysOut();
+    void pickerKeepsToItsRange();
+    void rangeBoxFollowsTheNumberAtOnce();
+    void refusalsSendNothing();
+    void goodRequestIsAcceptedEndToEnd();
+    void serverRefusalKeepsTheDialogOpen();
+    void closedDialogOnlyPrintsTheOutcome();
+    void newerBannerReplacesTheOlderAndKeepsItsTime();
+
+private:
+    template <typename T = QWidget> T *find(const QString &name) { return m_window->findChild<T *>(name); }
+    AnnualLeaveRequestModal *openDialog();
+    // Opens the picker from a date box, taps the day (unless it is null) and presses OK.
+    void pickDay(const QString &box, QDate day);
+    void clickDay(QDate day);
+    void fill(const QString &days, const QString &reason, QDate from, QDate to);
+    QJsonArray leaveRequests();
+    void save(const QString &name) { QVERIFY(saveScreenshot(*m_window, name)); }
+
+    DevServer m_server;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<TestServices> m_env;
+    std::unique_ptr<QWidget> m_window;
+    Navigator *m_navigator = nullptr;
+};
+
+void LeaveRequestDialogTest::initTestCase()
+{
+    AppTheme::apply(*qApp);
+    QVERIFY2(m_server.start(), qPrintable(m_server.output()));
+    QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", employee},
+                                                {"username", "dana"},
+                                                {"password", "dana123"},
+                                                {"firstname", "Dana"},
+                                                {"lastname", "Okafor"}}}));
+}
+
+void LeaveRequestDialogTest::init()
+{
+    m_server.reset();
+    // The leave panel, and its "Request", show only once a balance has arrived.
+    m_server.setFault(
+        u"/api/annual_leave.php"_s,
+        {{"count", -1},
+         {"body",
+          R"({"status":"success","data":[{"total_annual_leave":18,"remaining_annual_leave":"7"}]})"}});
+    m_clock = std::make_unique<ManualClock>(now);
+    m_env = std::make_unique<TestServices>(m_server.baseUrl());
+    m_navigator = showNavigatorWindow(m_window, m_env->app(), {1100, 820});
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    SettingsStore &settings = *m_env->settings;
+    settings.writeString(SettingsKeys::employeeId, employee);
+    settings.writeString(SettingsKeys::firstName, u"Dana"_s);
+    settings.writeString(SettingsKeys::lastName, u"Okafor"_s);
+    m_navigator->openCalendarPage();
+    QTRY_VERIFY(find<QPushButton>(u"leaveRequestButton"_s) &&
+                find<QPushButton>(u"leaveRequestButton"_s)->isVisible());
+}
+
+void LeaveRequestDialogTest::cleanup()
+{
+    m_window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0, 10000);
+    m_env.reset();
+    m_clock.reset();
+}
+
+AnnualLeaveRequestModal *LeaveRequestDialogTest::openDialog()
+{
+    QTest::mouseClick(find<QPushButton>(u"leaveRequestButton"_s), Qt::LeftButton);
+    // Shown over the window at once, modal.
+    auto *dialog = find<AnnualLeaveRequestModal>(u"leaveRequestDialog"_s);
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+void LeaveRequestDialogTest::clickDay(QDate day)
+{
+    auto *grid = find<DatePickerGrid>(u"pickerGrid"_s);
+    const int cell = grid->cellOf(day);
+    QVERIFY2(cell >= 0, qPrintable(day.toString()));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(cell).center().toPoint());
+}
+
+void LeaveRequestDialogTest::pickDay(const QString &box, QDate day)
+{
+    QTest::mouseClick(find<QPushButton>(box), Qt::LeftButton);
+    QTRY_VERIFY(find(u"datePicker"_s) && find(u"datePicker"_s)->isVisible());
+    if (day.isValid())
+        clickDay(day);
+    QTest::mouseClick(find<QPushButton>(u"pickerOk"_s), Qt::LeftButton);
+    QTRY_VERIFY(!find(u"datePicker"_s));
+}
+
+void LeaveRequestDialogTest::fill(const QString &days, const QString &reason, QDate from, QDate to)
+{
+    find<QLineEdit>(u"leaveDaysField"_s)->clear();
+    QTest::keyClicks(find<QLineEdit>(u"leaveDaysField"_s), days);
+    find<QPlainTextEdit>(u"leaveReasonField"_s)->clear();
+    QTest::keyClicks(find<QPlainTextEdit>(u"leaveReasonField"_s), reason);
+    pickDay(u"leaveFromBox"_s, from);
+    pickDay(u"leaveToBox"_s, to);
+}
+
+QJsonArray LeaveRequestDialogTest::leaveRequests()
+{
+    QJsonArray found;
+    for (const QJsonValue &request : m_server.requests())
+        if (request[u"path"].toString() == insertPath)
+            found.append(request);
+    return found;
+}
+
+void LeaveRequestDialogTest::emptyDialogAndItsWaysOut()
+{
+    AnnualLeaveRequestModal *dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(find<QLabel>(u"leaveTitle"_s)->text(), u"Time for a Break!"_s);
+    QCOMPARE(
+        find<QLabel>(u"leaveInfoText"_s)->text(),
+        u"Leave requests need 3 days advance notice for approval processing. Earliest start date: 17/6/2025"_s);
+    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->text(), u"Pick a happy day!"_s);
+    QCOMPARE(find<QLabel>(u"leaveToBoxText"_s)->text(), u"Pick a sad day..."_s);
+    // The last day waits for the first.
+    QVERIFY(!find(u"leaveToBox"_s)->isEnabled());
+    QVERIFY(!find(u"leaveRangeBox"_s)->isVisible());
+    QVERIFY(!find(u"leaveDaysError"_s)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), find(u"leaveDaysField"_s));
+    save(u"leave-dialog-empty.png"_s);
+
+    // Every control has a name, and Tab stays inside the dialog.
+    QWidget *card = dialog->card();
+    for (QWidget *control : card->findChildren<QWidget *>())
+        if (control->focusPolicy() & Qt::TabFocus && control->isVisible())
+            QVERIFY2(!control->accessibleName().isEmpty() || !control->property("text").toString().isEmpty(),
+                     qPrintable(control->objectName()));
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(card->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+    }
+
+    // In a low window the card keeps a margin and its content scrolls to the focused control.
+    m_window->resize(560, 520);
+    QTRY_COMPARE(card->height(), 520 - 32);
+    QWidget *submit = find(u"leaveSubmitButton"_s);
+    submit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(card->rect().contains(QRect(submit->mapTo(card, QPoint()), submit->size())));
+    save(u"leave-dialog-low-window.png"_s);
+    m_window->resize(1100, 820);
+    auto *page = qobject_cast<CalendarPage *>(m_navigator->currentScreen());
+    QTRY_VERIFY(page->isWideLayout() && find(u"leaveRequestButton"_s)->isVisible());
+    QVERIFY(card->height() < 820 - 32);
+
+    // Escape closes it without a value, and the keyboard is back on "Request".
+    QSignalSpy closed(dialog, &AnnualLeaveRequestModal::closed);
+    QTest::keyClick(find<QLineEdit>(u"leaveDaysField"_s), Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"leaveRequestDialog"_s));
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(closed[0][0].toBool(), false);
+    QCOMPARE(QApplication::focusWidget(), find(u"leaveRequestButton"_s));
+
+    // A click outside closes it too.
+    dialog = openDialog();
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(!find(u"leaveRequestDialog"_s));
+
+    // Enter presses the focused button: "Maybe Later".
+    dialog = openDialog();
+    find(u"leaveLaterButton"_s)->setFocus();
+    QTest::keyClick(find(u"leaveLaterButton"_s), Qt::Key_Return);
+    QTRY_VERIFY(!find(u"leaveRequestDialog"_s));
+
+    // The close button.
+    dialog = openDialog();
+    QTest::mouseClick(find<QToolButton>(u"leaveCloseButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(!find(u"leaveRequestDialog"_s));
+    QVERIFY(leaveRequests().isEmpty());
+}
+
+void LeaveRequestDialogTest::pickerKeepsToItsRange()
+{
+    QVERIFY(openDialog());
+    QTest::mouseClick(find<QPushButton>(u"leaveFromBox"_s), Qt::LeftButton);
+    auto *picker = find<CustomDatePickerDialog>(u"datePicker"_s);
+    QVERIFY(picker);
+    QTRY_VERIFY(picker->isVisible());
+    QCOMPARE(find<QLabel>(u"pickerTitle"_s)->text(), u"Select From Date"_s);
+    QCOMPARE(find<QLabel>(u"pickerSelection"_s)->text(), u"Tue, Jun 17"_s);
+    QCOMPARE(find<QLabel>(u"pickerMonth"_s)->text(), u"June 2025"_s);
+    auto *grid = find<DatePickerGrid>(u"pickerGrid"_s);
+    QCOMPARE(grid->cellCount(), 35);
+    QVERIFY(!grid->isCellEnabled(grid->cellOf(QDate(2025, 6, 16))));
+    QVERIFY(grid->isCellEnabled(grid->cellOf(earliest)));
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(grid->focusCell(), grid->cellOf(earliest));
+    save(u"leave-date-picker.png"_s);
+
+    // The day before the earliest start, a trailing day of July and a click outside do nothing.
+    clickDay(QDate(2025, 6, 16));
+    clickDay(QDate(2025, 7, 1));
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(picker->isVisible());
+    QCOMPARE(find<QLabel>(u"pickerSelection"_s)->text(), u"Tue, Jun 17"_s);
+
+    // July begins with two leading days of June, within the range yet never pickable.
+    QTest::mouseClick(find<QToolButton>(u"pickerNext"_s), Qt::LeftButton);
+    QCOMPARE(find<QLabel>(u"pickerMonth"_s)->text(), u"July 2025"_s);
+    QCOMPARE(grid->cellOf(QDate(2025, 6, 29)), 0);
+    QVERIFY(!grid->isCellEnabled(0));
+    clickDay(QDate(2025, 6, 30));
+    QCOMPARE(picker->state().currentDate(), earliest.startOfDay());
+
+    // Months before the range show every day greyed; the way back still works.
+    QTest::mouseClick(find<QToolButton>(u"pickerPrevious"_s), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>(u"pickerPrevious"_s), Qt::LeftButton);
+    QCOMPARE(find<QLabel>(u"pickerMonth"_s)->text(), u"May 2025"_s);
+    for (int cell = 0; cell < grid->cellCount(); ++cell)
+        QVERIFY(!grid->isCellEnabled(cell));
+    QTest::mouseClick(find<QToolButton>(u"pickerNext"_s), Qt::LeftButton);
+    clickDay(QDate(2025, 6, 20));
+    QCOMPARE(find<QLabel>(u"pickerSelection"_s)->text(), u"Fri, Jun 20"_s);
+    // The keyboard: the next day, Enter.
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(find<QLabel>(u"pickerSelection"_s)->text(), u"Sat, Jun 21"_s);
+
+    // Cancel keeps nothing.
+    QTest::mouseClick(find<QPushButton>(u"pickerCancel"_s), Qt::LeftButton);
+    QTRY_VERIFY(!find(u"datePicker"_s));
+    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->text(), u"Pick a happy day!"_s);
+    QCOMPARE(QApplication::focusWidget(), find(u"leaveFromBox"_s));
+
+    // OK at once takes the earliest start as offered.
+    pickDay(u"leaveFromBox"_s, {});
+    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->text(), u"17/6/2025"_s);
+    QVERIFY(find(u"leaveToBox"_s)->isEnabled());
+}
+
+void LeaveRequestDialogTest::rangeBoxFollowsTheNumberAtOnce()
+{
+    QVERIFY(openDialog());
+    pickDay(u"leaveFromBox"_s, {});
+    pickDay(u"leaveToBox"_s, {}); // opens on the first day: the same day
+    auto *range = find(u"leaveRangeBox"_s);
+    auto *text = find<QLabel>(u"leaveRangeText"_s);
+    QVERIFY(range->isVisible());
+    QCOMPARE(text->text(), u"🎉 1 awesome days off!"_s);
+    auto *days = find<QLineEdit>(u"leaveDaysField"_s);
+    QTest::keyClicks(days, u"1"_s);
+    QVERIFY(!range->property("mismatch").toBool());
+    QTest::keyClick(days, Qt::Key_Backspace);
+    QTest::keyClicks(days, u"2"_s);
+    QVERIFY(range->property("mismatch").toBool());
+    QCOMPARE(text->text(), u"Oops! 1 days selected but you entered 2"_s);
+    QTest::keyClicks(find<QPlainTextEdit>(u"leaveReasonField"_s), u"Cousin's wedding in Accra"_s);
+    save(u"leave-dialog-mismatch.png"_s);
+
+    // A later first day clears the last one.
+    pickDay(u"leaveFromBox"_s, QDate(2025, 6, 20));
+    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->text(), u"20/6/2025"_s);
+    QCOMPARE(find<QLabel>(u"leaveToBoxText"_s)->text(), u"Pick a sad day..."_s);
+    QVERIFY(!range->isVisible());
+
+    // The last day's picker starts at the first day.
+    QTest::mouseClick(find<QPushButton>(u"leaveToBox"_s), Qt::LeftButton);
+    QTRY_VERIFY(find(u"datePicker"_s));
+    auto *grid = find<DatePickerGrid>(u"pickerGrid"_s);
+    QVERIFY(!grid->isCellEnabled(grid->cellOf(QDate(2025, 6, 19))));
+    clickDay(QDate(2025, 6, 24));
+    QTest::mouseClick(find<QPushButton>(u"pickerOk"_s), Qt::LeftButton);
+    QTRY_VERIFY(!find(u"datePicker"_s));
+    QCOMPARE(text->text(), u"Oops! 5 days selected but you entered 2"_s);
+}
+
+void LeaveRequestDialogTest::refusalsSendNothing()
+{
+    QVERIFY(openDialog());
+    // A typed 0: no warning in the range box, refused under its field.
+    fill(u"0"_s, u"Long weekend at the lake"_s, earliest, earliest);
+    QVERIFY(!find(u"leaveRangeBox"_s)->property("mismatch").toBool());
+    QCOMPARE(find<QLabel>(u"leaveRangeText"_s)->text(), u"🎉 1 awesome days off!"_s);
+    QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(find(u"leaveDaysError"_s)->isVisible());
+    QCOMPARE(find<QLabel>(u"leaveDaysError"_s)->text(), u"We need a positive number!"_s);
+
+    // The right number but a reason of nine characters.
+    fill(u"1"_s, u"Honeymoon"_s, earliest, earliest);
+    QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(find(u"leaveReasonError"_s)->isVisible());
+    QCOMPARE(find<QLabel>(u"leaveReasonError"_s)->text(),
+             u"Give us at least 10 characters of your vacation dreams!"_s);
+    QVERIFY(!find(u"leaveDaysError"_s)->isVisible());
+
+    // A number that disagrees with the range: a banner over the dialog, which stays as it was.
+    fill(u"2"_s, u"Honeymoon in Zanzibar"_s, earliest, earliest);
+    QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(find(u"notificationBanner"_s));
+    QCOMPARE(find<QLabel>(u"notificationText"_s)->text(),
+             u"Number of leaves (2) does not match selected date range (1 days). Please adjust either the "
+             u"number or "
+             u"the dates."_s);
+    QVERIFY(!find(u"leaveReasonError"_s)->isVisible());
+    QVERIFY(find(u"leaveRequestDialog"_s)->isVisible());
+    QCOMPARE(find<QLineEdit>(u"leaveDaysField"_s)->text(), u"2"_s);
+    // Above the dialog.
+    const QWidgetList above = m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QVERIFY(above.indexOf(find(u"notificationBanner"_s)) > above.indexOf(find(u"leaveRequestDialog"_s)));
+    save(u"leave-banner.png"_s);
+    QVERIFY(leaveRequests().isEmpty());
+}
+
+void LeaveRequestDialogTest::goodRequestIsAcceptedEndToEnd()
+{
+    AnnualLeaveRequestModal *dialog = openDialog();
+    QSignalSpy closed(dialog, &AnnualLeaveRequestModal::closed);
+    fill(u"3"_s, u"  Visiting my grandmother in Porto  "_s, earliest, QDate(2025, 6, 19));
+    QCOMPARE(find<QLabel>(u"leaveRangeText"_s)->text(), u"🎉 3 awesome days off!"_s);
+    m_server.setFault(insertPath, {{"delay_ms", 300}});
+    QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+
+    // While it is out: both buttons off, the ring in the main one; the close button stays.
+    QVERIFY(!find(u"leaveSubmitButton"_s)->isEnabled());
+    QVERIFY(!find(u"leaveLaterButton"_s)->isEnabled());
+    QVERIFY(find(u"leaveCloseButton"_s)->isEnabled());
+    QVERIFY(find<QPushButton>(u"leaveSubmitButton"_s)->findChild<CircularProgressIndicator *>()->isVisible());
+    QVERIFY(find(u"leaveDaysField"_s)->isEnabled());
+
+    QTRY_VERIFY(!find(u"leaveRequestDialog"_s));
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(closed[0][0].toBool(), true);
+    QCOMPARE(m_navigator->messageBar()->text(), u"Leave request submitted successfully"_s);
+    QCOMPARE(m_navigator->messageBar()->background(), QColor::fromRgba(0xFF4CAF50));
+    QVERIFY(m_navigator->messageBar()->findChild<QWidget *>(u"messageBarIcon"_s)->isVisible());
+    save(u"leave-accepted.png"_s);
+
+    const QJsonArray sent = leaveRequests();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(
+        sent[0][u"body"].toString(),
+        uR"({"employee_id":"3001","first_name":"Dana","last_name":"Okafor","from_date":"2025-06-17",)"
+        uR"("to_date":"2025-06-19","no_of_leaves":3,"description":"Visiting my grandmother in Porto"})"_s);
+}
+
+void LeaveRequestDialogTest::serverRefusalKeepsTheDialogOpen()
+{
+    QVERIFY(openDialog());
+    fill(u"1"_s, u"Moving house this week"_s, earliest, earliest);
+    m_server.setFault(insertPath, {{"status", 503}, {"body", "{}"}});
+    QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(find(u"notificationBanner"_s));
+    QCOMPARE(find<QLabel>(u"notificationText"_s)->text(), u"Server error occurred."_s);
+    QVERIFY(find(u"leaveRequestDialog"_s)->isVisible());
+    QVERIFY(find(u"leaveSubmitButton"_s)->isEnabled());
+    QCOMPARE(find<QPushButton>(u"leaveSubmitButton"_s)->text(), u"Book My Break!"_s);
+
+    // Text from the server is shown as it is, never as markup.
+    m_server.setFault(insertPath,
+                      {{"status", 409}, {"body", R"({"message":"<b>Overlap</b> with 2025-06-17"})"}});
+    QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+    QTRY_COMPARE(find<QLabel>(u"notificationText"_s)->text(), u"<b>Overlap</b> with 2025-06-17"_s);
+    QCOMPARE(find<QLabel>(u"notificationText"_s)->textFormat(), Qt::PlainText);
+    QCOMPARE(m_window->findChildren<QWidget *>(u"notificationBanner"_s).size(), 1);
+}
+
+void LeaveRequestDialogTest::closedDialogOnlyPrintsTheOutcome()
+{
+    QVERIFY(openDialog());
+    fill(u"1"_s, u"Moving house this week"_s, earliest, earliest);
+    m_server.setFault(insertPath, {{"delay_ms", 300}});
+    DiagnosticsCapture diagnostics;
+    QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>(u"leaveCloseButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(!find(u"leaveRequestDialog"_s));
+    QTRY_VERIFY(diagnostics.has(u"Leave request finished after its dialog closed: accepted: "
+                                u"Leave request submitted successfully"_s));
+    QVERIFY(!find(u"notificationBanner"_s));
+    QCOMPARE(m_navigator->messageBar()->text(), QString());
+    QCOMPARE(leaveRequests().size(), 1);
+}
+
+void LeaveRequestDialogTest::newerBannerReplacesTheOlderAndKeepsItsTime()
+{
+    // Four seconds and three seconds apart, shortened a tenth.
+    constexpr auto shown = 400ms;
+    QElapsedTimer clock;
+    clock.start();
+    NotificationOverlay::showNotification(m_navigator, u"First"_s, shown);
+    QPointer<QWidget> first = find(u"notificationBanner"_s);
+    QVERIFY(first && first->isVisible());
+    QTRY_VERIFY(clock.elapsed() >= 300);
+    NotificationOverlay::showNotification(m_navigator, u"Second"_s, shown);
+    const qint64 secondShownAt = clock.elapsed();
+    QVERIFY(!first || !first->isVisible());
+    QPointer<QWidget> second = find(u"notificationBanner"_s);
+    QVERIFY(second && second != first);
+    QCOMPARE(second->findChild<QLabel *>(u"notificationText"_s)->text(), u"Second"_s);
+    QVERIFY(second->findChild<QTimer *>(u"notificationTimer"_s)->remainingTime() > 300);
+    QTRY_VERIFY(!first);
+
+    // Past the moment the first would have gone, the second is still there ...
+    QTRY_VERIFY(clock.elapsed() >= 450);
+    QVERIFY(second && second->isVisible());
+    // ... for its own full time.
+    QTRY_VERIFY_WITH_TIMEOUT(!second || !second->isVisible(), 3000);
+    QVERIFY(clock.elapsed() - secondShownAt >= 400);
+
+    NotificationOverlay::showNotification(m_navigator, u"Third"_s, shown);
+    NotificationOverlay::removeNotification(m_navigator);
+    QVERIFY(!find(u"notificationBanner"_s));
+}
+
+QTEST_MAIN(LeaveRequestDialogTest)
+#include "tst_leaverequestdialog.moc"
