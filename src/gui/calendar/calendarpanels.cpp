@@ -109,6 +109,7 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     auto *row = new QHBoxLayout;
+    row->setSpacing(4);
     auto *title = new QLabel(QStringLiteral("Annual Leave"), this);
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
     row->addWidget(title, 1);
@@ -120,7 +121,10 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     request->setIconSize(QSize(14, 14));
     request->setStyleSheet(
         QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF; border: none;"
-                       " border-radius: 10px; padding: 3px 8px; font-size: 12px; font-weight: 600; }"));
+                       " border-radius: 10px; padding: 3px 6px; font-size: 12px; font-weight: 600; }"));
+    // The chip is as wide as its text, so the title keeps its room in the 220-wide column.
+    request->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    request->setMinimumWidth(0);
     row->addWidget(request);
     layout->addLayout(row);
     m_total->setObjectName(QStringLiteral("leaveTotal"));
