@@ -66,7 +66,7 @@ private:
 };
 
 CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
-    : WindowOverlay(window, QColor(0, 0, 0, 138), false), m_state(state), m_stay(new QPushButton(card())),
+    : CardOverlay(window, QColor(0, 0, 0, 138), false), m_state(state), m_stay(new QPushButton(card())),
       m_leave(new QPushButton(card())), m_spinner(new CircularProgressIndicator(m_leave, 16)),
       m_moon(new RockingIcon(card()))
 {

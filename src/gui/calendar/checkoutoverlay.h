@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/widgets/windowoverlay.h"
+#include "gui/widgets/cardoverlay.h"
 
 class CalendarPageState;
 class CircularProgressIndicator;
@@ -9,7 +9,7 @@ class QVariantAnimation;
 class RockingIcon;
 
 // "Escape Attempt Detected!": asks once more before the check-out, over the whole window.
-class CheckOutOverlay : public WindowOverlay
+class CheckOutOverlay : public CardOverlay
 {
     Q_OBJECT
 

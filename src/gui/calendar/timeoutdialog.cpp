@@ -22,7 +22,7 @@ QLabel *text(const QString &content, const QString &style, QWidget *parent)
 
 TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSeconds,
                              std::chrono::milliseconds tick, QWidget *window)
-    : WindowOverlay(window, QColor(0, 0, 0, 138), true),
+    : CardOverlay(window, QColor(0, 0, 0, 138), true),
       m_countdown(new TimeOutCountdown(remainingSeconds, tick, this)), m_bar(new QProgressBar(card()))
 {
     setObjectName(QStringLiteral("timeOutDialog"));
@@ -64,7 +64,7 @@ TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSecon
     layout->addWidget(button, 0, Qt::AlignHCenter);
 
     connect(button, &QPushButton::clicked, this, &TimeOutDialog::closeDialog);
-    connect(this, &WindowOverlay::dismissed, this, &TimeOutDialog::closeDialog);
+    connect(this, &CardOverlay::dismissed, this, &TimeOutDialog::closeDialog);
     connect(m_countdown, &TimeOutCountdown::ticked, this, &TimeOutDialog::redraw);
     connect(m_countdown, &TimeOutCountdown::finished, this, [this] {
         closeDialog();
@@ -83,6 +83,5 @@ void TimeOutDialog::redraw()
 void TimeOutDialog::closeDialog()
 {
     m_countdown->stop();
-    hide();
-    deleteLater();
+    close();
 }

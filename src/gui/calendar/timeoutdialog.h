@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/widgets/windowoverlay.h"
+#include "gui/widgets/cardoverlay.h"
 
 #include <chrono>
 
@@ -11,7 +11,7 @@ struct TimeOutDialogTexts;
 
 // "Hold Your Horses!": the countdown to the end of the 30 minutes after a check-in. Its button
 // or a click outside closes it; the countdown running out closes it with finished().
-class TimeOutDialog : public WindowOverlay
+class TimeOutDialog : public CardOverlay
 {
     Q_OBJECT
 

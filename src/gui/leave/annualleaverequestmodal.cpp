@@ -37,7 +37,7 @@ QWidget *divider(QWidget *parent)
 } // namespace
 
 AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigator &navigator, QWidget *window)
-    : WindowOverlay(window, QColor(0, 0, 0, 138), true), m_services(services), m_navigator(navigator),
+    : CardOverlay(window, QColor(0, 0, 0, 138), true), m_services(services), m_navigator(navigator),
       m_state(new AnnualLeaveRequestState(services, this))
 {
     setObjectName(QStringLiteral("leaveRequestDialog"));
@@ -56,7 +56,7 @@ AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigato
     layout->addWidget(new FittingScrollArea(buildContent(), card()));
     setInitialFocus(m_days);
 
-    connect(this, &WindowOverlay::dismissed, this, [this] { finish(false); });
+    connect(this, &CardOverlay::dismissed, this, [this] { finish(false); });
     connect(m_state, &AnnualLeaveRequestState::changed, this, &AnnualLeaveRequestModal::redraw);
     connect(m_state, &AnnualLeaveRequestState::noticeRequested, this, [this](const QString &message) {
         NotificationOverlay::showNotification(this, message, m_services.timings.noticeBanner);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/widgets/windowoverlay.h"
+#include "gui/widgets/cardoverlay.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ class RangeBox;
 
 // "Time for a Break!": the employee asks for annual leave. Closed by its close button, "Maybe
 // Later", a click outside or Escape (without a value), or by an accepted request (with true).
-class AnnualLeaveRequestModal : public WindowOverlay
+class AnnualLeaveRequestModal : public CardOverlay
 {
     Q_OBJECT
 

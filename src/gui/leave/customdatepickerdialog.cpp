@@ -44,7 +44,7 @@ QToolButton *monthButton(const QString &name, const QString &icon, const QString
 CustomDatePickerDialog::CustomDatePickerDialog(const QDateTime &initialDate, const QDateTime &firstDate,
                                                const QDateTime &lastDate, const QString &title,
                                                QWidget *window)
-    : WindowOverlay(window, QColor(0, 0, 0, 138), false), m_state(initialDate, firstDate, lastDate)
+    : CardOverlay(window, QColor(0, 0, 0, 138), false), m_state(initialDate, firstDate, lastDate)
 {
     setObjectName(QStringLiteral("datePicker"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/widgets/windowoverlay.h"
+#include "gui/widgets/cardoverlay.h"
 #include "leave/customdatepickerstate.h"
 
 #include <QDateTime>
@@ -11,7 +11,7 @@ class QLabel;
 // The month-grid date picker: one month at a time, free navigation, only days of the shown month
 // within the range can be picked. "OK" hands back the selection, "Cancel" nothing; a click
 // outside does not close it.
-class CustomDatePickerDialog : public WindowOverlay
+class CustomDatePickerDialog : public CardOverlay
 {
     Q_OBJECT
 

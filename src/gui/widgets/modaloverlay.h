@@ -36,10 +36,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     // The controls Tab visits, in order.
     QList<QWidget *> focusableControls() const;
+
+private:
     bool isTopmost() const;
     bool belongsToLayerAbove(const QWidget *widget) const;
     void keepFocusInside(QWidget *old, QWidget *now);
