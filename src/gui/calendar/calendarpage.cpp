@@ -18,12 +18,12 @@
 #include "gui/calendar/todaytable.h"
 #include "gui/late/latereasonscreen.h"
 #include "gui/leave/annualleaverequestmodal.h"
-#include "gui/login/signinicons.h"
-#include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/gradientbackground.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/svgpicture.h"
 #include "signin/appservices.h"
 
 #include <QCoroFuture>
@@ -161,7 +161,7 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     auto *logo = new QLabel(header);
     logo->setObjectName(QStringLiteral("calendarLogo"));
     logo->setAccessibleName(QStringLiteral("Vorlane"));
-    logo->setPixmap(SigninIcons::svg(QStringLiteral(":/assets/Alogo.svg"), 40));
+    logo->setPixmap(SvgPicture::pixmap(QStringLiteral(":/assets/Alogo.svg"), 40));
     logo->setFixedWidth(60);
     layout->addWidget(logo);
     layout->addStretch();

@@ -1,12 +1,13 @@
 #include "gui/lock/lockpage.h"
 
-#include "gui/login/signinicons.h"
 #include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/alertdialog.h"
 #include "gui/widgets/card.h"
 #include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/gradientbackground.h"
+#include "gui/widgets/materialicons.h"
 #include "signin/identityanswer.h"
 #include "signin/lockscreenstate.h"
 
@@ -49,7 +50,7 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     layout->setContentsMargins(32, 32, 32, 24);
     layout->setSpacing(12);
     auto *icon = new QLabel(card);
-    icon->setPixmap(SigninIcons::pixmap(SigninIcons::Kind::LockOutline, theme.primary, 64));
+    icon->setPixmap(MaterialIcons::pixmap(QStringLiteral("lock_outline"), theme.primary, 64));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     m_welcome = new QLabel(card);
     m_welcome->setObjectName(QStringLiteral("welcomeLabel"));
@@ -81,7 +82,7 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     auto *offline = new QHBoxLayout(m_offlineRow);
     offline->setContentsMargins(0, 0, 0, 0);
     auto *wifi = new QLabel(m_offlineRow);
-    wifi->setPixmap(SigninIcons::pixmap(SigninIcons::Kind::WifiOff, QColor(offlineOrange), 18));
+    wifi->setPixmap(MaterialIcons::pixmap(QStringLiteral("wifi_off"), QColor(offlineOrange), 18));
     auto *offlineText = new QLabel(QStringLiteral("Operating in offline mode"), m_offlineRow);
     offlineText->setStyleSheet(
         QStringLiteral("color: %1; font-size: 13px;").arg(QColor(offlineOrange).name()));

@@ -3,13 +3,15 @@
 #include "core/applifecycle.h"
 #include "core/timings.h"
 #include "gui/identity/cuteavatardialog.h"
-#include "gui/login/signinicons.h"
 #include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/card.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/floatinglabelfield.h"
+#include "gui/widgets/gradientbackground.h"
+#include "gui/widgets/materialicons.h"
+#include "gui/widgets/svgpicture.h"
 #include "signin/appservices.h"
 #include "signin/identityanswer.h"
 #include "signin/loginpagestate.h"
@@ -83,7 +85,7 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     barLayout->setContentsMargins(16, 8, 16, 8);
     auto *logo = new QLabel(topBar);
     logo->setObjectName(QStringLiteral("loginLogo"));
-    logo->setPixmap(SigninIcons::svg(QStringLiteral(":/assets/logo.svg"), 40));
+    logo->setPixmap(SvgPicture::pixmap(QStringLiteral(":/assets/logo.svg"), 40));
     logo->setAccessibleName(QStringLiteral("Vorlane"));
     barLayout->addWidget(logo, 0, Qt::AlignCenter);
     layout->addWidget(topBar);
@@ -109,7 +111,7 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     column->setSpacing(8);
     column->addStretch();
     auto *clock = new QLabel(m_column);
-    clock->setPixmap(SigninIcons::pixmap(SigninIcons::Kind::Clock, theme.primary, 70));
+    clock->setPixmap(MaterialIcons::pixmap(QStringLiteral("access_time_filled"), theme.primary, 70));
     column->addWidget(clock, 0, Qt::AlignHCenter);
     auto *title = new QLabel(QStringLiteral("Employee Attendance"), m_column);
     title->setStyleSheet(
@@ -166,7 +168,7 @@ QWidget *LoginPage::buildCard()
 
     m_employeeIdField = new FloatingLabelField(
         QStringLiteral("Employee ID"),
-        SigninIcons::icon(SigninIcons::Kind::Badge, AppTheme::current().onSurfaceVariant), card);
+        MaterialIcons::icon(QStringLiteral("badge"), AppTheme::current().onSurfaceVariant), card);
     m_employeeIdField->setObjectName(QStringLiteral("employeeIdField"));
     form->addWidget(m_employeeIdField);
     m_employeeIdError = fieldError(QStringLiteral("employeeIdError"), card);

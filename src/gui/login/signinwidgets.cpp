@@ -1,33 +1,19 @@
 #include "gui/login/signinwidgets.h"
 
-#include "gui/login/signinicons.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/materialicons.h"
 
 #include <QAction>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QToolButton>
 
 namespace {
 constexpr int eyeSize = 22;
 } // namespace
 
-void GradientBackground::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    QColor top = AppTheme::current().primary;
-    top.setAlpha(qRound(255 * 0.05));
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), Qt::white);
-    painter.fillRect(rect(), gradient);
-}
-
 PasswordField::PasswordField(QWidget *parent)
     : FloatingLabelField(QStringLiteral("Password"),
-                         SigninIcons::icon(SigninIcons::Kind::Lock, AppTheme::current().onSurfaceVariant),
+                         MaterialIcons::icon(QStringLiteral("lock"), AppTheme::current().onSurfaceVariant),
                          parent),
       m_eye(new QToolButton(this))
 {
@@ -47,8 +33,9 @@ void PasswordField::setObscured(bool obscured)
 {
     setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
     // An open eye while hidden, a crossed eye while shown.
-    m_eye->setIcon(SigninIcons::icon(obscured ? SigninIcons::Kind::Eye : SigninIcons::Kind::EyeOff,
-                                     AppTheme::current().onSurfaceVariant, eyeSize));
+    m_eye->setIcon(
+        MaterialIcons::icon(obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
+                            AppTheme::current().onSurfaceVariant, eyeSize));
     const QString action = obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password");
     m_eye->setToolTip(action);
     m_eye->setAccessibleName(action);

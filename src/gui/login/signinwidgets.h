@@ -8,18 +8,6 @@
 class CircularProgressIndicator;
 class QToolButton;
 
-// The sign-in screens' background: the primary colour at 5 % fading to white.
-class GradientBackground : public QWidget
-{
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // The "Password" field: a lock icon and an eye button that shows or hides the characters.
 class PasswordField : public FloatingLabelField
 {
