@@ -1,6 +1,7 @@
 #include "gui/calendar/attendancebuttonsview.h"
 
 #include "core/statuscolors.h"
+#include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
 
@@ -84,6 +85,6 @@ void AttendanceButtonsView::display(const AttendanceButtons &buttons)
 {
     m_checkIn->display(buttons.checkIn);
     m_checkOut->display(buttons.checkOut);
-    m_hint->setText(buttons.hint);
+    EmojiText::setText(*m_hint, buttons.hint);
     m_hint->setVisible(!buttons.hint.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "gui/calendar/checkoutoverlay.h"
 
 #include "calendar/calendarpagestate.h"
+#include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
 
@@ -84,7 +85,9 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     layout->addWidget(line(QStringLiteral("Are you really trying to abandon your work?\n"
                                           "Your coffee is judging you right now."),
                            QStringLiteral("font-size: 14px;"), card()));
-    layout->addWidget(line(QStringLiteral("☕👀"), QStringLiteral("font-size: 24px;"), card()));
+    QLabel *coffee = line(QString(), QStringLiteral("font-size: 24px;"), card());
+    EmojiText::setText(*coffee, QStringLiteral("☕👀"));
+    layout->addWidget(coffee);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);

@@ -7,6 +7,7 @@
 #include "gui/leave/leaveformwidgets.h"
 #include "gui/leave/notificationoverlay.h"
 #include "gui/shell/navigator.h"
+#include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/fittingscrollarea.h"
 #include "gui/widgets/materialicons.h"
@@ -144,7 +145,8 @@ QWidget *AnnualLeaveRequestModal::buildHeader(QWidget *parent)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *emoji = new QLabel(QStringLiteral("🏖️"), header);
+    auto *emoji = new QLabel(header);
+    EmojiText::setText(*emoji, QStringLiteral("🏖️"));
     emoji->setAccessibleName(QStringLiteral("Beach with umbrella"));
     emoji->setAlignment(Qt::AlignCenter);
     emoji->setFixedSize(44, 44);

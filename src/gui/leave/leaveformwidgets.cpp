@@ -1,5 +1,6 @@
 #include "gui/leave/leaveformwidgets.h"
 
+#include "gui/theme/emojitext.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QHBoxLayout>
@@ -82,7 +83,7 @@ DateBox::DateBox(const QString &name, const QString &caption, QWidget *parent)
 void DateBox::showDay(const QString &icon, const QColor &iconColor, const QString &text, bool placeholder)
 {
     m_icon->setIcon(icon, iconColor);
-    m_text->setText(text);
+    EmojiText::setText(*m_text, text);
     m_text->setStyleSheet(placeholder
                               ? QStringLiteral("font-size: 14px; color: #9E9E9E;")
                               : QStringLiteral("font-size: 15px; font-weight: bold; color: #212121;"));
@@ -116,7 +117,7 @@ void RangeBox::showRange(const QString &text, bool mismatch)
     style()->polish(this);
     m_icon->setIcon(mismatch ? QStringLiteral("warning") : QStringLiteral("celebration"),
                     mismatch ? QColor(0xFF, 0x98, 0x00) : QColor(0x03, 0x9B, 0xE5));
-    m_text->setText(text);
+    EmojiText::setText(*m_text, text);
     m_text->setStyleSheet(mismatch ? QStringLiteral("color: #E65100; font-weight: 600;")
                                    : QStringLiteral("color: #0277BD; font-weight: 600;"));
 }

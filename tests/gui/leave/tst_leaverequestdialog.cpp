@@ -169,8 +169,8 @@ void LeaveRequestDialogTest::emptyDialogAndItsWaysOut()
     QCOMPARE(
         find<QLabel>(u"leaveInfoText"_s)->text(),
         u"Leave requests need 3 days advance notice for approval processing. Earliest start date: 17/6/2025"_s);
-    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->text(), u"Pick a happy day!"_s);
-    QCOMPARE(find<QLabel>(u"leaveToBoxText"_s)->text(), u"Pick a sad day..."_s);
+    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->accessibleName(), u"Pick a happy day!"_s);
+    QCOMPARE(find<QLabel>(u"leaveToBoxText"_s)->accessibleName(), u"Pick a sad day..."_s);
     // The last day waits for the first.
     QVERIFY(!find(u"leaveToBox"_s)->isEnabled());
     QVERIFY(!find(u"leaveRangeBox"_s)->isVisible());
@@ -278,12 +278,12 @@ void LeaveRequestDialogTest::pickerKeepsToItsRange()
     // Cancel keeps nothing.
     QTest::mouseClick(find<QPushButton>(u"pickerCancel"_s), Qt::LeftButton);
     QTRY_VERIFY(!find(u"datePicker"_s));
-    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->text(), u"Pick a happy day!"_s);
+    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->accessibleName(), u"Pick a happy day!"_s);
     QCOMPARE(QApplication::focusWidget(), find(u"leaveFromBox"_s));
 
     // OK at once takes the earliest start as offered.
     pickDay(u"leaveFromBox"_s, {});
-    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->text(), u"17/6/2025"_s);
+    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->accessibleName(), u"17/6/2025"_s);
     QVERIFY(find(u"leaveToBox"_s)->isEnabled());
 }
 
@@ -295,21 +295,21 @@ void LeaveRequestDialogTest::rangeBoxFollowsTheNumberAtOnce()
     auto *range = find(u"leaveRangeBox"_s);
     auto *text = find<QLabel>(u"leaveRangeText"_s);
     QVERIFY(range->isVisible());
-    QCOMPARE(text->text(), u"🎉 1 awesome days off!"_s);
+    QCOMPARE(text->accessibleName(), u"🎉 1 awesome days off!"_s);
     auto *days = find<QLineEdit>(u"leaveDaysField"_s);
     QTest::keyClicks(days, u"1"_s);
     QVERIFY(!range->property("mismatch").toBool());
     QTest::keyClick(days, Qt::Key_Backspace);
     QTest::keyClicks(days, u"2"_s);
     QVERIFY(range->property("mismatch").toBool());
-    QCOMPARE(text->text(), u"Oops! 1 days selected but you entered 2"_s);
+    QCOMPARE(text->accessibleName(), u"Oops! 1 days selected but you entered 2"_s);
     QTest::keyClicks(find<QPlainTextEdit>(u"leaveReasonField"_s), u"Cousin's wedding in Accra"_s);
     save(u"leave-dialog-mismatch.png"_s);
 
     // A later first day clears the last one.
     pickDay(u"leaveFromBox"_s, QDate(2025, 6, 20));
-    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->text(), u"20/6/2025"_s);
-    QCOMPARE(find<QLabel>(u"leaveToBoxText"_s)->text(), u"Pick a sad day..."_s);
+    QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->accessibleName(), u"20/6/2025"_s);
+    QCOMPARE(find<QLabel>(u"leaveToBoxText"_s)->accessibleName(), u"Pick a sad day..."_s);
     QVERIFY(!range->isVisible());
 
     // The last day's picker starts at the first day.
@@ -320,7 +320,7 @@ void LeaveRequestDialogTest::rangeBoxFollowsTheNumberAtOnce()
     clickDay(QDate(2025, 6, 24));
     QTest::mouseClick(find<QPushButton>(u"pickerOk"_s), Qt::LeftButton);
     QTRY_VERIFY(!find(u"datePicker"_s));
-    QCOMPARE(text->text(), u"Oops! 5 days selected but you entered 2"_s);
+    QCOMPARE(text->accessibleName(), u"Oops! 5 days selected but you entered 2"_s);
 }
 
 void LeaveRequestDialogTest::refusalsSendNothing()
@@ -329,7 +329,7 @@ void LeaveRequestDialogTest::refusalsSendNothing()
     // A typed 0: no warning in the range box, refused under its field.
     fill(u"0"_s, u"Long weekend at the lake"_s, earliest, earliest);
     QVERIFY(!find(u"leaveRangeBox"_s)->property("mismatch").toBool());
-    QCOMPARE(find<QLabel>(u"leaveRangeText"_s)->text(), u"🎉 1 awesome days off!"_s);
+    QCOMPARE(find<QLabel>(u"leaveRangeText"_s)->accessibleName(), u"🎉 1 awesome days off!"_s);
     QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
     QTRY_VERIFY(find(u"leaveDaysError"_s)->isVisible());
     QCOMPARE(find<QLabel>(u"leaveDaysError"_s)->text(), u"We need a positive number!"_s);
@@ -365,7 +365,7 @@ void LeaveRequestDialogTest::goodRequestIsAcceptedEndToEnd()
     AnnualLeaveRequestModal *dialog = openDialog();
     QSignalSpy closed(dialog, &AnnualLeaveRequestModal::closed);
     fill(u"3"_s, u"  Visiting my grandmother in Porto  "_s, earliest, QDate(2025, 6, 19));
-    QCOMPARE(find<QLabel>(u"leaveRangeText"_s)->text(), u"🎉 3 awesome days off!"_s);
+    QCOMPARE(find<QLabel>(u"leaveRangeText"_s)->accessibleName(), u"🎉 3 awesome days off!"_s);
     m_server.setFault(insertPath, {{"delay_ms", 300}});
     QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
 
