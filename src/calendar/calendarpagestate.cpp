@@ -31,12 +31,12 @@ QCoro::Task<> sendLogoutRecord(OfflineLoginQueue &queue, ConnectivityService &co
     const QString pcName = device.getDeviceInfo();
     const QString ipAddress = co_await device.getIPAddress();
     const OrderedJsonObject record = LoginRecord::record({.employeeId = employeeId,
-                                                    .userName = username,
-                                                    .pcName = pcName,
-                                                    .ipAddress = ipAddress,
-                                                    .loginStatus = QStringLiteral("logout"),
-                                                    .authMethod = QStringLiteral("password"),
-                                                    .description = QStringLiteral("terminated")});
+                                                          .userName = username,
+                                                          .pcName = pcName,
+                                                          .ipAddress = ipAddress,
+                                                          .loginStatus = QStringLiteral("logout"),
+                                                          .authMethod = QStringLiteral("password"),
+                                                          .description = QStringLiteral("terminated")});
     if (connectivity.currentKind() == ConnectionKind::None) {
         queue.save(record, OfflineLoginQueue::Pruning::KeepAll);
         co_return;
@@ -92,9 +92,15 @@ QCoro::Task<> CalendarPageState::loadOnStart()
     background.start(QStringLiteral("Error fetching schedule data"), fetchScheduleData());
     background.start(QStringLiteral("Error fetching off days data"), fetchDayoffData());
     background.start(QStringLiteral("Error fetching alternate off days"), fetchalternateoffData());
+    reloadLeave();
+    co_return;
+}
+
+void CalendarPageState::reloadLeave()
+{
+    BackgroundWork &background = m_services.background;
     background.start(QStringLiteral("Error fetching annual leave summary"), fetchAnnualLeaveData());
     background.start(QStringLiteral("Error fetching annual leave data"), fetchannualleave());
-    co_return;
 }
 
 void CalendarPageState::loadUserInfo()

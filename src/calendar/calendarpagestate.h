@@ -109,6 +109,8 @@ public:
     QCoro::Task<> fetchalternateoffData();
     QCoro::Task<> fetchannualleave();
     QCoro::Task<> fetchAnnualLeaveData();
+    // After an accepted leave request: the balance and the leave days again.
+    void reloadLeave();
     QCoro::Task<> fetchMonthlyAttendanceSummary();
 
     // The month shown and the day selected.

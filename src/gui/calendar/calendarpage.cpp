@@ -315,6 +315,10 @@ void CalendarPage::openLeaveRequest()
 {
     auto *dialog = new AnnualLeaveRequestModal(m_services, m_navigator, window());
     m_leaveRequest = dialog;
+    connect(dialog, &AnnualLeaveRequestModal::closed, m_state, [state = m_state](bool accepted) {
+        if (accepted)
+            state->reloadLeave();
+    });
     dialog->open();
 }
 

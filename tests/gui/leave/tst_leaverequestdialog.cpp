@@ -367,6 +367,7 @@ void LeaveRequestDialogTest::goodRequestIsAcceptedEndToEnd()
     fill(u"3"_s, u"  Visiting my grandmother in Porto  "_s, earliest, QDate(2025, 6, 19));
     QCOMPARE(find<QLabel>(u"leaveRangeText"_s)->accessibleName(), u"🎉 3 awesome days off!"_s);
     m_server.setFault(insertPath, {{"delay_ms", 300}});
+    const qsizetype requestsBefore = m_server.requests().size();
     QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
 
     // While it is out: both buttons off, the ring in the main one; the close button stays.
@@ -383,6 +384,15 @@ void LeaveRequestDialogTest::goodRequestIsAcceptedEndToEnd()
     QCOMPARE(m_navigator->messageBar()->background(), QColor::fromRgba(0xFF4CAF50));
     QVERIFY(m_navigator->messageBar()->findChild<QWidget *>(u"messageBarIcon"_s)->isVisible());
     save(u"leave-accepted.png"_s);
+    // The page asks for its balance and leave days again.
+    QStringList asked;
+    QTRY_VERIFY([&] {
+        asked.clear();
+        const QJsonArray requests = m_server.requests();
+        for (qsizetype i = requestsBefore; i < requests.size(); ++i)
+            asked.append(requests[i][u"path"].toString());
+        return asked.contains(u"/api/annual_leave.php"_s) && asked.contains(u"/api/get_annual_leave.php"_s);
+    }());
 
     const QJsonArray sent = leaveRequests();
     QCOMPARE(sent.size(), 1);
