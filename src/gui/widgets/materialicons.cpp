@@ -2,48 +2,88 @@
 
 #include "core/diagnostics.h"
 
-#include <QFontDatabase>
+#include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
-// Debian's fonts-material-design-icons-iconfont.
+// Debian's fonts-material-design-icons-iconfont: the font, and the names of its icons with their
+// code points. The glyphs are drawn straight from the TrueType file: asking the font database
+// for the family would have fontconfig hand over the package's WOFF2 copy, decompressed at
+// first use, which made the first screen about 10 ms slower.
 const QString fontFile =
     QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+const QString codepointFile =
+    QStringLiteral("/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss");
 
-QString &family()
+// The package's table lines read: 	"lock": e897,
+QHash<QString, char32_t> readCodepoints()
 {
-    static QString name;
-    return name;
+    QHash<QString, char32_t> codepoints;
+    QFile file(codepointFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return codepoints;
+    static const QRegularExpression line(
+        QStringLiteral(R"re(^\s*"([a-z0-9_]+)":\s*([0-9a-f]{4,5}),?\s*$)re"));
+    while (!file.atEnd()) {
+        const QRegularExpressionMatch match = line.match(QString::fromLatin1(file.readLine()));
+        if (match.hasMatch())
+            codepoints.insert(match.captured(1), match.captured(2).toUInt(nullptr, 16));
+    }
+    return codepoints;
+}
+
+struct IconFont
+{
+    QHash<QString, char32_t> codepoints;
+    QRawFont font;
+};
+
+const IconFont &iconFont()
+{
+    static const IconFont loaded = [] {
+        IconFont icons{readCodepoints(), QRawFont(fontFile, 24)};
+        if (!icons.font.isValid() || icons.codepoints.isEmpty())
+            Diagnostics::print(u"Icon font not found: " + fontFile + u" or " + codepointFile +
+                               u" (install fonts-material-design-icons-iconfont)");
+        return icons;
+    }();
+    return loaded;
+}
+
+// The icon's outline at the size asked for, centred in its square; empty for an unknown name.
+QPainterPath outline(const QString &name, int size)
+{
+    const IconFont &icons = iconFont();
+    if (!icons.font.isValid())
+        return {};
+    const auto found = icons.codepoints.constFind(name);
+    if (found == icons.codepoints.cend()) {
+        static QSet<QString> reported;
+        if (!name.isEmpty() && !icons.codepoints.isEmpty() && !reported.contains(name)) {
+            reported.insert(name);
+            Diagnostics::print(u"Icon not found: " + name);
+        }
+        return {};
+    }
+    QRawFont font = icons.font;
+    font.setPixelSize(size);
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&found.value(), 1));
+    if (glyphs.isEmpty() || glyphs.first() == 0)
+        return {};
+    // The icons are drawn on the font's em square, which spans ascent and descent.
+    const qreal baseline = (size + font.ascent() - font.descent()) / 2;
+    return font.pathForGlyph(glyphs.first()).translated(0, baseline);
 }
 } // namespace
 
 namespace MaterialIcons {
-
-bool loadFont()
-{
-    if (!family().isEmpty())
-        return true;
-    const int id = QFontDatabase::addApplicationFont(fontFile);
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty()) {
-        Diagnostics::print(u"Icon font not found: " + fontFile +
-                           u" (install fonts-material-design-icons-iconfont)");
-        return false;
-    }
-    family() = families.first();
-    return true;
-}
-
-QFont font(int pixelSize)
-{
-    loadFont();
-    QFont result(family());
-    result.setPixelSize(pixelSize);
-    result.setStyleStrategy(QFont::NoFontMerging);
-    return result;
-}
 
 QPixmap pixmap(const QString &name, const QColor &color, int size)
 {
@@ -57,10 +97,8 @@ QPixmap pixmap(const QString &name, const QColor &color, int size)
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font(size));
-    painter.setPen(color);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline(name, size), color);
     painter.end();
     QPixmapCache::insert(key, image);
     return image;

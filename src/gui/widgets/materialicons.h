@@ -6,12 +6,10 @@
 #include <QPixmap>
 #include <QString>
 
-// The Material Icons font, drawn by ligature ("wifi_off", "logout" ...). loadFont() once at
-// start; without the font the icons come out as their names, and one line says so.
+// The Material Icons font, by icon name ("wifi_off", "logout" ...), read at first use. Without
+// the font an icon is blank, and one line says so.
 namespace MaterialIcons {
 
-bool loadFont();
-QFont font(int pixelSize);
 QPixmap pixmap(const QString &name, const QColor &color, int size);
 QIcon icon(const QString &name, const QColor &color, int size = 20);
 

@@ -6,7 +6,6 @@
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
-#include "gui/widgets/materialicons.h"
 #include "manualclock.h"
 #include "screenshots.h"
 #include "signin/signinkeys.h"
@@ -60,7 +59,6 @@ private:
 void LateReasonScreenTest::initTestCase()
 {
     AppTheme::apply(*qApp);
-    MaterialIcons::loadFont();
     // As the app: a closed window does not end the process by itself.
     QApplication::setQuitOnLastWindowClosed(false);
     QVERIFY2(m_server.start({u"--ai-key"_s, aiKey}), qPrintable(m_server.output()));
