@@ -9,7 +9,6 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QRawFont>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -29,12 +28,18 @@ QHash<QString, char32_t> readCodepoints()
     QFile file(codepointFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return codepoints;
-    static const QRegularExpression line(
-        QStringLiteral(R"re(^\s*"([a-z0-9_]+)":\s*([0-9a-f]{4,5}),?\s*$)re"));
-    while (!file.atEnd()) {
-        const QRegularExpressionMatch match = line.match(QString::fromLatin1(file.readLine()));
-        if (match.hasMatch())
-            codepoints.insert(match.captured(1), match.captured(2).toUInt(nullptr, 16));
+    codepoints.reserve(2500);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &raw : lines) {
+        const QByteArray line = raw.trimmed();
+        const qsizetype nameEnd = line.indexOf("\":", 1);
+        if (!line.startsWith('"') || nameEnd < 0)
+            continue;
+        bool isHex = false;
+        const uint codepoint =
+            line.mid(nameEnd + 2).trimmed().chopped(line.endsWith(',') ? 1 : 0).toUInt(&isHex, 16);
+        if (isHex)
+            codepoints.insert(QString::fromLatin1(line.mid(1, nameEnd - 1)), codepoint);
     }
     return codepoints;
 }
