@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QRawFont>
-#include <QSet>
+#include <optional>
 
 namespace {
 // Debian's fonts-material-design-icons-iconfont: the font, and the names of its icons with their
@@ -21,40 +21,20 @@ const QString fontFile =
 const QString codepointFile =
     QStringLiteral("/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss");
 
-// The package's table lines read: 	"lock": e897,
-QHash<QString, char32_t> readCodepoints()
-{
-    QHash<QString, char32_t> codepoints;
-    QFile file(codepointFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return codepoints;
-    codepoints.reserve(2500);
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &raw : lines) {
-        const QByteArray line = raw.trimmed();
-        const qsizetype nameEnd = line.indexOf("\":", 1);
-        if (!line.startsWith('"') || nameEnd < 0)
-            continue;
-        bool isHex = false;
-        const uint codepoint =
-            line.mid(nameEnd + 2).trimmed().chopped(line.endsWith(',') ? 1 : 0).toUInt(&isHex, 16);
-        if (isHex)
-            codepoints.insert(QString::fromLatin1(line.mid(1, nameEnd - 1)), codepoint);
-    }
-    return codepoints;
-}
-
 struct IconFont
 {
-    QHash<QString, char32_t> codepoints;
+    QByteArray table; // the package's name table, whose lines read: 	"lock": e897,
     QRawFont font;
+    QHash<QString, std::optional<char32_t>> found;
 };
 
-const IconFont &iconFont()
+IconFont &iconFont()
 {
-    static const IconFont loaded = [] {
-        IconFont icons{readCodepoints(), QRawFont(fontFile, 24)};
-        if (!icons.font.isValid() || icons.codepoints.isEmpty())
+    static IconFont loaded = [] {
+        QFile file(codepointFile);
+        IconFont icons{
+            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), QRawFont(fontFile, 24), {}};
+        if (!icons.font.isValid() || icons.table.isEmpty())
             Diagnostics::print(u"Icon font not found: " + fontFile + u" or " + codepointFile +
                                u" (install fonts-material-design-icons-iconfont)");
         return icons;
@@ -62,24 +42,37 @@ const IconFont &iconFont()
     return loaded;
 }
 
+// Looked up in the table when first asked for: a screen uses a few dozen of its 2,000 names.
+std::optional<char32_t> codepoint(const QString &name)
+{
+    IconFont &icons = iconFont();
+    if (const auto known = icons.found.constFind(name); known != icons.found.cend())
+        return *known;
+    std::optional<char32_t> result;
+    const qsizetype at = icons.table.indexOf(QByteArray('"' + name.toLatin1() + "\":"));
+    if (!name.isEmpty() && at >= 0) {
+        const qsizetype start = at + name.size() + 3;
+        const qsizetype end = icons.table.indexOf(',', start);
+        bool isHex = false;
+        const uint value = icons.table.mid(start, end < 0 ? -1 : end - start).trimmed().toUInt(&isHex, 16);
+        if (isHex)
+            result = value;
+    }
+    if (!result && !name.isEmpty() && !icons.table.isEmpty())
+        Diagnostics::print(u"Icon not found: " + name);
+    icons.found.insert(name, result);
+    return result;
+}
+
 // The icon's outline at the size asked for, centred in its square; empty for an unknown name.
 QPainterPath outline(const QString &name, int size)
 {
-    const IconFont &icons = iconFont();
-    if (!icons.font.isValid())
+    const std::optional<char32_t> found = codepoint(name);
+    if (!found || !iconFont().font.isValid())
         return {};
-    const auto found = icons.codepoints.constFind(name);
-    if (found == icons.codepoints.cend()) {
-        static QSet<QString> reported;
-        if (!name.isEmpty() && !icons.codepoints.isEmpty() && !reported.contains(name)) {
-            reported.insert(name);
-            Diagnostics::print(u"Icon not found: " + name);
-        }
-        return {};
-    }
-    QRawFont font = icons.font;
+    QRawFont font = iconFont().font;
     font.setPixelSize(size);
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&found.value(), 1));
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&*found, 1));
     if (glyphs.isEmpty() || glyphs.first() == 0)
         return {};
     // The icons are drawn on the font's em square, which spans ascent and descent.
