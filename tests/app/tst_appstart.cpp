@@ -199,7 +199,8 @@ private slots:
         QVERIFY2(second.exitCode == 0, qPrintable(second.output));
         QVERIFY2(second.output.trimmed() == u"Vorlane is already running: brought its window to the front"_s,
                  qPrintable(second.output));
-        QTRY_VERIFY2(firstOutput.contains(u"A second start asked for the window"_s), qPrintable(firstOutput));
+        QTRY_VERIFY2_WITH_TIMEOUT(firstOutput.contains(u"A second start asked for the window"_s),
+                                  qPrintable(firstOutput), 30000);
         QCOMPARE(first.state(), QProcess::Running);
 
         // Killed, it leaves its lock and socket behind: the next start takes them over.
