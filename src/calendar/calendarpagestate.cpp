@@ -139,14 +139,7 @@ void CalendarPageState::onTick()
     // Only what the clock can change: the date, and the end of a too-recent check-in.
     const QDateTime now = Clock::currentDateTime();
     if (now.date() != m_today) {
-        const bool followToday = m_selectedDate.date() == m_today;
-        m_today = now.date();
-        if (followToday) {
-            m_selectedDate = now;
-            m_currentMonth = m_today;
-        }
-        emit todayChanged();
-        loadButtonState();
+        startNewDay(now);
         return;
     }
     if (m_tooRecentUntil && now >= *m_tooRecentUntil)

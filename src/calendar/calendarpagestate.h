@@ -83,6 +83,14 @@ public:
     int remainingAnnualLeave() const { return m_remainingAnnualLeave; }
     const QJsonObject &monthlySummary() const { return m_monthlySummary; }
     bool isSummaryLoading() const { return m_isSummaryLoading; }
+    // The last reload of the leave balance failed: the figures shown are the earlier ones.
+    bool isLeaveBalanceStale() const { return m_leaveBalanceStale; }
+    // A list the days' verdicts rest on (the log list, schedules, off days, alternate off days,
+    // leave days) did not load: a day without a record of its own then has no verdict.
+    bool calendarLoadFailed() const { return m_failedLoads != 0; }
+    bool isRetryingCalendarLoad() const { return m_retryingLoads > 0; }
+    // Loads again each list that did not load.
+    void retryCalendarLoad();
     // Every entry of today, oldest first.
     QList<LogEntry> todaysEntries() const;
 
@@ -140,6 +148,8 @@ signals:
     void selectionChanged();
     // The schedules, off days, alternate off days or leave changed.
     void calendarDataChanged();
+    // A list failed to load or loaded again, or a retry started or ended.
+    void calendarLoadChanged();
     void leaveBalanceChanged();
     void summaryChanged();
     void confirmationChanged();
@@ -165,6 +175,10 @@ private:
     // Loads one list into one day map; the prefix names it in the diagnostic line.
     QCoro::Task<> fetchDayMap(CalendarApi::List list, QMap<QDate, QString> *target, QString errorPrefix);
     void changeMonth(QDate month);
+    // The first tick of a new day: today's entries again, and the new month if it was shown.
+    void startNewDay(const QDateTime &now);
+    void setLoadFailed(unsigned source, bool failed);
+    QCoro::Task<> retryLoad(QCoro::Task<> load);
     QCoro::Task<> recordCheckInDirectly(AttendanceLocalState::Memory before);
     QCoro::Task<> openLateReasonScreen(LateArrival arrival, AttendanceLocalState::Memory before);
     QCoro::Task<> afterLateCheckIn();
@@ -206,6 +220,13 @@ private:
     int m_remainingAnnualLeave = 0;
     QJsonObject m_monthlySummary;
     bool m_isSummaryLoading = false;
+    // Only the latest summary request may end the loading: a reply to an earlier one is dropped.
+    int m_summaryRequest = 0;
+    bool m_leaveBalanceStale = false;
+    // Bits of CalendarApi::List, and logsSource, for lists whose last load failed.
+    static constexpr unsigned logsSource = 1u << 8;
+    unsigned m_failedLoads = 0;
+    int m_retryingLoads = 0;
     // Local changes (a recorded tap, sent records) make a log list asked for before them stale.
     int m_logsGeneration = 0;
     int m_appliedLogsGeneration = 0;

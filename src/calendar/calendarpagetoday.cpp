@@ -18,7 +18,7 @@ using Diagnostics::print;
 QList<LogEntry> CalendarPageState::todaysEntries() const
 {
     QList<LogEntry> entries = m_attendanceLogs.value(m_today);
-    sortByTimestamp(entries);
+    sortAsRecorded(entries);
     return entries;
 }
 
@@ -44,7 +44,7 @@ bool CalendarPageState::isStaleLogsReply(int generation)
 
 void CalendarPageState::processLogsForDate(QList<LogEntry> entries, QDate day)
 {
-    sortByTimestamp(entries);
+    sortAsRecorded(entries);
     m_attendanceData.insert(day, DayRecord::fromEntries(entries));
     m_attendanceLogs.insert(day, std::move(entries));
 }
@@ -63,7 +63,7 @@ void CalendarPageState::reconcileTapStateWithToday()
     QList<LogEntry> today = m_attendanceLogs.value(m_today);
     if (today.isEmpty())
         return;
-    sortByTimestamp(today);
+    sortAsRecorded(today);
     AttendanceLocalState::reconcileFromServer(m_services.settings, m_employeeId, today.last().timestamp,
                                               today.last().type);
     loadButtonState();
@@ -106,6 +106,8 @@ QCoro::Task<> CalendarPageState::fetchAttendanceData()
         emit entriesChanged();
         reconcileTapStateWithToday();
     }
+    // The days' verdicts come from this list.
+    setLoadFailed(logsSource, !logs.accepted());
     setLoading(false);
 }
 
@@ -129,7 +131,7 @@ QCoro::Task<> CalendarPageState::fetchTbleAttendanceData()
         m_tableAttendanceData.clear();
         m_attendanceLogs.clear();
         for (auto [day, entries] : groupByDay(*logs.value, prefix)) {
-            sortByTimestamp(entries);
+            sortAsRecorded(entries);
             m_tableAttendanceData.insert(day, DayRecord::fromEntries(entries));
             m_attendanceLogs.insert(day, entries);
         }
@@ -159,7 +161,7 @@ QCoro::Task<> CalendarPageState::loadLocalAttendanceData()
         entry.timestamp = *moment;
         entries.append(entry);
     }
-    sortByTimestamp(entries);
+    sortAsRecorded(entries);
     const auto firstIn =
         std::find_if(entries.cbegin(), entries.cend(), [](const LogEntry &e) { return e.isCheckIn(); });
     const auto lastOut = std::find_if(entries.crbegin(), entries.crend(),

@@ -29,7 +29,15 @@ QList<DayDetails::Note> DayDetails::notesFor(const DayFacts &f, const QString &s
                       0xFF5EABD6, 0xFF5EABD6});
         return notes;
     }
-    if (f.alternateWorkingDate) {
+    const Note working{QStringLiteral("Working as Alternate Day"),
+                       QStringLiteral("work"),
+                       0x334CAF50,
+                       0x4D4CAF50,
+                       0xFF43A047,
+                       0xFF388E3C};
+    if (f.alternateWorkingDate && status.isEmpty()) {
+        notes.append(working); // that the day is worked, without a verdict
+    } else if (f.alternateWorkingDate) {
         const bool present = status == u"Present (Alternate Working Day)";
         notes.append({present ? QStringLiteral("Working as Alternate Day - Present")
                               : QStringLiteral("Working as Alternate Day - Absent"),
@@ -48,8 +56,7 @@ QList<DayDetails::Note> DayDetails::notesFor(const DayFacts &f, const QString &s
         notes.append({u"Weekend Off: " + f.weeklyOffText, QStringLiteral("weekend"), 0xFFFFDBDB, 0x4DF44336,
                       0xFFE53935, 0xFFD32F2F});
     if (weeklyOff && f.weekdayWorked && !f.alternateWorkingDate)
-        notes.append({QStringLiteral("Working as Alternate Day"), QStringLiteral("work"), 0x334CAF50,
-                      0x4D4CAF50, 0xFF43A047, 0xFF388E3C});
+        notes.append(working);
     return notes;
 }
 
@@ -66,7 +73,7 @@ DayDetails DayDetails::forSelectedDay(const CalendarPageState &page, const QDate
     details.notes = notesFor(facts, details.status);
     details.showRecords = !leave;
     QList<LogEntry> entries = page.attendanceLogs().value(day);
-    sortByTimestamp(entries);
+    sortAsRecorded(entries);
     for (const LogEntry &entry : entries)
         details.records.append({entry.isCheckIn(), DateTimeFormat::format(entry.timestamp, u"hh:mm:ss a")});
     return details;

@@ -3,6 +3,8 @@
 #include "calendar/calendarpagestate.h"
 #include "core/datetimeformat.h"
 
+#include <algorithm>
+
 DayFactsReader::DayFactsReader(const CalendarPageState &page, const QDateTime &now) : m_page(page), m_now(now)
 {
     for (const QString &value : page.alternateOffDays()) {
@@ -33,9 +35,21 @@ DayFacts DayFactsReader::facts(QDate day) const
     facts.weekdayWorked = std::any_of(m_alternateValuesLower.cbegin(), m_alternateValuesLower.cend(),
                                       [&weekday](const QString &value) { return value.contains(weekday); });
     QList<LogEntry> entries = m_page.attendanceLogs().value(day);
-    sortByTimestamp(entries);
-    facts.missingCheckOut = !facts.future && !entries.isEmpty() && entries.last().isCheckIn();
-    facts.status = facts.future ? QString() : m_page.attendanceData().value(day).status;
+    sortAsRecorded(entries);
+    // Today's last check-in is a workday in progress, not a missing check-out.
+    const bool past = !facts.future && !facts.today;
+    facts.missingCheckOut = past && !entries.isEmpty() && entries.last().isCheckIn();
+    const auto record = m_page.attendanceData().constFind(day);
+    if (facts.future)
+        facts.status = QString();
+    else if (facts.today && std::ranges::any_of(entries, &LogEntry::isCheckIn))
+        facts.status = QStringLiteral("Present");
+    else if (record != m_page.attendanceData().cend())
+        facts.status = record->status;
+    else if (m_page.calendarLoadFailed())
+        facts.status = QString(); // not known: a list it rests on did not load
+    else
+        facts.status = QStringLiteral("Absent");
     return facts;
 }
 
@@ -44,9 +58,12 @@ QString derivedStatus(const DayFacts &facts)
     const QString &status = facts.status;
     if (!facts.leaveText.isEmpty())
         return QStringLiteral("Annual Leave");
-    if (facts.alternateWorkingDate)
+    if (facts.alternateWorkingDate) {
+        if (status.isEmpty())
+            return status; // a day to come, or one not known, has no verdict
         return status == u"Present" ? QStringLiteral("Present (Alternate Working Day)")
                                     : QStringLiteral("Absent (Alternate Working Day)");
+    }
     if (!facts.future && status == u"Present")
         return status;
     if (!facts.alternateOffText.isEmpty())

@@ -23,8 +23,10 @@ struct DayFacts
     bool alternateOff = false;
     bool alternateWorkingDate = false; // some alternate off names this day as the day worked
     bool weekdayWorked = false;        // some alternate off names this day's weekday
-    bool missingCheckOut = false;      // the day's last entry is a check-in
-    QString status;                    // "" for a future day, else the day record's, or "Absent"
+    bool missingCheckOut = false;      // a day before today whose last entry is a check-in
+    // "" for a future day and for a day without a record while a list did not load; today
+    // with a check-in "Present"; else the day record's, or "Absent".
+    QString status;
     QString scheduleText;
     QString weeklyOffText;
     QString alternateOffText;
@@ -47,5 +49,6 @@ private:
 };
 
 // The day's status as the day details show it: leave, alternate working day, present, alternate
-// off, weekly off, a past holiday's description, in that order.
+// off, weekly off, a past holiday's description, in that order. A day without a verdict (status
+// "") gets none from being an alternate working day either.
 QString derivedStatus(const DayFacts &facts);

@@ -21,6 +21,8 @@ struct LogEntry
     std::optional<QString> formattedTime; // the server's display text
 
     bool isCheckIn() const { return type == QLatin1String("time_in"); }
+    // The order the record was made in: the server's record id, or the local row id.
+    std::optional<qint64> recordNumber() const;
 
     // From a server or cache entry: "timestamp" must parse and "formatted_time", when present,
     // must be text; otherwise nothing, with the reason in error.
@@ -37,13 +39,16 @@ struct DayRecord
     QString timeOut = none;
 
     // "Present" with at least one check-in and one check-out; the first check-in's and the
-    // last check-out's display texts. The entries are in timestamp order.
+    // last check-out's display texts. The entries are in recorded order (sortAsRecorded).
     static DayRecord fromEntries(const QList<LogEntry> &sortedEntries);
 
     friend bool operator==(const DayRecord &, const DayRecord &) = default;
 };
 
-void sortByTimestamp(QList<LogEntry> &entries);
+// Oldest first, in the order the taps were made. The times carry no zone, so where they tie
+// or fall within the hour that a change back from daylight-saving time repeats, the record
+// numbers decide when every entry has one, else the order given.
+void sortAsRecorded(QList<LogEntry> &entries);
 
 // Server entries grouped by their local day, in the order each day first appears; entries
 // that do not read are skipped, each with one line "{errorPrefix}entry {n} skipped: {why}".

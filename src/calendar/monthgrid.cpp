@@ -32,7 +32,7 @@ DayCell DayCell::describe(const DayFacts &f)
         cell.background = 0x99FFDBDB;
     else if (f.weeklyOff && !present)
         cell.background = f.weekdayWorked ? 0x994CAF50 : 0xFFFFDBDB;
-    else if (f.alternateWorkingDate)
+    else if (f.alternateWorkingDate && !f.status.isEmpty())
         cell.background = present ? 0x994CAF50 : 0x99F44336;
     else if (f.missingCheckOut)
         cell.background = 0x99FFEB3B;
@@ -55,7 +55,9 @@ DayCell DayCell::describe(const DayFacts &f)
     if (f.weeklyOff && !f.alternateOff)
         cell.markers.append({QStringLiteral("weekend"), 0xFFFFDBDB});
     if (f.alternateWorkingDate)
-        cell.markers.append({QStringLiteral("work_outline"), present ? 0xFF388E3C : 0xFFD32F2F});
+        cell.markers.append({QStringLiteral("work_outline"), f.status.isEmpty() ? 0u
+                                                             : present          ? 0xFF388E3Cu
+                                                                                : 0xFFD32F2Fu});
     if (present && f.scheduleDayOff)
         cell.markers.append({QStringLiteral("check_circle"), 0xFF388E3C});
     if (f.missingCheckOut)

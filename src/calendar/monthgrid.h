@@ -26,8 +26,8 @@ struct DayCell
     enum class Number { Plain, Today, Selected }; // 0xDD000000, primary, white
     struct Marker
     {
-        QString icon; // Material icon name
-        quint32 argb = 0;
+        QString icon;     // Material icon name
+        quint32 argb = 0; // 0: no verdict, the theme's neutral tone
     };
 
     quint32 background = 0; // 0: nothing

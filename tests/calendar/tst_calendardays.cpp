@@ -3,6 +3,8 @@
 #include "calendar/dayfacts.h"
 #include "calendar/monthgrid.h"
 #include "calendar/monthlysummary.h"
+#include "core/datetimeformat.h"
+#include "localzone.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -199,6 +201,75 @@ private slots:
         const DayDetails::Pill pill = DayDetails::pillFor(status, weeklyOff);
         QCOMPARE(pill.text, text);
         QCOMPARE(pill.background, background);
+    }
+
+    void aFutureAlternateWorkingDayHasNoVerdict()
+    {
+        DayFacts facts = pastDay(QString());
+        facts.future = facts.alternateWorkingDate = true;
+        QCOMPARE(::derivedStatus(facts), QString());
+        QCOMPARE(DayDetails::notesFor(facts, QString()).size(), 1);
+        QCOMPARE(DayDetails::notesFor(facts, QString())[0].text, u"Working as Alternate Day"_s);
+        const DayCell cell = DayCell::describe(facts);
+        QCOMPARE(cell.background, 0u);
+        QCOMPARE(cell.markers.size(), 1);
+        QCOMPARE(cell.markers[0].icon, u"work_outline"_s);
+        QCOMPARE(cell.markers[0].argb, 0u); // the marker without a verdict's colour
+        QCOMPARE(accessibleDayName(facts), u"3 March 2025"_s);
+    }
+
+    // Entries "type timestamp id" ("-": none); the expected order as indexes into them.
+    void recordedOrder_data()
+    {
+        QTest::addColumn<QByteArray>("zone"); // empty: the suite's own
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("the fall-back hour repeats: record numbers decide")
+            << "America/New_York"_ba
+            << QStringList{"time_in 2025-11-02T01:59:40 1", "time_out 2025-11-02T01:01:37 2"}
+            << QList<int>{0, 1};
+        QTest::newRow("around and within the repeated hour")
+            << "America/New_York"_ba
+            << QStringList{"time_out 2025-11-02T02:10:00 4", "time_in 2025-11-02T01:20:00 3",
+                           "time_out 2025-11-02T01:40:00 2", "time_in 2025-11-02T00:50:00 1"}
+            << QList<int>{3, 2, 1, 0};
+        QTest::newRow("sent late: the time decides outside the repeated hour")
+            << QByteArray()
+            << QStringList{"time_out 2025-03-04T17:00:00 10", "time_in 2025-03-04T09:00:00 11"}
+            << QList<int>{1, 0};
+        QTest::newRow("the same second: record numbers decide")
+            << QByteArray() << QStringList{"time_out 2025-03-04T09:00:00 6", "time_in 2025-03-04T09:00:00 5"}
+            << QList<int>{1, 0};
+        QTest::newRow("the same second, no numbers: the order given")
+            << QByteArray() << QStringList{"time_out 2025-03-04T09:00:00 -", "time_in 2025-03-04T09:00:00 -"}
+            << QList<int>{0, 1};
+    }
+    void recordedOrder()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QStringList, entries);
+        QFETCH(QList<int>, order);
+        std::optional<LocalZone> local;
+        if (!zone.isEmpty())
+            local.emplace(zone);
+        QList<LogEntry> list;
+        for (const QString &text : entries) {
+            LogEntry entry;
+            entry.type = text.section(u' ', 0, 0);
+            entry.timestamp = *DateTimeFormat::parseTimestamp(text.section(u' ', 1, 1));
+            if (text.section(u' ', 2) != u"-")
+                entry.id = text.section(u' ', 2).toInt();
+            entry.formattedTime = text;
+            list.append(entry);
+        }
+        sortAsRecorded(list);
+        QStringList sorted;
+        for (const LogEntry &entry : list)
+            sorted.append(*entry.formattedTime);
+        QStringList expected;
+        for (int index : order)
+            expected.append(entries[index]);
+        QCOMPARE(sorted, expected);
     }
 
     void accessibleNames()

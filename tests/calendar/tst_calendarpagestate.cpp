@@ -2,10 +2,14 @@
 #include "awaittask.h"
 #include "calendar/calendarkeys.h"
 #include "calendar/calendarpagestate.h"
+#include "calendar/daydetails.h"
+#include "calendar/dayfacts.h"
+#include "calendar/monthgrid.h"
 #include "calendar/todaycache.h"
 #include "core/datetimeformat.h"
 #include "devserver.h"
 #include "diagnosticscapture.h"
+#include "localzone.h"
 #include "manualclock.h"
 #include "signin/signinkeys.h"
 #include "testhttp.h"
@@ -17,6 +21,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +78,25 @@ private:
         return found;
     }
     qsizetype count(const QString &path) { return paths().count(path); }
+    QStringList summaryRanges()
+    {
+        QStringList ranges;
+        for (const QJsonValue &request : m_server.requests())
+            if (request[u"path"].toString() == u"/api/status.php")
+                ranges.append(request[u"query"][u"range"].toString());
+        return ranges;
+    }
+    static DayFacts factsOf(const CalendarPageState &page, QDate date)
+    {
+        return DayFactsReader(page, Clock::currentDateTime()).facts(date);
+    }
+    // Lets the page's clock tick a few times, so that "nothing more happened" means something.
+    void letTheClockTick(CalendarPageState &page)
+    {
+        QSignalSpy ticks(page.findChild<QTimer *>(u"pageClock"_s), &QTimer::timeout);
+        QTRY_VERIFY(ticks.size() >= 3);
+        waitIdle();
+    }
 
 private slots:
     void init()
@@ -294,6 +318,49 @@ private slots:
         QCOMPARE(page->todaysEntries().size(), 1);
     }
 
+    void todayWithACheckInIsPresent()
+    {
+        serverHolds(u"time_in"_s, QDateTime(day.addDays(-1), QTime(9, 0)));
+        serverHolds(u"time_in"_s, QDateTime(day, QTime(8, 0)));
+        auto page = openPage();
+        const QDateTime now = m_clock->now();
+        const DayDetails details = DayDetails::forSelectedDay(*page, now);
+        QCOMPARE(details.status, u"Present"_s);
+        QCOMPARE(details.pill.text, 0xFF388E3Cu);
+        page->selectDay(day.addDays(-1));
+        const DayFacts today = factsOf(*page, day);
+        QVERIFY(!today.missingCheckOut);
+        QCOMPARE(DayCell::describe(today).background, 0x994CAF50u);
+        QCOMPARE(accessibleDayName(today), u"4 March 2025, Present"_s);
+        // The day before, left without a check-out, still says so.
+        page->selectDay(day);
+        const DayFacts yesterday = factsOf(*page, day.addDays(-1));
+        QVERIFY(yesterday.missingCheckOut);
+        QCOMPARE(DayCell::describe(yesterday).background, 0x99FFEB3Bu);
+    }
+
+    void theFallBackHourKeepsTheTapsInTheirOrder()
+    {
+        const LocalZone newYork("America/New_York");
+        const QDate fallBack(2025, 11, 2);
+        // A check-in in summer time, a check-out two minutes later in winter time.
+        serverHolds(u"time_in"_s, QDateTime(fallBack, QTime(1, 59, 40)));
+        serverHolds(u"time_out"_s, QDateTime(fallBack, QTime(1, 1, 37)));
+        m_clock->set(QDateTime(fallBack.addDays(1), QTime(10, 0)));
+        auto page = openPage();
+        page->selectDay(fallBack);
+        const DayDetails details = DayDetails::forSelectedDay(*page, m_clock->now());
+        QCOMPARE(details.records.size(), 2);
+        QVERIFY(details.records[0].checkIn && !details.records[1].checkIn);
+        QCOMPARE(details.status, u"Present"_s);
+        page->selectDay(fallBack.addDays(1));
+        const DayFacts facts = factsOf(*page, fallBack);
+        QVERIFY(!facts.missingCheckOut);
+        const DayCell cell = DayCell::describe(facts);
+        QCOMPARE(cell.background, 0x994CAF50u);
+        QVERIFY(cell.markers.isEmpty());
+    }
+
     void legacyTapListFillsToday()
     {
         settings().writeStringList(SettingsKeys::legacyAttendance(day),
@@ -477,6 +544,91 @@ private slots:
         QTRY_COMPARE(moved.size(), 1);
         QCOMPARE(page->today(), day.addDays(1));
         QCOMPARE(page->selectedDate().date(), day.addDays(1));
+    }
+
+    void midnightIntoANewMonth_data()
+    {
+        QTest::addColumn<bool>("monthChosen");
+        QTest::newRow("the current month shown") << false;
+        QTest::newRow("a month the employee chose") << true;
+    }
+    void midnightIntoANewMonth()
+    {
+        QFETCH(bool, monthChosen);
+        m_env->timings.pageTick = 5ms;
+        m_clock->set(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
+        auto page = openPage();
+        if (monthChosen) {
+            page->previousMonth();
+            waitIdle();
+        }
+        m_server.reset();
+        // A summary still on its way at midnight, answered after the new month's.
+        m_server.setFault(u"/api/status.php"_s,
+                          {{"status", 200},
+                           {"body", R"({"success":true,"data":{"attendance_summary":{"present_days":99}}})"},
+                           {"delay_ms", 400}});
+        QCoro::Task<> lateSummary = page->fetchMonthlyAttendanceSummary();
+        QSignalSpy moved(page.get(), &CalendarPageState::todayChanged);
+        m_clock->set(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 1)));
+        QTRY_COMPARE(moved.size(), 1);
+        QCoro::waitFor(lateSummary);
+        letTheClockTick(*page);
+
+        QCOMPARE(page->today(), QDate(2026, 1, 1));
+        QCOMPARE(page->selectedDate().date(), QDate(2026, 1, 1));
+        QCOMPARE(count(logsPath), 1); // today's entries again
+        QVERIFY(!page->isSummaryLoading());
+        // The late reply counts only for the month it was asked for, if that is still shown.
+        const int present = page->monthlySummary()[u"attendance_summary"_s][u"present_days"_s].toInt();
+        QCOMPARE(present == 99, monthChosen);
+        if (monthChosen) {
+            QCOMPARE(page->currentMonth(), QDate(2025, 11, 1));
+            QCOMPARE(summaryRanges(), QStringList{u"2025-11-01 - 2025-11-30"_s});
+            QCOMPARE(count(u"/api/get_schedules.php"_s), 0);
+        } else {
+            QCOMPARE(page->currentMonth(), QDate(2026, 1, 1));
+            QCOMPARE(summaryRanges(),
+                     (QStringList{u"2025-12-01 - 2025-12-31"_s, u"2026-01-01 - 2026-01-01"_s}));
+            for (const QString &list : {u"/api/get_schedules.php"_s, u"/api/get_off_days.php"_s,
+                                        u"/api/get_alternate_off.php"_s, u"/api/get_annual_leave.php"_s})
+                QVERIFY2(count(list) == 1, qPrintable(list));
+        }
+    }
+
+    void aDaylightSavingDayIsOneDay()
+    {
+        const LocalZone newYork("America/New_York");
+        m_env->timings.pageTick = 5ms;
+        const QDate fallBack(2026, 11, 1); // the first of a month, and 25 hours long
+        m_clock->set(QDateTime(fallBack.addDays(-1), QTime(23, 59, 59)));
+        auto page = openPage();
+        m_server.reset();
+        QSignalSpy moved(page.get(), &CalendarPageState::todayChanged);
+        m_clock->set(QDateTime(fallBack, QTime(0, 0, 1)));
+        QTRY_COMPARE(moved.size(), 1);
+        letTheClockTick(*page);
+        QCOMPARE(page->currentMonth(), fallBack);
+        QCOMPARE(summaryRanges(), QStringList{u"2026-11-01 - 2026-11-01"_s});
+
+        // 01:59:59 summer time, then 01:00:00 winter time: the same day goes on.
+        m_server.reset();
+        const QDateTime lastSummerSecond(fallBack, QTime(5, 59, 59), QTimeZone::utc());
+        m_clock->set(lastSummerSecond.toLocalTime());
+        letTheClockTick(*page);
+        m_clock->set(lastSummerSecond.addSecs(1).toLocalTime());
+        QCOMPARE(m_clock->now().time(), QTime(1, 0));
+        letTheClockTick(*page);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(count(logsPath), 0);
+        QVERIFY(summaryRanges().isEmpty());
+
+        m_clock->set(QDateTime(fallBack.addDays(1), QTime(0, 0, 1)));
+        QTRY_COMPARE(moved.size(), 2);
+        letTheClockTick(*page);
+        QCOMPARE(page->today(), fallBack.addDays(1));
+        QCOMPARE(count(logsPath), 1);
+        QVERIFY(summaryRanges().isEmpty());
     }
 
     void buttonsFollowTheClockAfterThirtyMinutes()
@@ -681,6 +833,75 @@ private slots:
         QVERIFY(page->hasAnnualLeaveData());
         QCOMPARE(page->totalAnnualLeave(), 18);
         QCOMPARE(page->remainingAnnualLeave(), 7);
+    }
+
+    void aListThatDidNotLoadLeavesDaysWithoutAVerdict_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::newRow("log list, status 500") << logsPath << QJsonObject{{"status", 500}, {"body", "{}"}};
+        QTest::newRow("schedules, an HTML page")
+            << u"/api/get_schedules.php"_s
+            << QJsonObject{{"status", 200}, {"body", "<html>"}, {"content_type", "text/html"}};
+    }
+    void aListThatDidNotLoadLeavesDaysWithoutAVerdict()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, fault);
+        serverHolds(u"time_in"_s, QDateTime(day, QTime(8, 30)));
+        openPage().reset(); // today's tap is in the same-day copy
+        fault.insert(u"count"_s, -1);
+        m_server.setFault(path, fault);
+        auto page = openPage();
+        QVERIFY(page->calendarLoadFailed());
+        const DayFacts before = factsOf(*page, day.addDays(-1));
+        QCOMPARE(before.status, QString());
+        QCOMPARE(DayCell::describe(before).background, 0u);
+        QCOMPARE(accessibleDayName(before), u"3 March 2025"_s);
+        // Today's own tap still shows.
+        QCOMPARE(page->todaysEntries().size(), 1);
+        QCOMPARE(factsOf(*page, day).status, u"Present"_s);
+
+        m_server.reset();
+        QSignalSpy changed(page.get(), &CalendarPageState::calendarLoadChanged);
+        page->retryCalendarLoad();
+        QVERIFY(page->isRetryingCalendarLoad());
+        page->retryCalendarLoad(); // a second press while it runs asks nothing more
+        waitIdle();
+        QCOMPARE(count(path), path == logsPath ? 2 : 1);
+        QVERIFY(!page->calendarLoadFailed() && !page->isRetryingCalendarLoad());
+        QVERIFY(changed.size() >= 2);
+        QCOMPARE(factsOf(*page, day.addDays(-1)).status, u"Absent"_s);
+    }
+
+    void theLeaveBalanceStaysWhileItReloads()
+    {
+        const QJsonObject balance{
+            {"status", 200},
+            {"body",
+             R"({"status":"success","data":[{"total_annual_leave":18,"remaining_annual_leave":7}]})"}};
+        const QString balancePath = u"/api/annual_leave.php"_s;
+        m_server.setFault(balancePath, balance);
+        auto page = openPage();
+        QVERIFY(page->hasAnnualLeaveData());
+
+        m_server.setFault(balancePath, {{"status", 500}, {"body", "{}"}, {"delay_ms", 300}});
+        QSignalSpy changes(page.get(), &CalendarPageState::leaveBalanceChanged);
+        page->reloadLeave();
+        QVERIFY(page->hasAnnualLeaveData());
+        QTRY_COMPARE(changes.size(), 1);
+        QVERIFY(page->hasAnnualLeaveData());
+        QCOMPARE(page->remainingAnnualLeave(), 7);
+        QVERIFY(page->isLeaveBalanceStale());
+
+        QJsonObject fewer = balance;
+        fewer[u"body"_s] =
+            R"({"status":"success","data":[{"total_annual_leave":18,"remaining_annual_leave":5}]})";
+        m_server.setFault(balancePath, fewer);
+        page->reloadLeave();
+        waitIdle();
+        QCOMPARE(page->remainingAnnualLeave(), 5);
+        QVERIFY(!page->isLeaveBalanceStale());
     }
 
     void employeeIdIsOneQueryValue()

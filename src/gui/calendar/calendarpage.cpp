@@ -88,6 +88,10 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
     };
     connect(&state, &CalendarPageState::entriesChanged, this, redrawDays);
     connect(&state, &CalendarPageState::calendarDataChanged, this, redrawDays);
+    connect(&state, &CalendarPageState::calendarLoadChanged, this, [this, redrawDays] {
+        redrawDays();
+        m_monthLoadNotice->refresh();
+    });
     connect(&state, &CalendarPageState::todayChanged, this, [this, redrawDays] {
         redrawDays();
         m_calendarHeader->refresh();
@@ -221,6 +225,8 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     m_monthGridCard = new Card(QStringLiteral("monthGridCard"), m_area);
     auto *gridLayout = new QVBoxLayout(m_monthGridCard);
     gridLayout->setContentsMargins(8, 8, 8, 8);
+    m_monthLoadNotice = new MonthLoadNotice(*m_state, m_monthGridCard);
+    gridLayout->addWidget(m_monthLoadNotice);
     m_monthGrid = new MonthGridWidget(*m_state, m_monthGridCard);
     gridLayout->addWidget(m_monthGrid);
     m_dayDetails = new DayDetailsCard(*m_state, m_area);

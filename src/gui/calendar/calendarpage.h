@@ -9,6 +9,7 @@ class AnnualLeavePanel;
 class CalendarHeader;
 class CalendarPageState;
 class MonthGridWidget;
+class MonthLoadNotice;
 class MonthlySummaryPanel;
 class CheckOutOverlay;
 class DayDetailsCard;
@@ -57,6 +58,7 @@ private:
     QWidget *m_legend = nullptr;
     CalendarHeader *m_calendarHeader = nullptr;
     QWidget *m_monthGridCard = nullptr;
+    MonthLoadNotice *m_monthLoadNotice = nullptr;
     MonthGridWidget *m_monthGrid = nullptr;
     DayDetailsCard *m_dayDetails = nullptr;
     QWidget *m_absenceWarning = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/calendar/calendarpanels.h"
 
 #include "calendar/calendarpagestate.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QHBoxLayout>
@@ -101,9 +102,37 @@ void TaskBoardButton::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
+MonthLoadNotice::MonthLoadNotice(CalendarPageState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_retry(new QPushButton(QStringLiteral("Retry"), this))
+{
+    setObjectName(QStringLiteral("monthLoadNotice"));
+    const AppTheme &theme = AppTheme::current();
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 4, 4);
+    layout->setSpacing(8);
+    layout->addWidget(new IconLabel(QStringLiteral("cloud_off"), theme.error, 18, this));
+    auto *text = new QLabel(QStringLiteral("This month could not be loaded."), this);
+    text->setObjectName(QStringLiteral("monthLoadText"));
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(theme.onSurface.name()));
+    layout->addWidget(text, 1);
+    m_retry->setObjectName(QStringLiteral("monthRetryButton"));
+    m_retry->setAccessibleName(QStringLiteral("Retry loading the month"));
+    AppTheme::setRole(*m_retry, AppTheme::Role::Text);
+    layout->addWidget(m_retry);
+    connect(m_retry, &QPushButton::clicked, &m_state, &CalendarPageState::retryCalendarLoad);
+    refresh();
+}
+
+void MonthLoadNotice::refresh()
+{
+    setVisible(m_state.calendarLoadFailed());
+    m_retry->setEnabled(!m_state.isRetryingCalendarLoad());
+}
+
 AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     : Card(QStringLiteral("annualLeavePanel"), parent), m_state(state), m_total(new QLabel(this)),
-      m_remaining(new QLabel(this))
+      m_remaining(new QLabel(this)), m_stale(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -131,6 +160,12 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     m_remaining->setObjectName(QStringLiteral("leaveRemaining"));
     layout->addWidget(iconLine(QStringLiteral("calendar_month"), 0xFF8E24AA, m_total, this));
     layout->addWidget(iconLine(QStringLiteral("check_circle_outline"), 0xFF43A047, m_remaining, this));
+    m_stale->setObjectName(QStringLiteral("leaveStale"));
+    m_stale->setText(QStringLiteral("Could not update the balance: these are the last figures."));
+    m_stale->setWordWrap(true);
+    m_stale->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::current().error.name()));
+    layout->addWidget(m_stale);
     connect(request, &QPushButton::clicked, this, &AnnualLeavePanel::requestClicked);
     refresh();
 }
@@ -139,4 +174,5 @@ void AnnualLeavePanel::refresh()
 {
     m_total->setText(QStringLiteral("Total: %1 days").arg(m_state.totalAnnualLeave()));
     m_remaining->setText(QStringLiteral("Remaining: %1 days").arg(m_state.remainingAnnualLeave()));
+    m_stale->setVisible(m_state.isLeaveBalanceStale());
 }

@@ -6,6 +6,7 @@
 
 class CalendarPageState;
 class QLabel;
+class QPushButton;
 
 // The reminder to check out: always there, on light amber.
 class AbsenceWarning : public QWidget
@@ -32,7 +33,21 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// The annual leave balance with its "Request" control.
+// In the month's card while a list the days rest on did not load: says so, with a retry.
+class MonthLoadNotice : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MonthLoadNotice(CalendarPageState &state, QWidget *parent = nullptr);
+    void refresh();
+
+private:
+    CalendarPageState &m_state;
+    QPushButton *m_retry;
+};
+
+// The annual leave balance with its "Request" control, and a line when a reload failed.
 class AnnualLeavePanel : public Card
 {
     Q_OBJECT
@@ -48,4 +63,5 @@ private:
     CalendarPageState &m_state;
     QLabel *m_total;
     QLabel *m_remaining;
+    QLabel *m_stale;
 };

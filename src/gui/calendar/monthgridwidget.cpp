@@ -76,8 +76,11 @@ void MonthGridWidget::paintCell(QPainter &painter, int cell, const QRectF &rect,
                      QString::number(m_layout.dayOfCell(cell).day()));
     y += numberHeight;
     for (const DayCell::Marker &marker : look.markers) {
-        painter.drawPixmap(QPointF(rect.center().x() - markerSize / 2.0, y),
-                           MaterialIcons::pixmap(marker.icon, QColor::fromRgba(marker.argb), markerSize));
+        painter.drawPixmap(
+            QPointF(rect.center().x() - markerSize / 2.0, y),
+            MaterialIcons::pixmap(marker.icon,
+                                  marker.argb ? QColor::fromRgba(marker.argb) : theme.onSurfaceVariant,
+                                  markerSize));
         y += markerSize;
     }
 }

@@ -47,6 +47,7 @@ private slots:
     void bannerPillAndOverlays();
     void logoutFromTheMenuShowsTheLockScreen();
     void demoMonthWithEveryKindOfDay();
+    void failedLoadsSaySoAndKeepWhatWasShown();
 
 private:
     template <typename T> T *find(const QString &name) { return m_window->findChild<T *>(name); }
@@ -67,7 +68,7 @@ void CalendarPageTest::initTestCase()
     AppTheme::apply(*qApp);
     QVERIFY2(m_server.start(), qPrintable(m_server.output()));
     // One employee per test, so no test meets another's taps on the server.
-    for (const QString &id : {employee, u"1002"_s, u"1003"_s, u"1004"_s})
+    for (const QString &id : {employee, u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s})
         QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", id},
                                                     {"username", QString(u"alice"_s + id)},
                                                     {"password", "alice123"},
@@ -145,6 +146,9 @@ void CalendarPageTest::signInCheckInOfflineSyncAndCheckOut()
     QTRY_COMPARE(markTimestamps(), QStringList{u"2025-03-04T08:55:00.000"_s});
     QTRY_VERIFY(!find<QWidget>(u"syncBanner"_s)->isVisible());
     QTRY_COMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"Ethernet"_s);
+    // At work: checked in, not yet out.
+    QTRY_COMPARE(find<QLabel>(u"dayStatus"_s)->text(), u"Present"_s);
+    save(u"calendar-checked-in.png"_s);
 
     // Check-out after the 30 minutes; the lock screen follows.
     m_clock->set(QDateTime(day, QTime(9, 30)));
@@ -266,6 +270,36 @@ void CalendarPageTest::demoMonthWithEveryKindOfDay()
     QCOMPARE(state.selectedDate().date(), QDate(today.year(), today.month(), 1));
     m_window.reset();
     QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0, 10000);
+}
+
+void CalendarPageTest::failedLoadsSaySoAndKeepWhatWasShown()
+{
+    m_server.setFault(
+        u"/api/annual_leave.php"_s,
+        {{"status", 200},
+         {"body", R"({"status":"success","data":[{"total_annual_leave":18,"remaining_annual_leave":7}]})"}});
+    m_server.setFault(u"/api/get_logs.php"_s, {{"status", 500}, {"body", "{}"}, {"count", -1}});
+    openCalendarAsSignedIn(u"1005"_s);
+    CalendarPageState &state = page()->state();
+    auto *notice = find<QWidget>(u"monthLoadNotice"_s);
+    QTRY_VERIFY(notice->isVisible());
+    auto *retry = find<QPushButton>(u"monthRetryButton"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(retry)->text(QAccessible::Name),
+             u"Retry loading the month"_s);
+
+    // A reload of the balance that fails keeps the figures and says so.
+    QTRY_VERIFY(state.hasAnnualLeaveData());
+    m_server.setFault(u"/api/annual_leave.php"_s, {{"status", 500}, {"body", "{}"}});
+    state.reloadLeave();
+    QTRY_VERIFY(find<QWidget>(u"leaveStale"_s)->isVisible());
+    QVERIFY(find<QWidget>(u"annualLeavePanel"_s)->isVisible());
+    QCOMPARE(find<QLabel>(u"leaveRemaining"_s)->text(), u"Remaining: 7 days"_s);
+    save(u"calendar-not-loaded.png"_s);
+
+    m_server.reset();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_VERIFY(!notice->isVisible());
+    QVERIFY(!state.calendarLoadFailed());
 }
 
 QTEST_MAIN(CalendarPageTest)
