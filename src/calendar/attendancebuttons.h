@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attendance/attendancelocalstate.h"
+#include "workday/workday.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ struct AttendanceButtons
         bool busy = false; // a small progress circle in place of the icon
     };
 
-    enum class Running { Nothing, CheckIn, CheckOut };
+    using Running = Workday::Running;
 
     Button checkIn;
     Button checkOut;

@@ -8,7 +8,6 @@
 #include "core/diagnostics.h"
 #include "core/orderedjsonobject.h"
 #include "core/settingsstore.h"
-#include "core/statuscolors.h"
 #include "core/timings.h"
 #include "signin/appservices.h"
 #include "signin/deviceinfo.h"
@@ -49,9 +48,12 @@ QCoro::Task<> sendLogoutRecord(OfflineLoginQueue &queue, ConnectivityService &co
 
 CalendarPageState::CalendarPageState(AppServices &services, QObject *parent)
     : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
-      m_calendarApi(services.http, services.config.serverBaseUrl()), m_selectedDate(Clock::currentDateTime()),
-      m_currentMonth(m_selectedDate.date()), m_today(m_selectedDate.date())
-{}
+      m_calendarApi(services.http, services.config.serverBaseUrl()), m_workday(new Workday(services, this)),
+      m_selectedDate(Clock::currentDateTime()), m_currentMonth(m_selectedDate.date()),
+      m_today(m_selectedDate.date())
+{
+    connectWorkday();
+}
 
 CalendarPageState::~CalendarPageState()
 {
@@ -121,7 +123,8 @@ QString CalendarPageState::nameChipText() const
 
 AttendanceButtons CalendarPageState::buttons() const
 {
-    return AttendanceButtons::forState(m_buttonState, m_running, m_lockPending);
+    return AttendanceButtons::forState(m_workday->buttonState(), m_workday->running(),
+                                       m_workday->isLockPending());
 }
 
 void CalendarPageState::startConnectivityListener()
@@ -142,7 +145,7 @@ void CalendarPageState::onTick()
         startNewDay(now);
         return;
     }
-    if (m_tooRecentUntil && now >= *m_tooRecentUntil)
+    if (const auto until = m_workday->tooRecentUntil(); until && now >= *until)
         loadButtonState();
 }
 
@@ -157,22 +160,6 @@ void CalendarPageState::setLoading(bool loading)
         return;
     m_isLoading = loading;
     emit loadingChanged();
-}
-
-void CalendarPageState::loadButtonState()
-{
-    if (m_employeeId.isEmpty())
-        return;
-    setButtonState(AttendanceLocalState::readState(m_services.settings, m_employeeId));
-}
-
-void CalendarPageState::setButtonState(AttendanceButtonState state)
-{
-    m_buttonState = state;
-    m_tooRecentUntil = state == AttendanceButtonState::checkedInTooRecent
-                           ? AttendanceLocalState::tooRecentUntil(m_services.settings, m_employeeId)
-                           : std::nullopt;
-    emit buttonsChanged();
 }
 
 void CalendarPageState::menuItemChosen(const QString &value)
@@ -201,9 +188,4 @@ void CalendarPageState::handleLogout()
                          username));
     emit lockScreenRequested();
     emit messageRequested(QStringLiteral("Session locked successfully"), 0, sessionLockedMessageMs);
-}
-
-void CalendarPageState::showError(const QString &error)
-{
-    emit messageRequested(u"Error: " + error, StatusColors::error, 4000);
 }

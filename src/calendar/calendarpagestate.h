@@ -7,6 +7,8 @@
 #include "calendar/calendarapi.h"
 #include "calendar/logentry.h"
 #include "calendar/timeoutcountdown.h"
+#include "workday/todayview.h"
+#include "workday/workday.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -17,35 +19,20 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <optional>
 
 struct AppServices;
 class QTimer;
 
-// A check-in more than 7 minutes late, handed to the screen that asks for a reason.
-struct LateArrival
-{
-    QString employeeId;
-    QString scheduledTime; // the "time_in" text as get_shift_time.php sent it
-    int lateMinutes = 0;
-    // Run by the screen once the server accepted the late check-in, before it closes.
-    std::function<QCoro::Task<>()> onSubmitted;
-};
-
 // The calendar page's logic: who is signed in, today's entries, check-in, check-out, logout,
 // and the clock that moves "today" on. One per page; the view draws it and forwards clicks.
-class CalendarPageState : public QObject
+// Check-in and check-out are the Workday's; the page shows its state and today's entries.
+class CalendarPageState : public QObject, public TodayView
 {
     Q_OBJECT
 
 public:
-    // Opens the late reason screen and finishes when it has closed.
-    using LateReasonOpener = std::function<QCoro::Task<>(LateArrival)>;
-
     static constexpr int wideLayoutWidth = 600;
-    static constexpr int checkOutWaitMinutes = 30;
-    static constexpr int lateAfterMinutes = 7;
 
     explicit CalendarPageState(AppServices &services, QObject *parent = nullptr);
     // Disposes the page: the manager, the clock and the connection watch, in that order.
@@ -56,7 +43,7 @@ public:
     void initialize();
     // The start-up loading; initialize() starts it after a zero delay.
     QCoro::Task<> loadOnStart();
-    void setLateReasonOpener(LateReasonOpener opener) { m_lateReasonOpener = std::move(opener); }
+    Workday &workday() const { return *m_workday; }
 
     static bool isWideLayout(int availableWidth) { return availableWidth >= wideLayoutWidth; }
     QString nameChipText() const;
@@ -67,10 +54,10 @@ public:
     QDate currentMonth() const { return m_currentMonth; }
     bool isLoading() const { return m_isLoading; }
     bool showTimeOutConfirmation() const { return m_showTimeOutConfirmation; }
-    AttendanceButtonState buttonState() const { return m_buttonState; }
-    bool isProcessing() const { return m_running != AttendanceButtons::Running::Nothing; }
+    AttendanceButtonState buttonState() const { return m_workday->buttonState(); }
+    bool isProcessing() const { return m_workday->isProcessing(); }
     AttendanceButtons buttons() const;
-    std::optional<QDateTime> lastCheckInTime() const { return m_lastCheckInTime; }
+    std::optional<QDateTime> lastCheckInTime() const { return m_workday->lastCheckInTime(); }
     const QMap<QDate, QList<LogEntry>> &attendanceLogs() const { return m_attendanceLogs; }
     const QMap<QDate, DayRecord> &attendanceData() const { return m_attendanceData; }
     const QMap<QDate, DayRecord> &tableAttendanceData() const { return m_tableAttendanceData; }
@@ -101,8 +88,8 @@ public:
     void loadButtonState();
 
     // Check-in and check-out; checkIn() / checkOut() start them for the buttons.
-    QCoro::Task<> markTimeIn();
-    QCoro::Task<> markTimeOut();
+    QCoro::Task<> markTimeIn() { return m_workday->markTimeIn(); }
+    QCoro::Task<> markTimeOut() { return m_workday->markTimeOut(); }
     void checkIn();
     void checkOut();
     // The overlay's two answers.
@@ -164,9 +151,10 @@ private:
     void startConnectivityListener();
     void onTick();
     void setLoading(bool loading);
-    void setButtonState(AttendanceButtonState state);
-    void showTimeOutDialog();
+    void connectWorkday();
     void setShowTimeOutConfirmation(bool show);
+    bool hasCheckIn(QDate day) const override;
+    QCoro::Task<> tapStored(QString type, std::optional<AttendanceResult> result) override;
     void reconcileTapStateWithToday();
     void processLogsForDate(QList<LogEntry> entries, QDate day);
     void saveTodayAttendanceDataToPrefs(QDate day);
@@ -179,16 +167,11 @@ private:
     void startNewDay(const QDateTime &now);
     void setLoadFailed(unsigned source, bool failed);
     QCoro::Task<> retryLoad(QCoro::Task<> load);
-    QCoro::Task<> recordCheckInDirectly(AttendanceLocalState::Memory before);
-    QCoro::Task<> openLateReasonScreen(LateArrival arrival, AttendanceLocalState::Memory before);
-    QCoro::Task<> afterLateCheckIn();
-    static QCoro::Task<> afterLateCheckInOf(QPointer<CalendarPageState> page);
-    void showError(const QString &error);
 
     AppServices &m_services;
     AttendanceApi m_api;
     CalendarApi m_calendarApi;
-    LateReasonOpener m_lateReasonOpener;
+    Workday *m_workday;
 
     QMetaObject::Connection m_connectivitySubscription;
     QDateTime m_selectedDate;
@@ -201,13 +184,7 @@ private:
     QString m_employeeId;
     QString m_firstName;
     QString m_lastName;
-    AttendanceButtonState m_buttonState = AttendanceButtonState::canCheckIn;
-    // When a too-recent check-in allows the check-out, so the clock can move the buttons on.
-    std::optional<QDateTime> m_tooRecentUntil;
-    AttendanceButtons::Running m_running = AttendanceButtons::Running::Nothing;
-    bool m_lockPending = false;
     bool m_loggingOut = false;
-    std::optional<QDateTime> m_lastCheckInTime;
     QMap<QDate, QList<LogEntry>> m_attendanceLogs;
     QMap<QDate, DayRecord> m_attendanceData;
     QMap<QDate, DayRecord> m_tableAttendanceData;

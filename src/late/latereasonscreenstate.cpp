@@ -1,12 +1,13 @@
 #include "late/latereasonscreenstate.h"
 
+#include "attendance/attendanceapi.h"
 #include "core/appconfig.h"
 #include "core/backgroundwork.h"
-#include "core/clock.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
 #include "late/reasonrules.h"
 #include "signin/appservices.h"
+#include "workday/workday.h"
 
 #include <QPointer>
 #include <QTextBoundaryFinder>
@@ -14,12 +15,6 @@
 
 namespace {
 constexpr qint64 minutesPerHour = 60;
-constexpr qint64 minutesPerDay = 24 * minutesPerHour;
-
-qint64 minuteOfDay(QTime time)
-{
-    return time.hour() * minutesPerHour + time.minute();
-}
 
 // Where each user-perceived character ends, up to `limit` of them.
 qsizetype endOfCharacters(const QString &text, int limit, int *counted)
@@ -38,19 +33,17 @@ qsizetype endOfCharacters(const QString &text, int limit, int *counted)
 }
 } // namespace
 
-LateReasonScreenState::LateReasonScreenState(AppServices &services, QString employeeId, QString scheduledTime,
-                                             qint64 lateMinutes, std::function<QCoro::Task<>()> onSubmitted,
+LateReasonScreenState::LateReasonScreenState(AppServices &services, Workday &workday, LateArrival arrival,
                                              QObject *parent)
-    : QObject(parent), m_services(services), m_attendanceApi(services.http, services.config.serverBaseUrl()),
+    : QObject(parent), m_services(services),
       m_aiApi(services.http, services.config.aiServiceUrl(), services.config.aiServiceKey()),
-      m_employeeId(std::move(employeeId)), m_scheduledTime(std::move(scheduledTime)),
-      m_lateMinutes(lateMinutes), m_onSubmitted(std::move(onSubmitted)),
-      m_openedOn(Clock::currentDateTime().date())
+      m_workday(&workday), m_arrival(std::move(arrival))
 {}
 
 QString LateReasonScreenState::latenessText() const
 {
-    return formatLateTime(m_lateMinutes) + u"  •  Scheduled: " + formatScheduledTime(m_scheduledTime);
+    return formatLateTime(m_arrival.lateness.minutes) + u"  •  Scheduled: " +
+           formatScheduledTime(m_arrival.lateness.scheduledTime);
 }
 
 QString LateReasonScreenState::formatLateTime(qint64 lateMinutes)
@@ -70,15 +63,6 @@ QString LateReasonScreenState::formatScheduledTime(const QString &scheduledTime)
     if (!start)
         return scheduledTime;
     return DateTimeFormat::format(QDateTime(QDate(2000, 1, 1), *start), u"hh:mm a");
-}
-
-std::optional<qint64> LateReasonScreenState::minutesLate(const QString &scheduledTime, QDate day,
-                                                         const QDateTime &now, QString *error)
-{
-    const std::optional<QTime> start = AttendanceApi::parseShiftTime(scheduledTime, error);
-    if (!start)
-        return std::nullopt;
-    return day.daysTo(now.date()) * minutesPerDay + minuteOfDay(now.time()) - minuteOfDay(*start);
 }
 
 int LateReasonScreenState::characterCount(const QString &text)
@@ -149,34 +133,27 @@ QCoro::Task<AiVerdict> LateReasonScreenState::askAiService(QString reason) const
 
 QCoro::Task<> LateReasonScreenState::sendLateCheckIn(QString reason)
 {
-    QPointer<LateReasonScreenState> self(this);
-    QString error;
-    const std::optional<qint64> minutes =
-        minutesLate(m_scheduledTime, m_openedOn, Clock::currentDateTime(), &error);
-    if (!minutes) {
-        endAttempt(u"Error: " + error);
+    // The page that opened this screen is gone, and this screen goes with it.
+    if (!m_workday)
         co_return;
-    }
-    const QString description = u"Late by " + QString::number(*minutes) + u" min. Reason: " + reason;
-    const ApiResult<> result = co_await m_attendanceApi.markLateAttendance(m_employeeId, description);
+    QPointer<LateReasonScreenState> self(this);
+    Workday *workday = m_workday;
+    const Workday::LateCheckIn sent = co_await workday->sendLateCheckIn(m_arrival, reason);
     if (!self)
         co_return;
-    switch (result.outcome) {
-    case ApiReply::Outcome::Accepted:
+    switch (sent.outcome) {
+    case Workday::LateCheckIn::Outcome::Accepted:
         // Stays submitting: the screen closes.
-        if (m_onSubmitted)
-            m_services.background.start(QStringLiteral("Error after the late check-in"), m_onSubmitted());
         emit closeRequested();
         co_return;
-    case ApiReply::Outcome::Refused:
-        endAttempt(u"Server error: " + result.message);
+    case Workday::LateCheckIn::Outcome::Refused:
+        endAttempt(u"Server error: " + sent.detail);
         co_return;
-    case ApiReply::Outcome::HttpError:
+    case Workday::LateCheckIn::Outcome::HttpError:
         endAttempt(QStringLiteral("Network error. Please try again."));
         co_return;
-    case ApiReply::Outcome::NoReply:
-    case ApiReply::Outcome::BadBody:
-        endAttempt(u"Error: " + result.error());
+    case Workday::LateCheckIn::Outcome::Failed:
+        endAttempt(u"Error: " + sent.detail);
         co_return;
     }
 }

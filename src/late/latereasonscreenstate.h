@@ -1,20 +1,19 @@
 #pragma once
 
-#include "attendance/attendanceapi.h"
 #include "late/aiverdictapi.h"
+#include "workday/lateness.h"
 
 #include <QCoroTask>
-#include <QDate>
-#include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <functional>
-#include <optional>
 
 struct AppServices;
+class Workday;
 
-// The late reason screen's logic: what the caller handed over, the reason being typed, the
-// message under the field, and the submission (local rules, AI verdict, late check-in).
+// The late reason screen's logic: the late arrival it was opened for, the reason being typed,
+// the message under the field, and the submission (local rules, AI verdict, then the late
+// check-in through the Workday the arrival came from).
 class LateReasonScreenState : public QObject
 {
     Q_OBJECT
@@ -23,15 +22,9 @@ public:
     // Characters (as a reader counts them) the reason field takes.
     static constexpr int maxReasonLength = 255;
 
-    // onSubmitted runs once the server accepted the late check-in, just before the screen closes;
-    // nobody waits for it.
-    LateReasonScreenState(AppServices &services, QString employeeId, QString scheduledTime,
-                          qint64 lateMinutes, std::function<QCoro::Task<>()> onSubmitted,
+    LateReasonScreenState(AppServices &services, Workday &workday, LateArrival arrival,
                           QObject *parent = nullptr);
 
-    QString employeeId() const { return m_employeeId; }
-    QString scheduledTime() const { return m_scheduledTime; }
-    qint64 lateMinutes() const { return m_lateMinutes; }
     QString reasonText() const { return m_reasonText; }
     bool isSubmitting() const { return m_isSubmitting; }
     QString validationError() const { return m_validationError; }
@@ -42,9 +35,6 @@ public:
     static QString formatLateTime(qint64 lateMinutes);
     // "09:00:00" -> "09:00 AM"; a text that is not a clock time comes back as it is.
     static QString formatScheduledTime(const QString &scheduledTime);
-    // Whole minutes on the wall clock (seconds ignored) from the scheduled start on `day` to now.
-    static std::optional<qint64> minutesLate(const QString &scheduledTime, QDate day, const QDateTime &now,
-                                             QString *error);
     // The reason field's counter and limit count user-perceived characters.
     static int characterCount(const QString &text);
     static QString limitedToMaxLength(const QString &text);
@@ -70,14 +60,10 @@ private:
     void show(const QString &message);
 
     AppServices &m_services;
-    AttendanceApi m_attendanceApi;
     AiVerdictApi m_aiApi;
-    const QString m_employeeId;
-    const QString m_scheduledTime;
-    const qint64 m_lateMinutes;
-    const std::function<QCoro::Task<>()> m_onSubmitted;
-    // The minutes late at sending count from this day's scheduled start, even past midnight.
-    const QDate m_openedOn;
+    // Goes with the page that opened this screen; the screen goes with it.
+    const QPointer<Workday> m_workday;
+    const LateArrival m_arrival;
     QString m_reasonText;
     bool m_isSubmitting = false;
     QString m_validationError;

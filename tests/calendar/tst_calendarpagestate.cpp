@@ -387,7 +387,7 @@ private slots:
         QFETCH(int, lateMinutes);
         auto page = openPage();
         std::optional<LateArrival> asked;
-        page->setLateReasonOpener([&asked](LateArrival arrival) -> QCoro::Task<> {
+        page->workday().setLateReasonOpener([&asked](LateArrival arrival) -> QCoro::Task<> {
             asked = arrival;
             co_return;
         });
@@ -400,14 +400,14 @@ private slots:
         } else {
             QVERIFY(asked);
             QCOMPARE(asked->employeeId, employee);
-            QCOMPARE(asked->scheduledTime, u"09:00:00"_s);
-            QCOMPARE(asked->lateMinutes, lateMinutes);
+            QCOMPARE(asked->lateness.scheduledTime, u"09:00:00"_s);
+            QCOMPARE(asked->lateness.day, day);
+            QCOMPARE(asked->lateness.minutes, qint64(lateMinutes));
             QCOMPARE(count(markPath), 0); // the late screen sends it
             QVERIFY(!page->lastCheckInTime());
         }
-        // A screen closed without an accepted late check-in recorded nothing.
-        QCOMPARE(page->buttonState(), lateMinutes < 0 ? AttendanceButtonState::checkedInTooRecent
-                                                      : AttendanceButtonState::canCheckIn);
+        // Whichever way the check-in went on, the tap is remembered: the buttons say checked in.
+        QCOMPARE(page->buttonState(), AttendanceButtonState::checkedInTooRecent);
         QVERIFY(!page->isProcessing());
     }
 
@@ -428,7 +428,7 @@ private slots:
         }
         auto page = openPage();
         bool asked = false;
-        page->setLateReasonOpener([&asked](LateArrival) -> QCoro::Task<> {
+        page->workday().setLateReasonOpener([&asked](LateArrival) -> QCoro::Task<> {
             asked = true;
             co_return;
         });
@@ -453,36 +453,58 @@ private slots:
     void lateCheckInSubmittedReloadsToday()
     {
         auto page = openPage();
-        page->setLateReasonOpener([this](LateArrival arrival) -> QCoro::Task<> {
-            serverHolds(u"time_in"_s, m_clock->now()); // what the screen sends
-            co_await arrival.onSubmitted();
+        Workday *workday = &page->workday();
+        std::optional<Workday::LateCheckIn::Outcome> sent;
+        // As the screen does once the reason passed; the server's clock is not the test's, so the
+        // entry it makes is stored here at the test's time.
+        workday->setLateReasonOpener([this, workday, &sent](LateArrival arrival) -> QCoro::Task<> {
+            serverHolds(u"time_in"_s, m_clock->now());
+            m_server.setFault(markPath, {{"status", 200}, {"body", R"({"status":"success"})"}});
+            const QString reason = u"Car broke down on the highway"_s;
+            const Workday::LateCheckIn result = co_await workday->sendLateCheckIn(arrival, reason);
+            sent = result.outcome;
         });
         m_clock->set(QDateTime(day, QTime(9, 20)));
         await(page->markTimeIn());
         waitIdle();
+        QCOMPARE(sent, Workday::LateCheckIn::Outcome::Accepted);
+        QString lateBody;
+        for (const QJsonValue &request : m_server.requests())
+            if (request[u"path"].toString() == markPath)
+                lateBody = request[u"body"].toString();
+        QVERIFY2(lateBody.contains(u"&description=Late%20by%2020%20min."_s), qPrintable(lateBody));
         QCOMPARE(page->todaysEntries().size(), 1);
         QCOMPARE(page->buttonState(), AttendanceButtonState::checkedInTooRecent);
         QVERIFY(AttendanceLocalState::isWithinCooldown(settings(), employee));
     }
 
-    void lateScreenLeftUnsubmittedRemembersNoCheckIn()
+    void lateScreenOpenWhenKilledKeepsTheDayCheckedIn()
     {
-        // The app closed while the screen was open: it never returns and sends nothing.
+        // Killed while the screen is open: it never returns and sends nothing.
         auto page = openPage();
         bool screenOpen = false;
-        page->setLateReasonOpener([&screenOpen](LateArrival) -> QCoro::Task<> {
+        page->workday().setLateReasonOpener([&screenOpen](LateArrival) -> QCoro::Task<> {
             screenOpen = true;
             co_await QCoro::sleepFor(std::chrono::hours(1));
         });
         m_clock->set(QDateTime(day, QTime(9, 20)));
         auto tap = page->markTimeIn();
         QTRY_VERIFY(screenOpen);
-        QVERIFY(!settings().contains(SettingsKeys::attStateLastType(employee, day)));
+        QCOMPARE(page->buttons().checkIn.label, u"Checked In ✓"_s);
 
-        // Started again the same day: the employee can check in.
+        // What a new process reads from the disk: checked in, no second check-in.
+        const SettingsStore reread(settings().location());
+        QCOMPARE(AttendanceLocalState::readState(reread, employee),
+                 AttendanceButtonState::checkedInTooRecent);
         CalendarPageState restarted(m_env->app());
         restarted.loadButtonState();
-        QCOMPARE(restarted.buttonState(), AttendanceButtonState::canCheckIn);
+        QCOMPARE(restarted.buttons().checkIn.label, u"Checked In ✓"_s);
+        QVERIFY(!restarted.buttons().checkIn.enabled);
+        await(restarted.markTimeIn());
+        m_clock->advanceMs(30 * 60 * 1000);
+        restarted.loadButtonState();
+        QCOMPARE(restarted.buttonState(), AttendanceButtonState::canCheckOut);
+        QCOMPARE(count(markPath), 0);
         page.reset();
     }
 
@@ -648,7 +670,7 @@ private slots:
     {
         m_clock->set(QDateTime(day, QTime(9, 0)));
         auto page = openPage();
-        page->setLateReasonOpener([](LateArrival) -> QCoro::Task<> { co_return; });
+        page->workday().setLateReasonOpener([](LateArrival) -> QCoro::Task<> { co_return; });
         await(page->markTimeIn());
         m_clock->set(QDateTime(day, QTime(9, 10)));
         QSignalSpy dialog(page.get(), &CalendarPageState::timeOutDialogRequested);

@@ -1,3 +1,4 @@
+#include "attendance/attendancekeys.h"
 #include "awaittask.h"
 #include "devserver.h"
 #include "diagnosticscapture.h"
@@ -5,6 +6,7 @@
 #include "manualclock.h"
 #include "testhttp.h"
 #include "testservices.h"
+#include "workday/workday.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -65,7 +67,7 @@ private:
     DevServer m_server;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<TestServices> m_env;
-    int m_submittedRuns = 0;
+    std::unique_ptr<Workday> m_workday;
 
     std::unique_ptr<TestServices> servicesWith(const QStringList &aiKeys)
     {
@@ -76,14 +78,18 @@ private:
             extra.insert(AppConfig::environmentName(AppConfig::aiServiceKeyKey), aiKey);
         return std::make_unique<TestServices>(m_server.baseUrl(), extra);
     }
+    // The screen as a check-in of the test's day opens it.
     std::unique_ptr<LateReasonScreenState> openScreen(const QString &scheduledTime = u"09:00:00"_s,
                                                       qint64 lateMinutes = 8)
     {
-        return std::make_unique<LateReasonScreenState>(m_env->app(), employee, scheduledTime, lateMinutes,
-                                                       [this]() -> QCoro::Task<> {
-                                                           ++m_submittedRuns;
-                                                           co_return;
-                                                       });
+        m_workday = std::make_unique<Workday>(m_env->app());
+        const LateArrival arrival{employee, Lateness{scheduledTime, m_clock->now().date(), lateMinutes}};
+        return std::make_unique<LateReasonScreenState>(m_env->app(), *m_workday, arrival);
+    }
+    // The day's tap memory says checked in: what the Workday writes once the server took it.
+    bool checkInRemembered()
+    {
+        return m_env->settings->readString(SettingsKeys::attStateLastType(employee, day)) == u"time_in"_s;
     }
     // Types the reason and presses the button once.
     void submit(LateReasonScreenState &screen, const QString &reason)
@@ -119,13 +125,13 @@ private slots:
     void init()
     {
         m_server.reset();
-        m_submittedRuns = 0;
         m_clock = std::make_unique<ManualClock>(QDateTime(day, QTime(9, 8)));
         m_env = servicesWith({AppConfig::aiServiceUrlKey, AppConfig::aiServiceKeyKey});
     }
     void cleanup()
     {
         QTRY_VERIFY(m_env->background.count() == 0);
+        m_workday.reset();
         m_env.reset();
         m_clock.reset();
     }
@@ -154,7 +160,7 @@ private slots:
         QCOMPARE(lastDescription(), u"Late by 8 min. Reason: Car broke down on the highway"_s);
 
         QCOMPARE(closing.size(), 1);
-        QTRY_COMPARE(m_submittedRuns, 1);
+        QTRY_VERIFY(checkInRemembered());
         QVERIFY(screen->isSubmitting()); // it closes as it is
         QCOMPARE(screen->validationError(), QString());
     }
@@ -316,7 +322,7 @@ private slots:
         QCOMPARE(requestsTo(markPath).size(), 1);
         if (message.isEmpty()) {
             QCOMPARE(closing.size(), 1);
-            QTRY_COMPARE(m_submittedRuns, 1);
+            QTRY_VERIFY(checkInRemembered());
             QCOMPARE(screen->validationError(), QString());
             return;
         }
@@ -324,7 +330,7 @@ private slots:
         QVERIFY2(screen->validationError().startsWith(message), qPrintable(screen->validationError()));
         QVERIFY(!screen->isSubmitting());
         QCOMPARE(screen->reasonText(), goodReason);
-        QCOMPARE(m_submittedRuns, 0);
+        QVERIFY(!checkInRemembered());
 
         // The next change of the text takes the message away at once; further typing redraws nothing.
         changes.clear();
@@ -425,7 +431,7 @@ private slots:
         screen.reset();
         QTRY_VERIFY(m_env->background.count() == 0);
         QCOMPARE(requestsTo(markPath).size(), 0);
-        QCOMPARE(m_submittedRuns, 0);
+        QVERIFY(!checkInRemembered());
     }
 };
 

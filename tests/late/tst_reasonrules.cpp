@@ -17,8 +17,8 @@ const QString repeated = u"Please write a meaningful reason."_s;
 const QString fallbackRejection = u"Please write a proper, meaningful reason for being late."_s;
 } // namespace
 
-// The late reason screen's pure parts: the lateness texts, the four rules, the minutes late,
-// the reason's length, and reading the AI verdict.
+// The late reason screen's pure parts: the lateness texts, the four rules, the reason's length,
+// and reading the AI verdict.
 class TestReasonRules : public QObject
 {
     Q_OBJECT
@@ -99,35 +99,6 @@ private slots:
     {
         QCOMPARE(ReasonRules::trimmed(u"\ufeff \t Flat tyre\u3000\n"_s), u"Flat tyre"_s);
         QCOMPARE(ReasonRules::trimmed(u" \u2028 "_s), QString());
-    }
-
-    void minutesLate_data()
-    {
-        QTest::addColumn<QString>("scheduled");
-        QTest::addColumn<QDateTime>("now");
-        QTest::addColumn<qint64>("minutes");
-        const QDate day(2025, 3, 4);
-        QTest::newRow("seconds ignored") << u"09:00:00"_s << QDateTime(day, QTime(9, 8, 59)) << qint64(8);
-        QTest::newRow("hours") << u"09:00"_s << QDateTime(day, QTime(10, 15)) << qint64(75);
-        QTest::newRow("before the start") << u"09:00"_s << QDateTime(day, QTime(8, 50)) << qint64(-10);
-        QTest::newRow("after midnight")
-            << u"23:50:00"_s << QDateTime(day.addDays(1), QTime(0, 10)) << qint64(20);
-    }
-    void minutesLate()
-    {
-        QFETCH(QString, scheduled);
-        QFETCH(QDateTime, now);
-        QFETCH(qint64, minutes);
-        QString error;
-        QCOMPARE(LateReasonScreenState::minutesLate(scheduled, QDate(2025, 3, 4), now, &error), minutes);
-    }
-
-    void minutesLateOfAnUnreadableStart()
-    {
-        QString error;
-        QVERIFY(!LateReasonScreenState::minutesLate(u"9"_s, QDate(2025, 3, 4),
-                                                    QDateTime(QDate(2025, 3, 4), QTime(10, 0)), &error));
-        QCOMPARE(error, u"Invalid shift time: 9"_s);
     }
 
     void reasonLengthCountsCharacters()

@@ -135,7 +135,7 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
         m_state->recordsSynced(result);
     });
 
-    state.setLateReasonOpener(
+    state.workday().setLateReasonOpener(
         [this](LateArrival arrival) { return openLateReasonScreen(std::move(arrival)); });
 
     state.initialize();
@@ -330,8 +330,7 @@ void CalendarPage::openLeaveRequest()
 
 QCoro::Task<> CalendarPage::openLateReasonScreen(LateArrival arrival)
 {
-    auto *screen = new LateReasonScreen(m_services, m_navigator, arrival.employeeId, arrival.scheduledTime,
-                                        arrival.lateMinutes, arrival.onSubmitted);
+    auto *screen = new LateReasonScreen(m_services, m_navigator, m_state->workday(), std::move(arrival));
     // Also finished should the screen go without a word (its window torn down).
     QFuture<void> closed = QtFuture::connect(screen, &LateReasonScreen::closed);
     m_navigator.push(screen);

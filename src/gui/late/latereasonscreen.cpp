@@ -59,12 +59,10 @@ bool isBackButton(const QMouseEvent *event)
 }
 } // namespace
 
-LateReasonScreen::LateReasonScreen(AppServices &services, Navigator &navigator, QString employeeId,
-                                   QString scheduledTime, qint64 lateMinutes,
-                                   std::function<QCoro::Task<>()> onSubmitted, QWidget *parent)
+LateReasonScreen::LateReasonScreen(AppServices &services, Navigator &navigator, Workday &workday,
+                                   LateArrival arrival, QWidget *parent)
     : QWidget(parent), m_navigator(navigator),
-      m_state(new LateReasonScreenState(services, std::move(employeeId), std::move(scheduledTime),
-                                        lateMinutes, std::move(onSubmitted), this))
+      m_state(new LateReasonScreenState(services, workday, std::move(arrival), this))
 {
     setObjectName(QStringLiteral("lateReasonScreen"));
     auto *outer = new QVBoxLayout(this);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCoroTask>
+#include "workday/lateness.h"
+
 #include <QWidget>
-#include <functional>
 
 struct AppServices;
 class FadeAndRiseEffect;
@@ -12,6 +12,7 @@ class QLabel;
 class QPlainTextEdit;
 class QVariantAnimation;
 class SubmitReasonButton;
+class Workday;
 
 // The full page that asks why a check-in is late. It cannot be left: back and Escape do
 // nothing, and only an accepted late check-in closes it.
@@ -22,8 +23,7 @@ class LateReasonScreen : public QWidget
 public:
     static constexpr int entranceMs = 500;
 
-    LateReasonScreen(AppServices &services, Navigator &navigator, QString employeeId, QString scheduledTime,
-                     qint64 lateMinutes, std::function<QCoro::Task<>()> onSubmitted,
+    LateReasonScreen(AppServices &services, Navigator &navigator, Workday &workday, LateArrival arrival,
                      QWidget *parent = nullptr);
     LateReasonScreenState &state() const { return *m_state; }
 

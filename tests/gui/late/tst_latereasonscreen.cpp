@@ -39,7 +39,7 @@ private slots:
     void cleanup();
 
     void lateCheckInThroughTheScreen();
-    void closingTheWindowOnTheScreenRecordsNothing();
+    void closingTheWindowOnTheScreenSendsNothingAndKeepsTheTap();
 
 private:
     template <typename T> T *find(const QString &name) { return m_window->findChild<T *>(name); }
@@ -196,22 +196,22 @@ void LateReasonScreenTest::lateCheckInThroughTheScreen()
     QTRY_VERIFY(find<QPushButton>(u"checkOutButton"_s)->isEnabled());
 }
 
-void LateReasonScreenTest::closingTheWindowOnTheScreenRecordsNothing()
+void LateReasonScreenTest::closingTheWindowOnTheScreenSendsNothingAndKeepsTheTap()
 {
     openCalendarAndTapLate();
     m_window->close();
     // Whoever waited for the screen is done: closing the app need not wait for it.
     QTRY_COMPARE(m_env->background.count(), 0);
     QVERIFY(markRequests().isEmpty());
-    QVERIFY(!m_env->settings->contains(SettingsKeys::attStateLastType(employee, day)));
+    QCOMPARE(m_env->settings->readString(SettingsKeys::attStateLastType(employee, day)), u"time_in"_s);
 
-    // Started again the same day, the check-in is offered once more.
+    // Started again the same day, the tap is remembered as any tap is: no second check-in.
     m_window->show();
     m_navigator->openCalendarPage();
     QTRY_VERIFY(find<CalendarPage>(u"calendarPage"_s) &&
                 !find<CalendarPage>(u"calendarPage"_s)->state().isLoading());
-    QTRY_COMPARE(find<QPushButton>(u"checkInButton"_s)->text(), u"Check In"_s);
-    QVERIFY(find<QPushButton>(u"checkInButton"_s)->isEnabled());
+    QTRY_COMPARE(find<QPushButton>(u"checkInButton"_s)->text(), u"Checked In ✓"_s);
+    QVERIFY(!find<QPushButton>(u"checkInButton"_s)->isEnabled());
 }
 
 QTEST_MAIN(LateReasonScreenTest)
