@@ -185,10 +185,16 @@ private slots:
         storeWaiting(dir.filePath(QStringLiteral("data")), records);
         DevServer server;
         QVERIFY2(startServer(server), qPrintable(server.output()));
-        // Each record is stored as it arrives and answered a little later: the moment a kill
-        // makes a second copy without the lookup.
-        server.setFault(QStringLiteral("/api/mark_attendance.php"),
-                        {{"handle_first", true}, {"delay_ms", 20}, {"count", -1}});
+        // Each record is stored as it arrives and answered a little later: a kill in between
+        // makes a second copy unless the next run looks it up first.
+        const QString markPath = QStringLiteral("/api/mark_attendance.php");
+        server.setFault(markPath, {{"handle_first", true}, {"delay_ms", 50}, {"count", -1}});
+        const auto received = [&] {
+            int count = 0;
+            for (const QJsonValue &request : server.requests())
+                count += request[u"path"].toString() == markPath;
+            return count;
+        };
 
         QRandomGenerator random(20250304); // the same kills on every run
         int kills = 0;
@@ -196,20 +202,17 @@ private slots:
             QProcess child;
             startSyncHelper(child, dir, server);
             QVERIFY(child.waitForStarted());
-            const int killAfter = random.bounded(2, 12);
-            int sending = 0;
+            // Killed while the server holds the answer to one of its next few requests.
+            const int killAt = received() + random.bounded(1, 9);
             QDeadlineTimer deadline(60000);
-            while (sending < killAfter && child.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-                child.waitForReadyRead(100);
-                while (child.canReadLine())
-                    sending += child.readLine().startsWith("Syncing record ID: ");
-            }
+            while (received() < killAt && child.state() != QProcess::NotRunning && !deadline.hasExpired())
+                child.waitForFinished(5);
             QVERIFY(!deadline.hasExpired());
-            if (sending >= killAfter) {
+            if (child.state() != QProcess::NotRunning) {
                 child.kill();
                 ++kills;
+                QVERIFY(child.waitForFinished());
             }
-            QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished());
             finished = child.exitStatus() == QProcess::NormalExit;
             QVERIFY2(!finished || child.exitCode() == 0, child.readAllStandardError().constData());
             QVERIFY(kills < 10 * records);
