@@ -174,7 +174,7 @@ private slots:
     }
 
     // Killed again and again while it sends; every record ends on the server exactly once.
-    // VORLANE_KILL_LOOP_RECORDS=500 makes it the long run (about 70 kills).
+    // VORLANE_KILL_LOOP_RECORDS=500 makes it the long run (about 120 kills, a minute or so).
     void killLoopLeavesEachRecordOnTheServerOnce()
     {
         const int records = qEnvironmentVariableIsSet("VORLANE_KILL_LOOP_RECORDS")
@@ -218,6 +218,7 @@ private slots:
             QVERIFY(kills < 10 * records);
         }
 
+        qInfo("%d records, %d kills", records, kills);
         QVERIFY2(kills >= 3, qPrintable(QString::number(kills)));
         const QStringList stamps = serverTimestamps(server);
         QCOMPARE(stamps.size(), records);
