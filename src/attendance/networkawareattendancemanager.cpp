@@ -169,9 +169,12 @@ QCoro::Task<ApiResult<>> NetworkAwareAttendanceManager::send(AttendanceRecord re
 {
     QPointer<NetworkAwareAttendanceManager> self(this);
     // On disk before the request leaves: a run after a kill asks the server about it first.
-    co_await m_localDb.markAsBeingSent(record.id.value_or(0));
-    if (!self)
-        co_return ApiResult<>{};
+    if (!record.isBeingSent) {
+        const qint64 id = record.id.value_or(0);
+        co_await m_localDb.markAsBeingSent(id);
+        if (!self)
+            co_return ApiResult<>{};
+    }
     const QString timestampText = record.timestampText();
     const ApiResult<> sent = co_await m_api.markAttendance(record.employeeId, record.type, timestampText);
     co_return sent;
