@@ -117,17 +117,20 @@ void DevHttpServer::answer(const HttpRequest &request, QTcpSocket *socket)
 
 void DevHttpServer::applyFault(const HttpRequest &request, QTcpSocket *socket, const Fault &fault)
 {
+    std::optional<HttpReply> handled = fault.reply;
+    if (!handled && fault.handleFirst)
+        handled = m_router.handle(request);
     if (fault.hang) {
         // Held until the client gives up or the test resets; other connections go on meanwhile.
         m_hung.append(socket);
         return;
     }
-    const auto act = [this, request, socket, fault] {
+    const auto act = [this, request, socket, fault, handled] {
         if (fault.drop) {
             socket->abort();
             return;
         }
-        const HttpReply reply = fault.reply ? *fault.reply : m_router.handle(request);
+        const HttpReply reply = handled ? *handled : m_router.handle(request);
         if (!fault.cutAfter) {
             write(socket, reply);
             return;

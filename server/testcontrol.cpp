@@ -86,6 +86,7 @@ HttpReply TestControl::addFault(const HttpRequest &request)
     armed.fault.delayMs = qMax(0, body->value("delay_ms").toInt(0));
     armed.fault.hang = body->value("hang").toBool(false);
     armed.fault.drop = body->value("drop").toBool(false);
+    armed.fault.handleFirst = body->value("handle_first").toBool(false);
     if (body->contains("cut_after")) {
         const int cutAfter = body->value("cut_after").toInt(-1);
         if (cutAfter < 0)

@@ -15,6 +15,9 @@ struct Fault
     int delayMs = 0;
     bool hang = false;
     bool drop = false;
+    // The endpoint does its work (and stores what it stores) as the request arrives; the
+    // delay, hang, drop or cut then apply to its answer: a reply lost after the fact.
+    bool handleFirst = false;
     // Sends the head with the whole body's Content-Length, then this many body bytes, then
     // closes the connection.
     std::optional<qsizetype> cutAfter;

@@ -139,7 +139,9 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::initDB()
         co_return fail(error);
     }
 
-    // Version 1; the creation step runs only for a new file (user_version still 0).
+    // The creation step runs only for a new file (user_version still 0). A file of the first
+    // version keeps its rows and gets the columns added since; if that fails it is used as it
+    // is (records are then sent without the "being sent" mark) and tried again next start.
     QSqlQuery version(db);
     int userVersion = 0;
     if (version.exec(QStringLiteral("PRAGMA user_version")) && version.next())
@@ -152,6 +154,8 @@ QCoro::Task<DbResult<QSqlDatabase>> AttendanceDatabase::initDB()
             QSqlDatabase::removeDatabase(m_connectionName);
             co_return fail(created.error);
         }
+    }
+    if (userVersion < schemaVersion && (userVersion == 0 || upgradeTable(db).ok())) {
         QSqlQuery setVersion(db);
         setVersion.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
     }
@@ -174,6 +178,25 @@ DbResult<bool> AttendanceDatabase::createDB(QSqlDatabase &db, int /*version*/)
         return DbResult<bool>::failure(error);
     }
     Diagnostics::print(QStringLiteral("Database table created successfully"));
+    return upgradeTable(db);
+}
+
+DbResult<bool> AttendanceDatabase::upgradeTable(QSqlDatabase &db)
+{
+    QSqlQuery columns(db);
+    if (!columns.exec(QStringLiteral("PRAGMA table_info(attendance)")))
+        return DbResult<bool>::failure(errorText(columns.lastError()));
+    while (columns.next()) {
+        if (columns.value(1).toString() == QLatin1String("sending"))
+            return DbResult<bool>::success(true);
+    }
+    QSqlQuery alter(db);
+    if (!alter.exec(addSendingColumn)) {
+        const QString error = errorText(alter.lastError());
+        Diagnostics::print(QStringLiteral("Error upgrading database table: ") + error);
+        return DbResult<bool>::failure(error);
+    }
+    Diagnostics::print(QStringLiteral("Database table upgraded: column sending added"));
     return DbResult<bool>::success(true);
 }
 
@@ -276,6 +299,17 @@ QCoro::Task<QList<AttendanceRecord>> AttendanceDatabase::getUnsyncedRecords()
 
 QCoro::Task<int> AttendanceDatabase::markAsSynced(qint64 id)
 {
+    return setFlag(id, QStringLiteral("is_synced"), QStringLiteral("Error marking record as synced: "));
+}
+
+QCoro::Task<int> AttendanceDatabase::markAsBeingSent(qint64 id)
+{
+    return setFlag(id, QStringLiteral("sending"), QStringLiteral("Error marking record as being sent: "));
+}
+
+// column is one of ours, never outside text.
+QCoro::Task<int> AttendanceDatabase::setFlag(qint64 id, QString column, QString errorPrefix)
+{
     DbResult<QSqlDatabase> db = co_await database();
     QString error = db.error;
     if (db.ok()) {
@@ -283,7 +317,7 @@ QCoro::Task<int> AttendanceDatabase::markAsSynced(qint64 id)
             error = *fault;
         } else {
             QSqlQuery query(*db.value);
-            if (query.prepare(QStringLiteral("UPDATE attendance SET is_synced = ? WHERE id = ?"))) {
+            if (query.prepare(u"UPDATE attendance SET " + column + u" = ? WHERE id = ?")) {
                 query.addBindValue(1);
                 query.addBindValue(id);
                 if (query.exec())
@@ -292,6 +326,6 @@ QCoro::Task<int> AttendanceDatabase::markAsSynced(qint64 id)
             error = errorText(query.lastError());
         }
     }
-    Diagnostics::print(QStringLiteral("Error marking record as synced: ") + error);
+    Diagnostics::print(errorPrefix + error);
     co_return 0;
 }

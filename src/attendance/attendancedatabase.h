@@ -39,7 +39,11 @@ public:
                                                                  "timestamp TEXT NOT NULL,\n"
                                                                  "is_synced INTEGER NOT NULL\n"
                                                                  ")");
-    static constexpr int schemaVersion = 1;
+    // Added to the table above (to files of the first version when they are opened): set
+    // before a record is sent, so a run after a kill can ask the server whether it kept it.
+    static inline const QString addSendingColumn =
+        QStringLiteral("ALTER TABLE attendance ADD COLUMN sending INTEGER NOT NULL DEFAULT 0");
+    static constexpr int schemaVersion = 2;
 
     enum class Access { Open, Insert, Read, Update };
 
@@ -69,12 +73,18 @@ public:
     QCoro::Task<QList<AttendanceRecord>> getUnsyncedRecords();
     // Rows changed (0 or 1); 0 on any error.
     QCoro::Task<int> markAsSynced(qint64 id);
+    // Sets the durable "being sent" mark (committed before it returns); rows changed, 0 on any
+    // error. The mark stays until the record is synced: it only says that a request went out.
+    QCoro::Task<int> markAsBeingSent(qint64 id);
 
 private:
     struct OpenAttempt;
 
     QCoro::Task<DbResult<QSqlDatabase>> initDB();
     DbResult<bool> createDB(QSqlDatabase &db, int version);
+    // Brings a table of an earlier version to the current columns.
+    DbResult<bool> upgradeTable(QSqlDatabase &db);
+    QCoro::Task<int> setFlag(qint64 id, QString column, QString errorPrefix);
     DbResult<qint64> insertMap(QSqlDatabase &db, const QVariantMap &values);
     QCoro::Task<std::optional<QString>> passGate(Access access);
     void closeHandle();

@@ -6,6 +6,8 @@
 // The settings store keys written by recording and by the per-day tap memory.
 namespace SettingsKeys {
 
+// The signed-in employee, written by sign-in: a sync tells only them of their own records.
+inline const QString employeeId = QStringLiteral("employee_id");
 inline const QString lastRecordedEmployeeId = QStringLiteral("employeeId");
 inline const QString isTimeInMarked = QStringLiteral("isTimeInMarked");
 inline const QString timeInTimestamp = QStringLiteral("timeInTimestamp");

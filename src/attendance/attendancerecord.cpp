@@ -35,9 +35,11 @@ std::optional<AttendanceRecord> AttendanceRecord::fromMap(const QVariantMap &row
         return std::nullopt;
     }
     record.timestamp = *moment;
-    const QVariant synced = row.value(QStringLiteral("is_synced"));
-    record.isSynced =
-        synced.typeId() != QMetaType::QString && synced.toLongLong() == 1 && synced.toDouble() == 1.0;
+    const auto isOne = [](const QVariant &value) {
+        return value.typeId() != QMetaType::QString && value.toLongLong() == 1 && value.toDouble() == 1.0;
+    };
+    record.isSynced = isOne(row.value(QStringLiteral("is_synced")));
+    record.isBeingSent = isOne(row.value(QStringLiteral("sending")));
     return record;
 }
 

@@ -14,6 +14,9 @@ struct AttendanceRecord
     QString type; // "time_in" or "time_out"
     QDateTime timestamp;
     bool isSynced = false;
+    // The column "sending": a request with this record went out and its answer was not taken
+    // yet (the server may have kept it). Written only by AttendanceDatabase::markAsBeingSent.
+    bool isBeingSent = false;
 
     // The column keys in table order. QVariantMap keeps its keys sorted, so the
     // order lives here and every statement that lists columns follows it.
@@ -22,7 +25,8 @@ struct AttendanceRecord
     // "id" (null before storing), "employee_id", "type", "timestamp" (timestamp text),
     // "is_synced" (1 or 0).
     QVariantMap toMap() const;
-    // Reads a row; nothing when "timestamp" does not parse (the caller reports it).
+    // Reads a row ("sending" when present); nothing when "timestamp" does not parse (the caller
+    // reports it).
     static std::optional<AttendanceRecord> fromMap(const QVariantMap &row, QString *error = nullptr);
 
     QString timestampText() const;

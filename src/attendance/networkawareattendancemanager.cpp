@@ -6,10 +6,8 @@
 #include "attendance/reachability.h"
 #include "core/backgroundwork.h"
 #include "core/clock.h"
-#include "core/connectivityservice.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
-#include "core/exceptiontext.h"
 #include "core/settingsstore.h"
 #include "core/timings.h"
 
@@ -19,11 +17,6 @@
 namespace {
 const QString savedLaterSuffix =
     QStringLiteral(" Saved locally and will sync later with original timestamp.");
-
-AttendanceResult infoResult(const QString &message)
-{
-    return {.status = ResultStatus::Info, .message = message, .syncedCount = 0};
-}
 
 // Counts a recording for isIdle() for as long as it runs.
 class CountedRecording
@@ -43,8 +36,12 @@ NetworkAwareAttendanceManager::NetworkAwareAttendanceManager(
     SettingsStore &settings, HttpClient &http, const QString &serverBaseUrl, Reachability &reachability,
     AttendanceDatabase &localDb, BackgroundWork &background, const Timings &timings, QObject *parent)
     : QObject(parent), m_settings(settings), m_api(http, serverBaseUrl), m_reachability(reachability),
-      m_localDb(localDb), m_background(background), m_timings(timings)
-{}
+      m_localDb(localDb), m_background(background), m_timings(timings), m_recheckTimer(new QTimer(this))
+{
+    m_recheckTimer->setObjectName(QStringLiteral("offlineRecheck"));
+    m_recheckTimer->setSingleShot(true);
+    connect(m_recheckTimer, &QTimer::timeout, this, &NetworkAwareAttendanceManager::recheck);
+}
 
 std::chrono::milliseconds NetworkAwareAttendanceManager::syncInterval() const
 {
@@ -54,6 +51,12 @@ std::chrono::milliseconds NetworkAwareAttendanceManager::syncInterval() const
 bool NetworkAwareAttendanceManager::isIdle() const
 {
     return m_background.count() == 0 && !m_isSyncing && m_recordsBeingSent.isEmpty() && m_recordings == 0;
+}
+
+bool NetworkAwareAttendanceManager::isSignedInEmployee(const QString &employeeId) const
+{
+    const QString signedIn = m_settings.readString(SettingsKeys::employeeId).value_or(QString());
+    return signedIn.isEmpty() || employeeId == signedIn;
 }
 
 // ---- recording ----------------------------------------------------------------------------------
@@ -107,7 +110,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
         co_return result;
     }
 
-    const ApiResult<> sent = co_await m_api.markAttendance(employeeId, type, timestampText);
+    const ApiResult<> sent = co_await send(record);
     if (!self)
         co_return result;
     switch (sent.outcome) {
@@ -162,6 +165,21 @@ void NetworkAwareAttendanceManager::rememberTapInSettings(const QString &employe
                                .arg(type, values.keys().join(QStringLiteral(", "))));
 }
 
+QCoro::Task<ApiResult<>> NetworkAwareAttendanceManager::send(AttendanceRecord record)
+{
+    QPointer<NetworkAwareAttendanceManager> self(this);
+    // On disk before the request leaves: a run after a kill asks the server about it first.
+    if (!record.isBeingSent) {
+        const qint64 id = record.id.value_or(0);
+        co_await m_localDb.markAsBeingSent(id);
+        if (!self)
+            co_return ApiResult<>{};
+    }
+    const QString timestampText = record.timestampText();
+    const ApiResult<> sent = co_await m_api.markAttendance(record.employeeId, record.type, timestampText);
+    co_return sent;
+}
+
 QCoro::Task<bool> NetworkAwareAttendanceManager::isConnected()
 {
     QPointer<NetworkAwareAttendanceManager> self(this);
@@ -171,178 +189,9 @@ QCoro::Task<bool> NetworkAwareAttendanceManager::isConnected()
     if (!check.pingError.isEmpty())
         Diagnostics::print(QStringLiteral("Network connectivity check failed: ") + check.pingError);
     // A ping that set out before the connection went away must not report it back.
-    m_isOnline = check.reachable && m_reachability.hasConnection();
-    co_return m_isOnline;
-}
-
-// ---- connectivity and sync ----------------------------------------------------------------------
-
-void NetworkAwareAttendanceManager::start()
-{
-    if (isStarted())
-        return;
-    initNetworkMonitoring();
-    setupPeriodicSync();
-}
-
-void NetworkAwareAttendanceManager::initNetworkMonitoring()
-{
-    ConnectivityService &connectivity = m_reachability.connectivity();
-    const auto handle = [this](ConnectionKind kind) {
-        m_background.start(QStringLiteral("Error handling connectivity change"),
-                           handleConnectivityChange(kind));
-    };
-    // The current kind first, then every change.
-    handle(connectivity.currentKind());
-    m_connectivitySubscription = connect(&connectivity, &ConnectivityService::kindChanged, this, handle);
-    Diagnostics::print(QStringLiteral("Network monitoring initialized"));
-}
-
-QCoro::Task<> NetworkAwareAttendanceManager::handleConnectivityChange(ConnectionKind kind)
-{
-    QPointer<NetworkAwareAttendanceManager> self(this);
-    const bool previous = m_isOnline;
-    if (kind == ConnectionKind::None) {
-        m_isOnline = false;
-    } else {
-        const bool online = co_await isConnected();
-        if (!self)
-            co_return;
-        m_isOnline = online;
-        if (!previous && m_isOnline) {
-            Diagnostics::print(QStringLiteral("Connection restored, syncing pending records"));
-            const AttendanceResult result = co_await syncPendingRecords();
-            if (!self)
-                co_return;
-            m_syncCompletionListeners.notify(result);
-        }
-    }
-    if (m_isOnline != previous) {
-        Diagnostics::print(QStringLiteral("Network status changed: %1").arg(m_isOnline ? u"true" : u"false"));
-        m_networkStatusListeners.notify(m_isOnline);
-    }
-}
-
-void NetworkAwareAttendanceManager::setupPeriodicSync()
-{
-    m_syncTimer = new QTimer(this);
-    m_syncTimer->setObjectName(QStringLiteral("syncTimer"));
-    m_syncTimer->setInterval(syncInterval());
-    connect(m_syncTimer, &QTimer::timeout, this, [this] {
-        if (m_isOnline && !m_isSyncing)
-            m_background.start(QStringLiteral("Error in periodic sync"), onSyncTimer());
-    });
-    m_syncTimer->start();
-    Diagnostics::print(QStringLiteral("Periodic sync timer set up with interval: %1 s")
-                           .arg(QString::number(static_cast<double>(syncInterval().count()) / 1000.0)));
-}
-
-QCoro::Task<> NetworkAwareAttendanceManager::onSyncTimer()
-{
-    QPointer<NetworkAwareAttendanceManager> self(this);
-    Diagnostics::print(QStringLiteral("Periodic sync timer triggered"));
-    const AttendanceResult result = co_await syncPendingRecords();
-    if (self)
-        m_syncCompletionListeners.notify(result);
-}
-
-QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::syncPendingRecords()
-{
-    if (m_isSyncing)
-        co_return infoResult(QStringLiteral("Sync already in progress"));
-    QPointer<NetworkAwareAttendanceManager> self(this);
-    m_isSyncing = true;
-    AttendanceResult result;
-    try {
-        result = co_await runSync();
-    } catch (...) {
-        const QString error = exceptionText(std::current_exception());
-        Diagnostics::print(QStringLiteral("Error during sync operation: ") + error);
-        result = {.status = ResultStatus::Error, .message = u"Error during sync: " + error, .syncedCount = 0};
-    }
-    if (self)
-        m_isSyncing = false;
-    co_return result;
-}
-
-QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
-{
-    QPointer<NetworkAwareAttendanceManager> self(this);
-    const bool connected = co_await isConnected();
-    if (!self)
-        co_return {};
-    if (!connected)
-        co_return infoResult(
-            QStringLiteral("No network connection. Records will sync automatically when online."));
-
-    const QList<AttendanceRecord> unsynced = co_await m_localDb.getUnsyncedRecords();
-    if (!self)
-        co_return {};
-    QList<AttendanceRecord> records;
-    for (const AttendanceRecord &record : unsynced) {
-        if (record.id && m_recordsBeingSent.contains(*record.id))
-            Diagnostics::print(
-                QStringLiteral("Leaving record ID: %1 to the recording that is sending it").arg(*record.id));
-        else
-            records.append(record);
-    }
-    Diagnostics::print(QStringLiteral("Found %1 unsynced records to sync").arg(records.size()));
-    if (records.isEmpty())
-        co_return infoResult(QStringLiteral("No pending records to sync"));
-
-    QStringList errors;
-    int count = 0;
-    // One record at a time, and each one's "synced" mark committed before the next request
-    // leaves: a kill then sends again at most the one record whose reply was on its way.
-    for (const AttendanceRecord &record : records) {
-        const qint64 id = record.id.value_or(0);
-        const QString timestampText = record.timestampText();
-        Diagnostics::print(QStringLiteral("Syncing record ID: %1, type: %2, original timestamp: %3")
-                               .arg(QString::number(id), record.type, timestampText));
-        const ApiResult<> sent = co_await m_api.markAttendance(record.employeeId, record.type, timestampText);
-        if (!self)
-            co_return {};
-        switch (sent.outcome) {
-        case ApiReply::Outcome::HttpError:
-            errors.append(QStringLiteral("HTTP error for record %1: %2").arg(id).arg(sent.statusCode));
-            break;
-        case ApiReply::Outcome::Refused:
-            Diagnostics::print(QStringLiteral("Server response for record %1: %2")
-                                   .arg(QString::number(id), sent.replyText()));
-            errors.append(
-                QStringLiteral("Server error for record %1: %2").arg(QString::number(id), sent.message));
-            break;
-        case ApiReply::Outcome::Accepted:
-            Diagnostics::print(QStringLiteral("Server response for record %1: %2")
-                                   .arg(QString::number(id), sent.replyText()));
-            co_await m_localDb.markAsSynced(id);
-            if (!self)
-                co_return {};
-            ++count;
-            Diagnostics::print(QStringLiteral("Successfully synced record ID: %1 with original timestamp: %2")
-                                   .arg(QString::number(id), timestampText));
-            break;
-        case ApiReply::Outcome::NoReply:
-        case ApiReply::Outcome::BadBody:
-            Diagnostics::print(
-                QStringLiteral("Exception syncing record %1: %2").arg(QString::number(id), sent.error()));
-            errors.append(
-                QStringLiteral("Exception for record %1: %2").arg(QString::number(id), sent.error()));
-            break;
-        }
-    }
-
-    AttendanceResult result;
-    result.status = count >= 1 ? ResultStatus::Success
-                               : (errors.isEmpty() ? ResultStatus::Info : ResultStatus::PartialError);
-    result.message =
-        count >= 1
-            ? QStringLiteral("Synced %1/%2 records with original timestamps").arg(count).arg(records.size())
-            : QStringLiteral("Failed to sync records");
-    result.syncedCount = count;
-    result.totalCount = static_cast<int>(records.size());
-    result.errors = errors;
-    co_return result;
+    const bool reachable = check.reachable && m_reachability.hasConnection();
+    takeCheck(reachable);
+    co_return reachable;
 }
 
 // ---- listeners ----------------------------------------------------------------------------------
@@ -365,16 +214,4 @@ void NetworkAwareAttendanceManager::addSyncCompletionListener(QObject *owner, Sy
 void NetworkAwareAttendanceManager::removeSyncCompletionListener(const QObject *owner)
 {
     m_syncCompletionListeners.remove(owner);
-}
-
-void NetworkAwareAttendanceManager::dispose()
-{
-    disconnect(m_connectivitySubscription);
-    if (m_syncTimer) {
-        m_syncTimer->stop();
-        m_syncTimer->deleteLater();
-        m_syncTimer = nullptr;
-    }
-    m_networkStatusListeners.clear();
-    m_syncCompletionListeners.clear();
 }

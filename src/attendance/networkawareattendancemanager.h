@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 class AttendanceDatabase;
 class BackgroundWork;
@@ -28,6 +29,11 @@ enum class ConnectionKind;
 //
 // One per process, built by main(). While started (start() .. dispose()) it watches the
 // connection and syncs on a timer; recording and explicit sync runs work at any time.
+//
+// The online flag follows every check (isConnected, whoever asks). While a check finds the
+// server away, it is pinged again on a backoff (Timings::offlineRecheckFirst, doubling up to
+// offlineRecheckCap). A way back to online, while started, first syncs the waiting records and
+// only then turns the flag and tells the listeners.
 class NetworkAwareAttendanceManager : public QObject
 {
     Q_OBJECT
@@ -43,10 +49,13 @@ public:
 
     // Stores the tap, then sends it when reachable. Never fails: every outcome is a result.
     QCoro::Task<AttendanceResult> recordAttendance(QString employeeId, QString type);
-    // Connection kind, then ping; sets the online flag.
+    // Connection kind, then ping: whether the server answers now. Moves the online flag (see
+    // above), so every change reaches the listeners.
     QCoro::Task<bool> isConnected();
     // Sends every waiting record, oldest first, one at a time. Records that
-    // recordAttendance is still sending are left to it.
+    // recordAttendance is still sending are left to it. A record whose request went out
+    // without an answer taken (a kill, a lost reply) is first looked up in the server's log.
+    // The result counts only the signed-in employee's records; the others are sent silently.
     QCoro::Task<AttendanceResult> syncPendingRecords();
 
     // Listeners belong to an owner and are forgotten when it is destroyed; adding an owner
@@ -63,21 +72,43 @@ public:
     // isConnected and explicit sync runs keep working.
     void dispose();
 
+    // Whether a record belongs to the signed-in employee (every record when nobody is): only
+    // theirs are counted and told on screen.
+    bool isSignedInEmployee(const QString &employeeId) const;
+
     bool isOnline() const { return m_isOnline; }
     bool isSyncing() const { return m_isSyncing; }
     bool isStarted() const { return m_syncTimer != nullptr; }
+    // The wait before the next ping while the server is away, or nothing.
+    std::optional<std::chrono::milliseconds> pendingRecheckDelay() const;
     std::chrono::milliseconds syncInterval() const;
     QString markAttendanceUrl() const { return m_api.markAttendanceUrl(); }
     // No recording, sync run or background work under way; for tests and benchmarks.
     bool isIdle() const;
 
+signals:
+    // Every change of the online flag, after the network status listeners (which dispose()
+    // drops; a connection made to this signal lasts as long as its receiver).
+    void onlineChanged(bool online);
+
 private:
     void rememberTapInSettings(const QString &employeeId, const QString &type, const QDateTime &time);
+    // Sets the durable "being sent" mark, then sends the record.
+    QCoro::Task<ApiResult<>> send(AttendanceRecord record);
+
     void initNetworkMonitoring();
     QCoro::Task<> handleConnectivityChange(ConnectionKind kind);
     void setupPeriodicSync();
     QCoro::Task<> onSyncTimer();
     QCoro::Task<AttendanceResult> runSync();
+
+    // What a check found: the flag goes off at once; on again after the reconnection sync.
+    void takeCheck(bool reachable);
+    QCoro::Task<> restoreConnection();
+    void finishRestoration();
+    void setOnline(bool online);
+    void armRecheck();
+    void recheck();
 
     SettingsStore &m_settings;
     AttendanceApi m_api;
@@ -90,6 +121,13 @@ private:
     bool m_isSyncing = false;
     bool m_isOnline = false;
     QTimer *m_syncTimer = nullptr;
+    QTimer *m_recheckTimer;
+    // Pings while the server is away so far: the next waits first * 2^round, at most the cap.
+    int m_recheckRound = 0;
+    // The server answered again; the flag turns on once the reconnection sync has run.
+    bool m_isRestoring = false;
+    // The reconnection found a sync run under way: that run's end turns the flag on.
+    bool m_announceAfterRun = false;
     ListenerList<bool> m_networkStatusListeners{QStringLiteral("network status listener")};
     ListenerList<AttendanceResult> m_syncCompletionListeners{QStringLiteral("sync completion listener")};
 

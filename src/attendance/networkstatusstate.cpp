@@ -6,6 +6,7 @@
 #include "core/statuscolors.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 NetworkStatusState::NetworkStatusState(NetworkAwareAttendanceManager &manager,
                                        ConnectivityService &connectivity, BackgroundWork &background,
@@ -36,11 +37,14 @@ QCoro::Task<> NetworkStatusState::checkRealConnectivity()
     QPointer<NetworkStatusState> self(this);
     m_isChecking = true;
     emit changed();
+    // However the check ends (an exception too), the pill shows its state again.
+    const auto done = qScopeGuard([self] {
+        if (!self)
+            return;
+        self->m_isChecking = false;
+        emit self->changed();
+    });
     co_await m_manager.isConnected();
-    if (!self)
-        co_return;
-    m_isChecking = false;
-    emit changed();
 }
 
 NetworkStatusState::Display NetworkStatusState::display() const

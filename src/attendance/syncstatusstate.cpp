@@ -5,7 +5,9 @@
 #include "core/backgroundwork.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
+#include <algorithm>
 
 SyncStatusState::SyncStatusState(NetworkAwareAttendanceManager &manager, AttendanceDatabase &database,
                                  BackgroundWork &background, std::chrono::milliseconds recountInterval,
@@ -45,7 +47,11 @@ QCoro::Task<> SyncStatusState::checkPendingRecords()
     const QList<AttendanceRecord> waiting = co_await m_database.getUnsyncedRecords();
     if (!self)
         co_return;
-    m_pendingCount = static_cast<int>(waiting.size());
+    // Taps another employee left here are sent without a word to this one.
+    m_pendingCount = static_cast<int>(
+        std::count_if(waiting.cbegin(), waiting.cend(), [this](const AttendanceRecord &record) {
+            return m_manager.isSignedInEmployee(record.employeeId);
+        }));
     emit changed();
 }
 
@@ -61,13 +67,16 @@ QCoro::Task<> SyncStatusState::syncNow()
     QPointer<SyncStatusState> self(this);
     m_isSyncing = true;
     emit changed();
+    // However the wait ends (an exception too), SYNC NOW comes back.
+    const auto done = qScopeGuard([self] {
+        if (!self)
+            return;
+        self->m_isSyncing = false;
+        emit self->changed();
+    });
     const AttendanceResult result = co_await m_manager.syncPendingRecords();
     if (!self)
         co_return;
     emit syncFinished(result);
     co_await checkPendingRecords();
-    if (!self)
-        co_return;
-    m_isSyncing = false;
-    emit changed();
 }

@@ -12,8 +12,9 @@ class BackgroundWork;
 class NetworkAwareAttendanceManager;
 class QTimer;
 
-// The sync banner's logic: how many records wait for the server, counted again every so often,
-// after each automatic sync run and when the connection comes back; and "SYNC NOW".
+// The sync banner's logic: how many of the signed-in employee's records wait for the server,
+// counted again every so often, after each automatic sync run and when the connection comes
+// back; and "SYNC NOW".
 class SyncStatusState : public QObject
 {
     Q_OBJECT

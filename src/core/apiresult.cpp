@@ -1,5 +1,6 @@
 #include "core/apiresult.h"
 
+#include "core/diagnostics.h"
 #include "core/httpclient.h"
 
 #include <QJsonArray>
@@ -40,6 +41,11 @@ std::optional<QString> ApiReply::memberText(const QJsonValue &member)
     return QString::fromUtf8(QJsonDocument(QJsonArray{member}).toJson(QJsonDocument::Compact))
         .mid(1)
         .chopped(1);
+}
+
+QString ApiReply::replyText() const
+{
+    return Diagnostics::replyBody(rawBody.trimmed());
 }
 
 QString ApiReply::error() const

@@ -45,8 +45,8 @@ struct ApiReply
     bool isException() const { return outcome == Outcome::NoReply || outcome == Outcome::BadBody; }
     // "{errorKind}: {errorText}"
     QString error() const;
-    // The body as it arrived, trimmed, for "Server response ..." diagnostics.
-    QString replyText() const { return rawBody.trimmed(); }
+    // The body as it arrived, trimmed and cut short, for "Server response ..." diagnostics.
+    QString replyText() const;
 
     static ApiReply judge(const HttpResponse &response, Acceptance acceptance = Acceptance::StatusSuccess);
     // A member as text: a text as it is, any other value as its JSON; nothing when the member is

@@ -32,6 +32,14 @@ void print(const QString &line)
         sink(printed);
 }
 
+QString replyBody(const QString &body)
+{
+    constexpr qsizetype kept = 500;
+    if (body.size() <= kept)
+        return body;
+    return body.first(kept) + QStringLiteral("... (%1 more characters)").arg(body.size() - kept);
+}
+
 void setSink(Listener sink)
 {
     currentSink() = std::move(sink);

@@ -11,6 +11,10 @@ namespace Diagnostics {
 
 void print(const QString &line);
 
+// A reply body as a printed line may carry it: its first 500 characters, and how many more
+// there were. A reply may be as large as the HTTP client takes, which would rotate the log.
+QString replyBody(const QString &body);
+
 // Receives every printed line (as printed, escaped) while installed; lets tests check what reached the
 // console.
 using Listener = std::function<void(const QString &line)>;

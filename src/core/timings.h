@@ -21,6 +21,10 @@ struct Timings
     ms offlineRetryCap{3600 * 1000};
     // The attendance manager's sync run while the server is reachable.
     ms attendanceSyncInterval{300'000};
+    // While the server does not answer, the attendance manager pings it again after this,
+    // doubling up to the cap; a change of the connection checks at once and starts over.
+    ms offlineRecheckFirst{15'000};
+    ms offlineRecheckCap{300'000};
     // The calendar page's clock: "today", the countdowns and the 30-minute hint follow it.
     ms pageTick{1000};
     // From a recorded check-out to the lock screen.

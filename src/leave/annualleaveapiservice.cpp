@@ -18,10 +18,10 @@ void printReply(const ApiReply &reply)
     }
     print(u"Response status: " + QString::number(reply.statusCode));
     print(u"Response headers: " + headersForDiagnostics(reply.headers));
-    print(u"Response body: " + reply.rawBody);
+    print(u"Response body: " + Diagnostics::replyBody(reply.rawBody));
     if (!reply.rawBody.isEmpty() && !reply.hasObjectBody) {
         print(u"JSON Parse Error: " + reply.bodyError);
-        print(u"Raw response: " + reply.rawBody);
+        print(u"Raw response: " + Diagnostics::replyBody(reply.rawBody));
     }
 }
 } // namespace

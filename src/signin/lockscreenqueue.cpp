@@ -1,4 +1,5 @@
 // The lock screen's side of the offline queue: when it is offline, and when it sends.
+#include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
 #include "core/backgroundwork.h"
 #include "core/connectivityservice.h"
@@ -75,6 +76,13 @@ void LockScreenState::setupConnectivityListener()
         m_services.background.start(QStringLiteral("Error handling connectivity change"),
                                     onConnectionChanged(kind));
     });
+    // The attendance manager's flag, whoever moved it (its own pings while the server is away
+    // included): a server that comes back on a steady connection ends offline mode too.
+    connect(&m_services.attendance, &NetworkAwareAttendanceManager::onlineChanged, this, [this](bool online) {
+        setOfflineMode(!online);
+        if (online)
+            syncOfflineLoginsInBackground();
+    });
 }
 
 QCoro::Task<> LockScreenState::onConnectionChanged(ConnectionKind kind)
@@ -91,7 +99,8 @@ QCoro::Task<> LockScreenState::onConnectionChanged(ConnectionKind kind)
 QCoro::Task<> LockScreenState::validateActualConnectivity()
 {
     QPointer<LockScreenState> self(this);
-    const Reachability::Check check = co_await m_services.reachability.check();
-    if (self && !check.reachable)
+    // Through the manager, so the calendar page's pill and this screen share one opinion.
+    const bool reachable = co_await m_services.attendance.isConnected();
+    if (self && !reachable)
         setOfflineMode(true);
 }

@@ -146,7 +146,7 @@ QCoro::Task<> LoginPageState::login()
         failure = LoginFailure{response.errorKind, response.errorText};
     } else {
         print(u"🟢 [LOGIN] Response status: " + QString::number(response.statusCode));
-        print(u"🟢 [LOGIN] Response body: " + response.rawBody);
+        print(u"🟢 [LOGIN] Response body: " + Diagnostics::replyBody(response.rawBody));
         switch (response.outcome) {
         case ApiReply::Outcome::HttpError:
             failure = LoginFailure{QStringLiteral("Exception"),
@@ -288,6 +288,6 @@ LoginPageState::recordLoginAttempt(SigninApi api, DeviceInfo device, QString emp
         co_return std::nullopt;
     }
     print(u"🔵 [RECORD LOGIN] Response status: " + QString::number(response.statusCode));
-    print(u"🔵 [RECORD LOGIN] Response body: " + response.rawBody);
+    print(u"🔵 [RECORD LOGIN] Response body: " + Diagnostics::replyBody(response.rawBody));
     co_return response.value;
 }

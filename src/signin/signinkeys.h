@@ -1,12 +1,13 @@
 #pragma once
 
+#include "attendance/attendancekeys.h" // employeeId, which the attendance side reads too
+
 #include <QString>
 
 // The settings store keys of the employee's identity, the stored password, the session and
 // the offline login queue.
 namespace SettingsKeys {
 
-inline const QString employeeId = QStringLiteral("employee_id");
 inline const QString username = QStringLiteral("username");
 inline const QString email = QStringLiteral("email");
 inline const QString firstName = QStringLiteral("first_name");

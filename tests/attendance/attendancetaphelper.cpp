@@ -1,6 +1,11 @@
-// Records one tap through the real NetworkAwareAttendanceManager (offline, so it is only stored),
-// prints "recorded {id} {timestamp}" and waits to be killed. Used by tst_attendancedurability.
+// The real NetworkAwareAttendanceManager in a process of its own, for tst_attendancedurability
+// to kill (SIGKILL) at a chosen moment.
 //   attendancetaphelper DATA_DIR SETTINGS_FILE EMPLOYEE_ID TYPE
+//     records one tap (offline, so it is only stored), prints "recorded {id} {timestamp}
+//     {status}" and waits to be killed;
+//   attendancetaphelper --sync DATA_DIR SETTINGS_FILE SERVER_BASE_URL
+//     syncs what waits (its diagnostics on standard output), prints "synced {count}/{total}"
+//     and exits.
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
@@ -11,40 +16,59 @@
 #include "fakeconnectivityservice.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
+void printLine(const QByteArray &line)
+{
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 QCoro::Task<void> recordOne(NetworkAwareAttendanceManager &manager, QString employee, QString type)
 {
     const AttendanceResult result = co_await manager.recordAttendance(employee, type);
     const AttendanceRecord record = result.record.value_or(AttendanceRecord{});
-    const QByteArray line = "recorded " + QByteArray::number(record.id.value_or(-1)) + ' ' +
-                            record.timestampText().toUtf8() + ' ' + resultStatusText(result.status).toUtf8() +
-                            '\n';
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    printLine("recorded " + QByteArray::number(record.id.value_or(-1)) + ' ' +
+              record.timestampText().toUtf8() + ' ' + resultStatusText(result.status).toUtf8());
+}
+
+QCoro::Task<void> syncAll(NetworkAwareAttendanceManager &manager)
+{
+    const AttendanceResult result = co_await manager.syncPendingRecords();
+    printLine("synced " + QByteArray::number(result.syncedCount.value_or(0)) + '/' +
+              QByteArray::number(result.totalCount.value_or(0)));
+    QCoreApplication::exit(0);
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 5) {
-        std::fputs("usage: attendancetaphelper DATA_DIR SETTINGS_FILE EMPLOYEE_ID TYPE\n", stderr);
+    QStringList args = app.arguments();
+    const bool sync = args.value(1) == QLatin1String("--sync");
+    if (sync)
+        args.removeAt(1);
+    if (args.size() != (sync ? 4 : 5)) {
+        std::fputs("usage: attendancetaphelper DATA_DIR SETTINGS_FILE EMPLOYEE_ID TYPE\n"
+                   "       attendancetaphelper --sync DATA_DIR SETTINGS_FILE SERVER_BASE_URL\n",
+                   stderr);
         return 2;
     }
-    const QString unreachable = QStringLiteral("http://127.0.0.1:9");
+    const QString serverBaseUrl = sync ? args[3] : QStringLiteral("http://127.0.0.1:9");
     const Timings timings;
     SettingsStore settings(args[2]);
     HttpClient http(timings);
-    FakeConnectivityService connectivity(ConnectionKind::None);
+    FakeConnectivityService connectivity(sync ? ConnectionKind::Ethernet : ConnectionKind::None);
     BackgroundWork background;
     AttendanceDatabase database(args[1]);
-    Reachability reachability(connectivity, http, unreachable);
-    NetworkAwareAttendanceManager manager(settings, http, unreachable, reachability, database, background,
+    Reachability reachability(connectivity, http, serverBaseUrl);
+    NetworkAwareAttendanceManager manager(settings, http, serverBaseUrl, reachability, database, background,
                                           timings);
-    background.start(QStringLiteral("Error recording"), recordOne(manager, args[3], args[4]));
-    return app.exec(); // until killed
+    if (sync)
+        background.start(QStringLiteral("Error syncing"), syncAll(manager));
+    else
+        background.start(QStringLiteral("Error recording"), recordOne(manager, args[3], args[4]));
+    return app.exec(); // the tap: until killed
 }

@@ -94,9 +94,41 @@ private slots:
                                                 ")");
         QCOMPARE(AttendanceDatabase::createStatement, expected);
         QVERIFY(await((*m_db).database()).ok());
+        // The "being sent" column is added to it the way a file of the first version gets it.
         QCOMPARE(scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'attendance'")).toString(),
-                 expected.chopped(0).replace(QStringLiteral("IF NOT EXISTS "), QString()));
-        QCOMPARE(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+                 expected.chopped(1).replace(QStringLiteral("IF NOT EXISTS "), QString()) +
+                     QStringLiteral(", sending INTEGER NOT NULL DEFAULT 0)"));
+        QCOMPARE(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    }
+
+    void fileOfTheFirstVersionIsUpgraded()
+    {
+        // attendance.db as the first version left it: one row sent, one waiting.
+        QVERIFY(outsideExec(AttendanceDatabase::createStatement));
+        QVERIFY(outsideExec(QStringLiteral("INSERT INTO attendance (employee_id, type, timestamp, is_synced) "
+                                           "VALUES ('E001', 'time_in', '2025-01-02T08:00:00.000', 1)")));
+        QVERIFY(outsideExec(QStringLiteral("INSERT INTO attendance (employee_id, type, timestamp, is_synced) "
+                                           "VALUES ('E001', 'time_out', '2025-01-02T17:00:00.000', 0)")));
+        QVERIFY(outsideExec(QStringLiteral("PRAGMA user_version = 1")));
+
+        DiagnosticsCapture diagnostics;
+        AttendanceDatabase &db = *m_db;
+        const auto waiting = await(db.getUnsyncedRecords());
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(*waiting[0].id, 2);
+        QVERIFY(!waiting[0].isBeingSent);
+        QVERIFY(diagnostics.has(QStringLiteral("Database table upgraded: column sending added")));
+        QVERIFY(!diagnostics.has(QStringLiteral("Database table created successfully")));
+        QCOMPARE(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM attendance")).toInt(), 2);
+
+        QCOMPARE(await(db.markAsBeingSent(2)), 1);
+        QVERIFY(await(db.getUnsyncedRecords()).value(0).isBeingSent);
+        // The next start finds it current.
+        m_db = std::make_unique<AttendanceDatabase>(m_data->path(), m_gate.get());
+        diagnostics.clear();
+        QVERIFY(await((*m_db).getUnsyncedRecords()).value(0).isBeingSent);
+        QVERIFY(!diagnostics.hasPrefix(QStringLiteral("Database table upgraded")));
     }
 
     void opensInWalWithFullSync()
@@ -256,6 +288,7 @@ private slots:
         QVERIFY(diagnostics.has(QStringLiteral("Trying to recreate the table")));
         QCOMPARE(scalar(QStringLiteral("SELECT type FROM attendance WHERE id = 1")).toString(),
                  QStringLiteral("time_out"));
+        QCOMPARE(await(db.markAsBeingSent(1)), 1); // with the column of the current version
     }
 
     void otherInsertErrorsArePassedOn()

@@ -1,4 +1,5 @@
 #include "attendance/attendancekeys.h"
+#include "attendance/serverlogcheck.h"
 #include "awaittask.h"
 #include "core/datetimeformat.h"
 #include "devserver.h"
@@ -307,18 +308,111 @@ private slots:
         QCOMPARE(resultStatusText(next.status), QStringLiteral("success"));
     }
 
-    void markAsSyncedFailureIsSentAgainNextRun()
+    void markAsSyncedFailureIsLookedUpNextRun()
     {
         auto &manager = makeManager();
         QVERIFY(await(database().database()).ok());
-        m_env->databaseGate.failAccess(2); // 1: the insert, 2: the mark
+        m_env->databaseGate.failAccess(3); // 1: the insert, 2: the being-sent mark, 3: the synced mark
         const AttendanceResult result = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
         QCOMPARE(resultStatusText(result.status), QStringLiteral("success"));
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
         const AttendanceResult sync = await(manager.syncPendingRecords());
         QCOMPARE(sync.syncedCount.value_or(-1), 1);
-        QCOMPARE(requestsTo(markPath).size(), 2);
+        // Found in the server's log: not sent a second time.
+        QCOMPARE(requestsTo(markPath).size(), 1);
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{1});
+    }
+
+    // A request that went out and got no answer: the server may have kept the record or not.
+    // The next run asks its log first.
+    void unansweredRecordIsLookedUpBeforeItIsSentAgain_data()
+    {
+        QTest::addColumn<int>("minute"); // a moment of its own on the server's shared log
+        QTest::addColumn<bool>("serverKeptIt");
+        QTest::addColumn<QJsonObject>("logsFault");
+        QTest::addColumn<int>("sentAgain");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("kept") << 1 << true << QJsonObject() << 0
+                              << "Synced 1/1 records with original timestamps";
+        QTest::newRow("not kept") << 2 << false << QJsonObject() << 1
+                                  << "Synced 1/1 records with original timestamps";
+        QTest::newRow("log unreadable")
+            << 3 << true << QJsonObject{{"status", 500}, {"body", "{}"}} << 0 << "Failed to sync records";
+    }
+    void unansweredRecordIsLookedUpBeforeItIsSentAgain()
+    {
+        QFETCH(int, minute);
+        QFETCH(bool, serverKeptIt);
+        QFETCH(QJsonObject, logsFault);
+        QFETCH(int, sentAgain);
+        QFETCH(QString, message);
+        ManualClock clock(QDateTime(QDate(2025, 2, 3), QTime(8, minute, 30, 456)));
+        auto &manager = makeManager();
+        m_env->timings.requestTimeLimitCap = (300ms);
+        m_server.setFault(markPath, {{"hang", true}, {"handle_first", serverKeptIt}});
+        const AttendanceResult tap = await(manager.recordAttendance(employee, QStringLiteral("time_in")));
+        QVERIFY2(tap.message.startsWith(QStringLiteral("Connection error: TimeoutException")),
+                 qPrintable(tap.message));
+        QCOMPARE(column(QStringLiteral("SELECT is_synced || '/' || sending FROM attendance")),
+                 QVariantList{QStringLiteral("0/1")});
+        m_server.reset();
+        if (!logsFault.isEmpty())
+            m_server.setFault(QStringLiteral("/api/get_logs.php"), logsFault);
+
+        const AttendanceResult sync = await(manager.syncPendingRecords());
+        QCOMPARE(sync.message, message);
+        QCOMPARE(requestsTo(markPath).size(), sentAgain);
+        QCOMPARE(requestsTo(QStringLiteral("/api/get_logs.php")).size(), 1);
+        QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")),
+                 QVariantList{logsFault.isEmpty() ? 1 : 0});
+        const QJsonArray logs =
+            httpGet(m_server.baseUrl() + QStringLiteral("/api/get_logs.php?employee_id=") + employee)
+                .json()
+                .value("data")
+                .toArray();
+        const QString stamp = DateTimeFormat::toTimestampText(clock.now());
+        const auto copies = std::count_if(
+            logs.begin(), logs.end(), [&](const QJsonValue &entry) { return entry[u"timestamp"] == stamp; });
+        QCOMPARE(copies, logsFault.isEmpty() || serverKeptIt ? 1 : 0);
+    }
+
+    void serverLogEntryMatchesByTypeAndSecond_data()
+    {
+        QTest::addColumn<QJsonObject>("entry");
+        QTest::addColumn<bool>("same");
+        const auto entry = [](const QJsonValue &type, const QJsonValue &timestamp) {
+            return QJsonObject{{"type", type}, {"timestamp", timestamp}};
+        };
+        QTest::newRow("as sent") << entry("time_in", "2025-03-04T09:15:02.120") << true;
+        QTest::newRow("other fraction") << entry("time_in", "2025-03-04T09:15:02.999") << true;
+        QTest::newRow("space, no fraction") << entry("time_in", "2025-03-04 09:15:02") << true;
+        QTest::newRow("next second") << entry("time_in", "2025-03-04T09:15:03.120") << false;
+        QTest::newRow("other type") << entry("time_out", "2025-03-04T09:15:02.120") << false;
+        QTest::newRow("not a text") << entry("time_in", 1741079702) << false;
+    }
+    void serverLogEntryMatchesByTypeAndSecond()
+    {
+        QFETCH(QJsonObject, entry);
+        QFETCH(bool, same);
+        const AttendanceRecord record{1, employee, QStringLiteral("time_in"),
+                                      QDateTime(QDate(2025, 3, 4), QTime(9, 15, 2, 120)), false};
+        QCOMPARE(ServerLogCheck::entryKey(entry) == ServerLogCheck::recordKey(record), same);
+    }
+
+    void longReplyBodyIsCutInTheLog()
+    {
+        auto &manager = makeManager();
+        storeWaiting(QStringLiteral("time_in"), QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+        const QString message(200000, u'x');
+        m_server.setFault(markPath,
+                          {{"body", QString(uR"({"status":"error","message":")" + message + uR"("})")}});
+        DiagnosticsCapture diagnostics;
+        await(manager.syncPendingRecords());
+        const QStringList lines =
+            diagnostics.lines().filter(QStringLiteral("Server response for record 1: "));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].size() < 600, qPrintable(QString::number(lines[0].size())));
+        QVERIFY(lines[0].endsWith(QStringLiteral(" more characters)")));
     }
 
     // ---- sync -----------------------------------------------------------------------------
@@ -600,6 +694,29 @@ private slots:
         QVERIFY(m_server.requests().isEmpty());
         QVERIFY(!diagnostics.has(QStringLiteral("Periodic sync timer triggered")));
         QCOMPARE(column(QStringLiteral("SELECT is_synced FROM attendance")), QVariantList{0});
+    }
+
+    void serverAwayIsPingedAgainOnABackoff()
+    {
+        m_env->timings.offlineRecheckFirst = 100ms;
+        m_env->timings.offlineRecheckCap = 400ms;
+        m_server.setFault(pingPath, {{"status", 503}, {"body", ""}, {"count", -1}});
+        auto &manager = makeManager(ConnectionKind::Ethernet, Timings().attendanceSyncInterval, false);
+        using Delay = std::optional<std::chrono::milliseconds>;
+        for (const auto delay : {100ms, 200ms, 400ms, 400ms})
+            QTRY_COMPARE(manager.pendingRecheckDelay(), Delay(delay));
+        QVERIFY(m_networkEvents.isEmpty()); // offline from the start: no change to tell
+
+        // A new connection is checked at once and the backoff starts over.
+        waitUntilIdle();
+        const qsizetype pings = requestsTo(pingPath).size();
+        m_env->connectivity.setKind(ConnectionKind::Wifi);
+        QTRY_VERIFY(requestsTo(pingPath).size() > pings);
+        QTRY_COMPARE(manager.pendingRecheckDelay(), Delay(100ms));
+
+        // No connection: nothing to ping.
+        m_env->connectivity.setKind(ConnectionKind::None);
+        QCOMPARE(manager.pendingRecheckDelay(), Delay());
     }
 
     void timerTickWhileOnlineSyncsAndNotifies()

@@ -176,7 +176,8 @@ void TestAnnualLeaveApiService::replies()
     // What could not be read as an object is printed before it is classified.
     const bool unreadable = !body.isEmpty() && !QJsonDocument::fromJson(body.toUtf8()).isObject();
     QCOMPARE(diagnostics.hasPrefix(u"JSON Parse Error: "_s), unreadable);
-    QCOMPARE(diagnostics.has(u"Raw response: " + body), unreadable);
+    // Printed cut to the log's limit for reply bodies.
+    QCOMPARE(diagnostics.has(u"Raw response: " + Diagnostics::replyBody(body)), unreadable);
 }
 
 void TestAnnualLeaveApiService::missingNameSendsNothing_data()

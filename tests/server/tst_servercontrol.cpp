@@ -22,6 +22,9 @@ private slots:
     void delayHoldsTheNormalAnswer();
     void hangingRequestDoesNotBlockOthers();
     void dropClosesWithoutReply();
+    void handledFirstKeepsTheRecordOfAnUnansweredRequest_data();
+    void handledFirstKeepsTheRecordOfAnUnansweredRequest();
+    void restartKeepsPortAndData();
     void faultExpiresAfterCount();
     void faultWithoutCountLimitLastsUntilReset();
     void skipLetsTheFirstRequestsThrough();
@@ -163,6 +166,45 @@ void ServerControlTest::dropClosesWithoutReply()
     QCOMPARE(reply.status, 0);
     QVERIFY(!reply.timedOut());
     QVERIFY(reply.error != QNetworkReply::NoError);
+}
+
+void ServerControlTest::handledFirstKeepsTheRecordOfAnUnansweredRequest_data()
+{
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<bool>("handleFirst");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("handled first") << "H1" << true << 1;
+    QTest::newRow("plain hang") << "H2" << false << 0;
+}
+
+void ServerControlTest::handledFirstKeepsTheRecordOfAnUnansweredRequest()
+{
+    QFETCH(QString, employee);
+    QFETCH(bool, handleFirst);
+    QFETCH(int, entries);
+    QVERIFY(m_server.seedEmployees(
+        {QJsonObject{{"employee_id", employee}, {"username", employee}, {"password", "p"}}}));
+    m_server.setFault("/api/mark_attendance.php", {{"hang", true}, {"handle_first", handleFirst}});
+    const TestHttpReply unanswered =
+        httpPost(url("/api/mark_attendance.php"),
+                 "employee_id=" + employee.toUtf8() + "&type=time_in&timestamp=2025-03-04T09:00:00.000",
+                 "application/x-www-form-urlencoded", 300);
+    QVERIFY(unanswered.timedOut());
+    const QJsonArray logs =
+        httpGet(url("/api/get_logs.php?employee_id=" + employee)).json().value("data").toArray();
+    QCOMPARE(logs.size(), entries);
+}
+
+void ServerControlTest::restartKeepsPortAndData()
+{
+    QVERIFY(
+        m_server.seedEmployees({QJsonObject{{"employee_id", "R1"}, {"username", "r1"}, {"password", "p"}}}));
+    const QString before = m_server.baseUrl();
+    m_server.stop();
+    QCOMPARE(httpGet(before + "/api/ping.php", 1000).status, 0);
+    QVERIFY2(m_server.restart(), qPrintable(m_server.output()));
+    QCOMPARE(m_server.baseUrl(), before);
+    QCOMPARE(httpGet(url("/api/get_shift_time.php?user=R1")).status, 200);
 }
 
 void ServerControlTest::faultExpiresAfterCount()

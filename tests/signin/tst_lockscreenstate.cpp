@@ -1,3 +1,4 @@
+#include "attendance/networkawareattendancemanager.h"
 #include "core/clock.h"
 #include "core/datetimeformat.h"
 #include "signin/identityanswer.h"
@@ -38,6 +39,7 @@ private slots:
     void answerIsLoggedAsRenewed_data();
     void answerIsLoggedAsRenewed();
     void failedUnlockRecordIsQueued();
+    void offlineModeEndsWhenTheServerComesBack();
     void differentAccountClearsTheStore();
 
 private:
@@ -382,6 +384,21 @@ void LockScreenStateTest::failedUnlockRecordIsQueued()
     const auto expiresAt = DateTimeFormat::parseTimestamp(entry["expires_at"].toString());
     QVERIFY(queuedAt && expiresAt);
     QCOMPARE(queuedAt->secsTo(*expiresAt), 604800);
+}
+
+void LockScreenStateTest::offlineModeEndsWhenTheServerComesBack()
+{
+    m_env.test->timings.offlineRecheckFirst = std::chrono::milliseconds(20);
+    m_env.test->timings.offlineRecheckCap = std::chrono::milliseconds(100);
+    m_env.server.setFault(u"/api/ping.php"_s, {{"status", 503}, {"body", "{}"}, {"count", -1}});
+    auto state = makeState();
+    state->start();
+    QTRY_VERIFY(state->isOfflineMode());
+    QVERIFY(!m_env.test->attendance.isOnline());
+    // The connection never changed: only pinging again notices the server.
+    m_env.server.reset();
+    QTRY_VERIFY(!state->isOfflineMode());
+    QVERIFY(m_env.test->attendance.isOnline());
 }
 
 void LockScreenStateTest::differentAccountClearsTheStore()

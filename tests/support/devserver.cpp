@@ -22,11 +22,22 @@ DevServer::~DevServer()
 
 bool DevServer::start(const QStringList &extraArgs)
 {
+    return startOn(QStringLiteral("0"), extraArgs);
+}
+
+bool DevServer::restart()
+{
+    return !m_port.isEmpty() && startOn(m_port, m_extraArgs);
+}
+
+bool DevServer::startOn(const QString &port, const QStringList &extraArgs)
+{
     stop();
+    m_extraArgs = extraArgs;
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(QStringLiteral(VORLANE_DEVSERVER_PATH));
     m_process->setArguments(
-        QStringList{"--host", "127.0.0.1", "--port", "0", "--test-control", "--db", databasePath()} +
+        QStringList{"--host", "127.0.0.1", "--port", port, "--test-control", "--db", databasePath()} +
         extraArgs);
     m_process->start();
     if (!m_process->waitForStarted(startTimeoutMs))
@@ -44,6 +55,7 @@ bool DevServer::start(const QStringList &extraArgs)
     if (!match.hasMatch())
         return false;
     m_baseUrl = match.captured(1);
+    m_port = m_baseUrl.section(u':', -1);
     return true;
 }
 

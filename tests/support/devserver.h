@@ -20,6 +20,9 @@ public:
     // Starts the server and waits for its listening line; extraArgs go after the fixed ones.
     bool start(const QStringList &extraArgs = {});
     void stop();
+    // Starts it again after stop() on the port and with the database and arguments it had: a
+    // server that comes back after an outage.
+    bool restart();
 
     QString baseUrl() const { return m_baseUrl; }
     QString databasePath() const;
@@ -27,7 +30,7 @@ public:
     QString output();
 
     // Arms a fault: {"status","body","body_base64","pad_to","content_type","headers","cut_after",
-    // "delay_ms","hang","drop","count","skip"} (server/README.md).
+    // "delay_ms","hang","drop","handle_first","count","skip"} (server/README.md).
     void setFault(const QString &path, const QJsonObject &fault);
     // Every request since the last reset:
     // {"method","path","query","raw_query","headers","body","client_port"}.
@@ -64,8 +67,11 @@ public:
 
 private:
     QByteArray control(const QByteArray &method, const QString &path, const QJsonObject &body);
+    bool startOn(const QString &port, const QStringList &extraArgs);
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     QString m_baseUrl;
+    QString m_port;
+    QStringList m_extraArgs;
 };

@@ -4,6 +4,8 @@
 
 #include <QCoroTimer>
 #include <chrono>
+#include <optional>
+#include <stdexcept>
 
 // A disk that fails or dawdles on purpose: the n-th access from now on fails with an injected
 // error, and every open can be made to wait so that callers pile up.
@@ -17,6 +19,9 @@ public:
         m_failAt = n;
     }
     void setOpenDelay(std::chrono::milliseconds delay) { m_openDelay = delay; }
+    // Every access of this kind throws (a fault the database does not turn into a result);
+    // nothing stops it.
+    void throwOn(std::optional<AttendanceDatabase::Access> access) { m_throwOn = access; }
     // Opens that were let through.
     int openCount() const { return m_openCount; }
 
@@ -24,6 +29,8 @@ public:
     {
         if (access == AttendanceDatabase::Access::Open && m_openDelay.count() > 0)
             co_await QCoro::sleepFor(m_openDelay);
+        if (m_throwOn == access)
+            throw std::runtime_error("injected exception from the disk");
         if (m_failAt > 0 && ++m_accessCount >= m_failAt) {
             const int n = m_accessCount;
             m_failAt = 0;
@@ -40,4 +47,5 @@ private:
     int m_failAt = 0;
     int m_openCount = 0;
     std::chrono::milliseconds m_openDelay{0};
+    std::optional<AttendanceDatabase::Access> m_throwOn;
 };
