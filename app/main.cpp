@@ -7,6 +7,7 @@
 #include "core/deviceidentity.h"
 #include "core/diagnostics.h"
 #include "core/httpclient.h"
+#include "core/owneronlyfiles.h"
 #include "core/rotatinglogfile.h"
 #include "core/settingsstore.h"
 #include "core/timings.h"
@@ -25,11 +26,12 @@
 #include <QDir>
 #include <QLocale>
 #include <QScopeGuard>
-#include <future>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // Before anything creates a file or starts a thread.
+    OwnerOnlyFiles::restrictNewFiles();
     QCoreApplication::setApplicationName(QStringLiteral("Vorlane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORLANE_VERSION));
 
@@ -38,13 +40,12 @@ int main(int argc, char *argv[])
     const Startup::Options options = Startup::parseCommandLine(argc, argv);
     const QString dataDir = Startup::registerDataFolder(options.dataDir);
     const auto instance = std::make_unique<SingleInstance>(dataDir);
-    // Taking the lock writes its file through to disk, slow on a busy disk: the window system
-    // is set up meanwhile where there is one.
-    std::future<bool> locked = std::async(std::launch::async, [&instance] { return instance->tryLock(); });
+    // No thread before the application object: the first thread that reaches Qt becomes its
+    // main thread, and the application object must be made on that one.
     std::unique_ptr<QApplication> application;
     if (Startup::windowSystemAtHand())
         application = std::make_unique<QApplication>(argc, argv);
-    if (!locked.get()) {
+    if (!instance->tryLock()) {
         if (const std::optional<int> exitCode = Startup::deferToRunningInstance(*instance, argc, argv))
             return *exitCode;
     }
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
                               ? std::make_unique<SettingsStore>()
                               : std::make_unique<SettingsStore>(options.settingsFile);
     Startup::registerSettingsStore(*settings);
+    Startup::tightenPrivateFiles(dataDir, *settings, options.settingsFile.isEmpty());
 
     if (!Startup::checkSqliteDriver())
         return 1;

@@ -3,6 +3,7 @@
 #include "core/appconfig.h"
 #include "core/deviceidentity.h"
 #include "core/diagnostics.h"
+#include "core/owneronlyfiles.h"
 #include "core/rotatinglogfile.h"
 #include "core/settingsstore.h"
 #include "singleinstance.h"
@@ -10,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
@@ -167,6 +169,8 @@ AppConfig loadConfiguration(const QString &configFile)
         Diagnostics::print(u"Configuration: " + config.fileProblem());
     for (const QString &key : config.missingKeys())
         Diagnostics::print(config.missingMessage(key));
+    for (const QString &warning : config.warnings())
+        Diagnostics::print(warning);
     return config;
 }
 
@@ -179,6 +183,20 @@ void openSupportLog(RotatingLogFile &log)
     Diagnostics::setSink([&log](const QString &line) { log.write(line); });
     Diagnostics::print(u"Vorlane " + QCoreApplication::applicationVersion() + u" started; log file: " +
                        log.path());
+}
+
+void tightenPrivateFiles(const QString &dataDir, const SettingsStore &settings, bool defaultSettingsStore)
+{
+    QStringList paths = OwnerOnlyFiles::folderAndEntries(dataDir);
+    const QFileInfo settingsFile(settings.location());
+    paths += OwnerOnlyFiles::fileAndCompanions(settingsFile.absoluteFilePath());
+    // A folder named with --settings-file is the user's choice; the default one is ours.
+    if (defaultSettingsStore)
+        paths.append(settingsFile.absolutePath());
+    const QStringList changed = OwnerOnlyFiles::tighten(paths);
+    if (!changed.isEmpty())
+        Diagnostics::print(u"Made readable by this user only (other users could read them): " +
+                           changed.join(QStringLiteral(", ")));
 }
 
 bool checkSqliteDriver()

@@ -47,11 +47,16 @@ void registerDeviceIdentity(const DeviceIdentity &device);
 QString registerDataFolder(const QString &requested);
 void registerSettingsStore(const SettingsStore &settings);
 
-// Reads the configuration and prints one line for every value that is missing.
+// Reads the configuration and prints one line for every value that is missing or refused, and
+// for every value that looks wrong or unsafe.
 AppConfig loadConfiguration(const QString &configFile);
 
 // Sends every diagnostic line also to the log file; says so when it cannot be opened.
 void openSupportLog(RotatingLogFile &log);
+
+// Takes other users' access away from what the app keeps (the data folder and what lies in it,
+// the settings file and its companions, the default settings folder) and says so in one line.
+void tightenPrivateFiles(const QString &dataDir, const SettingsStore &settings, bool defaultSettingsStore);
 
 // False, after telling the user, when Qt cannot open SQLite databases.
 bool checkSqliteDriver();

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QUrl>
+#include <algorithm>
 
 namespace {
 QString normalised(const QString &key, QString value)
@@ -15,12 +18,46 @@ QString normalised(const QString &key, QString value)
             value.chop(1);
     return value;
 }
+
+bool isLoopback(const QString &host)
+{
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// What goes to the address that a stranger on the way could read over plain http, if anything.
+QString secretSentTo(const QString &key)
+{
+    if (key == AppConfig::serverBaseUrlKey)
+        return QStringLiteral("the employee's password");
+    if (key == AppConfig::aiServiceUrlKey)
+        return QStringLiteral("the AI key");
+    if (key == AppConfig::taskBoardUrlKey)
+        return QStringLiteral("what the employee types into the task board, passwords included,");
+    return {};
+}
+
+// An address as printed: user names and passwords written into it stay out of the log.
+QString shown(const QString &address)
+{
+    const QUrl url(address);
+    return url.isValid() ? url.toDisplayString(QUrl::RemoveUserInfo) : address;
+}
 } // namespace
 
 const QStringList &AppConfig::allKeys()
 {
     static const QStringList keys{serverBaseUrlKey, taskBoardUrlKey, ipEchoUrl1Key,  ipEchoUrl2Key,
                                   ipEchoUrl3Key,    aiServiceUrlKey, aiServiceKeyKey};
+    return keys;
+}
+
+const QStringList &AppConfig::addressKeys()
+{
+    static const QStringList keys{serverBaseUrlKey, taskBoardUrlKey, ipEchoUrl1Key,
+                                  ipEchoUrl2Key,    ipEchoUrl3Key,   aiServiceUrlKey};
     return keys;
 }
 
@@ -68,7 +105,33 @@ AppConfig AppConfig::load(const Locations &locations, const QProcessEnvironment 
         if (environment.contains(name))
             config.m_values.insert(key, normalised(key, environment.value(name)));
     }
+    for (const QString &key : addressKeys())
+        config.checkAddress(key);
     return config;
+}
+
+void AppConfig::checkAddress(const QString &key)
+{
+    const QString address = m_values.value(key);
+    if (address.isEmpty())
+        return;
+    // Anything else would be read as a server's reply (file:), run (javascript:) or fail on
+    // every request: refused once here, so every feature that needs it says it is not configured.
+    const QUrl url(address);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+        m_refused.insert(key, address);
+        m_values.remove(key);
+        return;
+    }
+    if (key == serverBaseUrlKey && url.path().endsWith(u"/api", Qt::CaseInsensitive))
+        m_warnings.append(u"Configuration: " + key + u" " + shown(address) +
+                          u" ends in /api, likely by mistake: requests go to " + shown(address) +
+                          u"/api/login.php and the like; give the address without /api");
+    const QString secret = secretSentTo(key);
+    if (scheme == u"http" && !isLoopback(url.host()) && !secret.isEmpty())
+        m_warnings.append(u"Configuration: " + key + u" is an unencrypted http:// address to " + url.host() +
+                          u": " + secret + u" travels unencrypted to it; use https://");
 }
 
 QStringList AppConfig::ipEchoUrls() const
@@ -87,6 +150,9 @@ QStringList AppConfig::missingKeys() const
 
 QString AppConfig::missingMessage(const QString &key) const
 {
+    if (m_refused.contains(key))
+        return u"Configuration: " + key + u" is refused: \"" + shown(m_refused.value(key)) +
+               u"\" is not an http:// or https:// address with a host";
     const QString files = m_searched.isEmpty() ? QStringLiteral("no configuration file")
                                                : m_searched.join(QStringLiteral(", "));
     return u"Configuration: " + key + u" is not set (looked in " + files + u" under [vorlane], and $" +
@@ -96,12 +162,18 @@ QString AppConfig::missingMessage(const QString &key) const
 QString AppConfig::missingNotice(const QStringList &keys) const
 {
     const bool one = keys.size() == 1;
+    const bool refused = std::any_of(keys.cbegin(), keys.cend(),
+                                     [this](const QString &key) { return m_refused.contains(key); });
     QString where = m_filePath;
     if (where.isEmpty())
         where = m_searched.isEmpty() ? QString(u"a file named " + fileName)
                                      : QString(u"a file at " + m_searched.join(QStringLiteral(" or ")));
     const QString variables = one ? u"the environment variable " + environmentName(keys.constFirst())
                                   : QStringLiteral("the environment variables VORLANE_<KEY>");
-    return keys.join(QStringLiteral(", ")) + (one ? u" is not set. Set it" : u" are not set. Set them") +
-           u" under [vorlane] in " + where + u", or with " + variables + u'.';
+    QString state = one ? QStringLiteral(" is not set. Set it") : QStringLiteral(" are not set. Set them");
+    if (refused)
+        state = one ? QStringLiteral(" is not set to an http(s) address. Set it")
+                    : QStringLiteral(" are not set, or not to http(s) addresses. Set them");
+    return keys.join(QStringLiteral(", ")) + state + u" under [vorlane] in " + where + u", or with " +
+           variables + u'.';
 }

@@ -18,6 +18,8 @@ public:
     static inline const QString aiServiceUrlKey = QStringLiteral("ai_service_url");
     static inline const QString aiServiceKeyKey = QStringLiteral("ai_service_key");
     static const QStringList &allKeys();
+    // The keys that hold an address: each must be an http:// or https:// address with a host.
+    static const QStringList &addressKeys();
     static inline const QString fileName = QStringLiteral("vorlane.conf");
 
     struct Locations
@@ -31,7 +33,7 @@ public:
     // folder, else beside the executable) and reads it, then applies the environment.
     static AppConfig load(const Locations &locations, const QProcessEnvironment &environment);
 
-    // The value, or empty when missing (see missingMessage()).
+    // The value, or empty when missing or refused (see missingMessage()).
     QString value(const QString &key) const { return m_values.value(key); }
     bool has(const QString &key) const { return !m_values.value(key).isEmpty(); }
 
@@ -46,18 +48,27 @@ public:
     // A problem with the file itself (named by --config but unreadable, or a line of
     // [vorlane] that is not key=value), else empty.
     QString fileProblem() const { return m_fileProblem; }
+    // Keys without a usable value: not set, or an address that was refused.
     QStringList missingKeys() const;
-    // "server_base_url is not set (looked in ... and $VORLANE_SERVER_BASE_URL)"; never a value.
+    // One line on why the key has no value: "server_base_url is not set (looked in ... and
+    // $VORLANE_SERVER_BASE_URL)", or that its address was refused and why. Never the AI key.
     QString missingMessage(const QString &key) const;
     // For the employee: "server_base_url is not set. Set it under [vorlane] in FILE, or with
     // the environment variable VORLANE_SERVER_BASE_URL." FILE is the file read, else "a file
     // at" the places a file is looked for.
     QString missingNotice(const QStringList &keys) const;
+    // Values that are used but look wrong or unsafe: a server address ending in /api, an
+    // unencrypted address to another computer for a value that carries a secret. One line each.
+    QStringList warnings() const { return m_warnings; }
 
     static QString environmentName(const QString &key);
 
 private:
+    void checkAddress(const QString &key);
+
     QHash<QString, QString> m_values;
+    QHash<QString, QString> m_refused; // key -> the refused address
+    QStringList m_warnings;
     QString m_filePath;
     QString m_fileProblem;
     QStringList m_searched;

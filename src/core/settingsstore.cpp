@@ -3,8 +3,11 @@
 #include "core/clock.h"
 #include "core/diagnostics.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 QString statusText(QSettings::Status status)
@@ -136,6 +139,43 @@ bool SettingsStore::clear()
 {
     m_settings->clear();
     return flush(QStringLiteral("clear"));
+}
+
+bool SettingsStore::editStringList(const QString &key, const std::function<QStringList(QStringList)> &edit)
+{
+    QLockFile lock(companionPath(QStringLiteral(".edit.lock")));
+    lock.setStaleLockTime(0); // only a lock whose process has gone is stale
+    // A lock that cannot be made at all (no folder yet, a read-only disk) guards nothing: the
+    // write itself then says what is wrong.
+    if (!lock.tryLock(static_cast<int>(editLockPatience.count())) &&
+        lock.error() == QLockFile::LockFailedError) {
+        Diagnostics::print(u"Settings store failed to write " + key + u": another process kept " +
+                           companionPath(QStringLiteral(".edit.lock")) + u" locked");
+        return false;
+    }
+    reload();
+    const QStringList stored = readStringList(key).value_or(QStringList());
+    const QStringList edited = edit(stored);
+    return edited == stored || writeStringList(key, edited);
+}
+
+void SettingsStore::reload()
+{
+    // With nothing of ours to write, sync() only reads the file again when it has changed.
+    m_settings->sync();
+}
+
+QString SettingsStore::companionPath(const QString &suffix) const
+{
+#ifdef Q_OS_WIN
+    if (m_iniFilePath.isEmpty()) {
+        // The registry has no folder of its own.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir().mkpath(folder);
+        return QDir(folder).filePath(u"settings" + suffix);
+    }
+#endif
+    return m_settings->fileName() + suffix;
 }
 
 bool SettingsStore::contains(const QString &key) const

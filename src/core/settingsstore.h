@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,11 +42,25 @@ public:
     bool remove(const QString &key);
     bool clear();
 
+    // Another process using the same store (a second Vorlane with another data folder) may
+    // change a list meanwhile: reads the list as it is on disk now, changes it and writes it
+    // back (unless unchanged), holding a lock that every process using the store takes for
+    // this. False, printed, when it could not be written or the lock stayed taken.
+    bool editStringList(const QString &key, const std::function<QStringList(QStringList)> &edit);
+    // What other processes wrote since this one last read or wrote the store.
+    void reload();
+    // A file beside the store, for locks shared by every process that uses it: its path with
+    // the suffix (beside the per-user config folder's settings where the store is not a file).
+    QString companionPath(const QString &suffix) const;
+
     bool contains(const QString &key) const;
     QStringList keys() const;
     // Empty when the store can be read and written; otherwise what is wrong.
     QString problem() const;
     QString location() const;
+
+    // How long an edit waits for another process's edit of the same store.
+    static constexpr std::chrono::milliseconds editLockPatience{2000};
 
 private:
     std::unique_ptr<QSettings> openSettings() const;

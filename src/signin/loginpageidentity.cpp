@@ -122,6 +122,7 @@ void LoginPageState::showIdentityConfirmationDialog(const QString &username)
 void LoginPageState::identityDialogDismissed()
 {
     print(QStringLiteral("Dialog dismissed through framework"));
+    m_questionFor.reset();
     if (m_isDialogActive && !m_hasResponded)
         answer(IdentityAnswer::NoResponse);
 }
@@ -145,6 +146,7 @@ QCoro::Task<> LoginPageState::processResponse(IdentityAnswer answer)
         co_return;
     }
     print(u"Processing user response: " + text);
+    m_questionFor.reset();
     cancelResponseTimer();
     m_isDialogActive = false;
     m_hasResponded = true;

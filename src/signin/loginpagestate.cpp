@@ -9,6 +9,7 @@
 #include "signin/appservices.h"
 #include "signin/identityanswer.h"
 #include "signin/loginrecord.h"
+#include "signin/offlineloginqueue.h"
 #include "signin/signinkeys.h"
 #include "signin/storedpassword.h"
 
@@ -119,6 +120,7 @@ QCoro::Task<> LoginPageState::login()
 
     // A new sign-in: answers from here on belong to its own log row, not the last one's.
     m_loginLogId.reset();
+    m_signInIpAddress.clear();
     ++m_signInNumber;
     QPointer<LoginPageState> self(this);
     print(QStringLiteral("🟢 [LOGIN] Starting login process..."));
@@ -226,19 +228,22 @@ QCoro::Task<std::optional<LoginPageState::LoginFailure>> LoginPageState::saveUse
     }
 
     print(QStringLiteral("🟢 [LOGIN] Showing identity confirmation dialog..."));
+    m_questionFor = SignedInEmployee{employeeId, username};
     showIdentityConfirmationDialog(username);
 
     print(QStringLiteral("🟢 [LOGIN] Recording login attempt in background..."));
     m_services.background.start(
         this, QStringLiteral("🔴 [RECORD LOGIN] Error"),
         recordLoginAttempt(m_api, deviceInfo(), employeeId, QStringLiteral("success"), username),
-        [this, signIn = m_signInNumber](std::optional<qint64> logId) {
-            if (!logId)
-                return;
-            print(u"🟢 [LOGIN] Login log created with ID: " + QString::number(*logId));
-            // A reply that comes after the next sign-in has started names the row of an older one.
+        [this, signIn = m_signInNumber](const RecordedAttempt &recorded) {
+            // A reply that comes after the next sign-in has started belongs to an older one.
             if (signIn == m_signInNumber)
-                m_loginLogId = logId;
+                m_signInIpAddress = recorded.ipAddress;
+            if (!recorded.logId)
+                return;
+            print(u"🟢 [LOGIN] Login log created with ID: " + QString::number(*recorded.logId));
+            if (signIn == m_signInNumber)
+                m_loginLogId = recorded.logId;
         });
     co_return std::nullopt;
 }
@@ -255,14 +260,24 @@ QCoro::Task<> LoginPageState::recordFailedLogin(QString id, QString description)
 
 void LoginPageState::cancelLogin()
 {
-    // Runs on by itself: it needs nothing from the screen once started, and the app waits
-    // for it when the window is closing.
-    m_services.background.start(QStringLiteral("🔴 [RECORD LOGIN] Error"),
-                                recordLoginAttempt(m_api, deviceInfo(), QStringLiteral("0"),
-                                                   QStringLiteral("cancelled"), m_employeeIdText.trimmed()));
+    if (!m_questionFor)
+        return;
+    const SignedInEmployee employee = *std::exchange(m_questionFor, std::nullopt);
+    print(u"🟢 [LOGIN] Window closed during the identity question: cancelled sign-in of " +
+          employee.employeeId + u" queued");
+    // The IP echo is not asked on the way out: the address this sign-in's record found, if any.
+    const QString ipAddress = m_signInIpAddress.isEmpty() ? DeviceInfo::ipFetchFailed : m_signInIpAddress;
+    m_services.offlineLogins.save(LoginRecord::record({.employeeId = employee.employeeId,
+                                                       .userName = employee.username,
+                                                       .pcName = deviceInfo().getDeviceInfo(),
+                                                       .ipAddress = ipAddress,
+                                                       .loginStatus = QStringLiteral("cancelled"),
+                                                       .authMethod = QStringLiteral("password"),
+                                                       .description = QStringLiteral("window closed")}),
+                                  OfflineLoginQueue::Pruning::DropExpired);
 }
 
-QCoro::Task<std::optional<qint64>>
+QCoro::Task<LoginPageState::RecordedAttempt>
 LoginPageState::recordLoginAttempt(SigninApi api, DeviceInfo device, QString employeeId, QString loginStatus,
                                    QString userName, QString attemptedCredentials, QString description)
 {
@@ -285,9 +300,9 @@ LoginPageState::recordLoginAttempt(SigninApi api, DeviceInfo device, QString emp
     const ApiResult<qint64> response = co_await api.recordLogin(record);
     if (response.outcome == ApiReply::Outcome::NoReply) {
         print(u"🔴 [RECORD LOGIN] Error: " + response.errorKind + u" — " + response.errorText);
-        co_return std::nullopt;
+        co_return RecordedAttempt{std::nullopt, ipAddress};
     }
     print(u"🔵 [RECORD LOGIN] Response status: " + QString::number(response.statusCode));
     print(u"🔵 [RECORD LOGIN] Response body: " + Diagnostics::replyBody(response.rawBody));
-    co_return response.value;
+    co_return RecordedAttempt{response.value, ipAddress};
 }

@@ -44,7 +44,9 @@ public:
     QCoro::Task<> login();
     // The LOGIN button: login() without a waiter.
     void submit();
-    // The screen is being left: log the cancelled attempt without holding the screen up.
+    // The window is closing. With the identity question unanswered on screen, the sign-in is
+    // cancelled: its record is queued for the next lock screen, nothing is sent on the way out.
+    // Closing the form alone cancels nothing: no employee is known then.
     void cancelLogin();
 
     // The identity question's answer; the first one wins.
@@ -55,7 +57,12 @@ public:
     void identityDialogDismissed();
     void handleLifecycleChange(AppLifecycle state);
 
-    static QCoro::Task<std::optional<qint64>>
+    struct RecordedAttempt
+    {
+        std::optional<qint64> logId; // the new row, when the server said so
+        QString ipAddress;           // as sent in the record
+    };
+    static QCoro::Task<RecordedAttempt>
     recordLoginAttempt(SigninApi api, DeviceInfo device, QString employeeId, QString loginStatus,
                        QString userName, QString attemptedCredentials = {}, QString description = {});
 
@@ -72,6 +79,11 @@ private:
     {
         QString kind;
         QString error;
+    };
+    struct SignedInEmployee
+    {
+        QString employeeId;
+        QString username;
     };
 
     bool validateForm();
@@ -100,7 +112,9 @@ private:
     bool m_obscurePassword = true;
     QString m_errorMessage;
     std::optional<qint64> m_loginLogId; // the current sign-in's row, once its record has answered
+    QString m_signInIpAddress;          // what the current sign-in's record found, once it has
     quint64 m_signInNumber = 0;
+    std::optional<SignedInEmployee> m_questionFor; // whose identity question waits for an answer
     QTimer *m_responseTimer;
     bool m_isDialogActive = false;
     bool m_hasResponded = false;

@@ -10,6 +10,7 @@
 #include <QCoroFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 
 namespace {
 const QStringList sentFields = {"employee_id", "user_name", "login_status", "auth_method",
@@ -68,16 +69,17 @@ QStringList OfflineLoginQueue::pendingEntries() const
 
 bool OfflineLoginQueue::save(OrderedJsonObject record, Pruning pruning)
 {
-    QStringList entries = storedEntries();
     const QDateTime now = Clock::currentDateTime();
     const QString timestamp = DateTimeFormat::toTimestampText(now);
     record.insert(QStringLiteral("timestamp"), timestamp);
     record.insert(QStringLiteral("expires_at"),
                   DateTimeFormat::toTimestampText(now.addSecs(lifetimeSeconds)));
-    entries.append(QString::fromUtf8(record.toJson()));
-    if (pruning == Pruning::DropExpired)
-        entries = removeExpiredEntries(entries);
-    if (!m_settings.writeStringList(SettingsKeys::offlineLogins, entries)) {
+    const QString entry = QString::fromUtf8(record.toJson());
+    const bool saved = m_settings.editStringList(SettingsKeys::offlineLogins, [&](QStringList entries) {
+        entries.append(entry);
+        return pruning == Pruning::DropExpired ? removeExpiredEntries(entries) : entries;
+    });
+    if (!saved) {
         Diagnostics::print(
             QStringLiteral("Error saving offline login: the settings store could not be written"));
         return false;
@@ -126,6 +128,16 @@ QCoro::Task<OfflineLoginQueue::SyncOutcome> OfflineLoginQueue::sync(SigninApi ap
 
 QCoro::Task<OfflineLoginQueue::SyncOutcome> OfflineLoginQueue::runOnce(SigninApi api)
 {
+    // Another Vorlane may share this settings store (with a data folder of its own): one of
+    // them sends at a time, and reads the queue only once the other has finished.
+    QLockFile sending(m_settings.companionPath(QStringLiteral(".offline_logins.lock")));
+    sending.setStaleLockTime(0); // only a lock whose process has gone is stale
+    if (!sending.tryLock(0) && sending.error() == QLockFile::LockFailedError) {
+        Diagnostics::print(
+            QStringLiteral("Offline logins are being sent by another Vorlane; trying again later"));
+        co_return SyncOutcome{static_cast<int>(pendingEntries().size())};
+    }
+    m_settings.reload();
     const QStringList entries = pendingEntries();
     if (entries.isEmpty())
         co_return SyncOutcome{};
@@ -150,21 +162,24 @@ QCoro::Task<OfflineLoginQueue::SyncOutcome> OfflineLoginQueue::runOnce(SigninApi
     }
 
     // Read again, keeping entries saved while the requests were out; drop the expired ones.
-    const QStringList stored = storedEntries();
-    QStringList kept = removeExpiredEntries(stored);
-    for (const QString &entry : std::as_const(stillStored))
-        kept.removeOne(entry);
-    if (kept != stored && !m_settings.writeStringList(SettingsKeys::offlineLogins, kept))
+    const bool written = m_settings.editStringList(SettingsKeys::offlineLogins, [&](QStringList stored) {
+        QStringList kept = removeExpiredEntries(stored);
+        for (const QString &entry : std::as_const(stillStored))
+            kept.removeOne(entry);
+        return kept;
+    });
+    if (!written)
         printWriteFailure();
     co_return SyncOutcome{static_cast<int>(entries.size()) - delivered};
 }
 
 bool OfflineLoginQueue::removeStored(const QString &entry)
 {
-    QStringList current = storedEntries();
-    current.removeOne(entry);
-    if (m_settings.writeStringList(SettingsKeys::offlineLogins, current))
-        return true;
-    printWriteFailure();
-    return false;
+    const bool written = m_settings.editStringList(SettingsKeys::offlineLogins, [&entry](QStringList stored) {
+        stored.removeOne(entry);
+        return stored;
+    });
+    if (!written)
+        printWriteFailure();
+    return written;
 }

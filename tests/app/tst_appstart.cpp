@@ -1,6 +1,7 @@
 #include "devserver.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -37,9 +38,11 @@ private:
 
     // Starts the app; probe is VORLANE_EXIT_AFTER_FIRST_SCREEN ("" keeps it running).
     void launch(QProcess &app, const QStringList &launcher, const QString &platform, const QString &probe,
-                const QString &dataDir, QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
+                const QString &dataDir, QProcess::ProcessChannelMode channels = QProcess::MergedChannels,
+                const QString &settingsFile = {}, const QProcessEnvironment &extra = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(extra);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         environment.insert(QStringLiteral("VORLANE_EXIT_AFTER_FIRST_SCREEN"), probe);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg")));
@@ -49,7 +52,8 @@ private:
                                     QStringLiteral("--config"),
                                     m_dir.filePath(QStringLiteral("vorlane.conf")),
                                     QStringLiteral("--settings-file"),
-                                    m_dir.filePath(platform + u"-settings.ini"),
+                                    settingsFile.isEmpty() ? m_dir.filePath(platform + u"-settings.ini")
+                                                           : settingsFile,
                                     QStringLiteral("--data-dir"),
                                     dataDir};
         const QStringList command = launcher + arguments;
@@ -90,6 +94,31 @@ private:
                  qPrintable(u"%1x%2"_s.arg(shot.width()).arg(shot.height())));
         QVERIFY(shot.width() <= std::min(1100, screen.width()) &&
                 shot.height() <= std::min(760, screen.height()));
+    }
+
+    // The folder and everything in it, at any depth.
+    static QStringList everythingIn(const QString &folder)
+    {
+        QStringList paths{folder};
+        QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            paths.append(entries.next());
+        return paths;
+    }
+
+    // Those of the paths that others may read, write or enter.
+    static QStringList openToOthers(const QStringList &paths)
+    {
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QStringList open;
+        for (const QString &path : paths) {
+            if (QFileInfo(path).permissions() & others)
+                open.append(path);
+        }
+        return open;
     }
 
     DevServer m_server;
@@ -176,6 +205,82 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         for (const QString &text : expected)
             QVERIFY2(run.output.contains(text), qPrintable(run.output));
+    }
+
+    void noThreadStartsBeforeTheApplicationObject()
+    {
+        // The first thread that reaches Qt becomes its main thread: one started before the
+        // application object may take that place ("QApplication was not created in the main()
+        // thread"). The watch is preloaded into the app and says when a thread starts too early.
+        QProcess app;
+        QProcessEnvironment preload;
+        preload.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(THREAD_WATCH_PATH));
+        launch(app, {}, QStringLiteral("offscreen"), QStringLiteral("1"), m_dir.filePath(u"threads"_s),
+               QProcess::MergedChannels, {}, preload);
+        const Run run = waitFor(app);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(u"thread watch: on"_s), qPrintable(run.output));
+        QVERIFY2(run.output.contains(u"first screen painted: loginPage"_s), qPrintable(run.output));
+        QVERIFY2(!run.output.contains(u"before the application object"_s), qPrintable(run.output));
+    }
+
+    void whatTheAppKeepsIsTheUsersAlone()
+    {
+        const QString dataDir = m_dir.filePath(u"private/data"_s); // made by the app
+        // The settings file's folder is the user's own, left as the user has it.
+        const QString settingsDir = m_dir.filePath(u"private-settings"_s);
+        const QString settingsFile = settingsDir + u"/settings.ini"_s;
+        const QFileDevice::Permissions openFolder =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QDir().mkpath(settingsDir));
+        QVERIFY(QFile::setPermissions(settingsDir, openFolder));
+        const auto kept = [&] {
+            QStringList paths = everythingIn(dataDir);
+            for (const QString &name : QDir(settingsDir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                paths.append(QDir(settingsDir).filePath(name));
+            return paths;
+        };
+        const auto startApp = [&] {
+            QProcess app;
+            launch(app, {}, QStringLiteral("offscreen"), QStringLiteral("1"), dataDir,
+                   QProcess::MergedChannels, settingsFile);
+            return waitFor(app);
+        };
+
+        const Run first = startApp();
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        QVERIFY(QFile::exists(QDir(dataDir).filePath(u"vorlane.log"_s)));
+        QCOMPARE(openToOthers(kept()), QStringList());
+        QVERIFY(!first.output.contains(u"Made readable by this user only"_s));
+
+        // Left open to others by an earlier version: tightened at the next start, said in one line.
+        QFile settings(settingsFile);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\nemployee_id=\n"); // no employee: the store is cleared, so written
+        settings.close();
+        const QStringList loose{dataDir,
+                                dataDir + u"/vorlane.log"_s,
+                                dataDir + u"/vorlane.log.1"_s,
+                                dataDir + u"/attendance.db"_s,
+                                dataDir + u"/attendance.db-wal"_s,
+                                settingsFile};
+        for (const QString &path : loose) {
+            QFile file(path);
+            if (!QFileInfo(path).isDir())
+                QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(
+                file.setPermissions(file.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        QCOMPARE(openToOthers(loose), loose);
+        const Run second = startApp();
+        QVERIFY2(second.exitCode == 0, qPrintable(second.output));
+        QVERIFY2(second.output.contains(u"first screen painted: loginPage"_s), qPrintable(second.output));
+        QCOMPARE(openToOthers(kept()), QStringList());
+        QCOMPARE(second.output.count(u"Made readable by this user only"_s), 1);
+        for (const QString &path : loose)
+            QVERIFY2(second.output.contains(path), qPrintable(path));
+        QCOMPARE(QFileInfo(settingsDir).permissions() & openFolder, openFolder);
     }
 
     void secondStartBringsTheFirstToTheFrontAndLeaves()

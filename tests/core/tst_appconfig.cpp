@@ -203,6 +203,78 @@ private slots:
         QVERIFY2(config.fileProblem().contains(QStringLiteral("line 3")), qPrintable(config.fileProblem()));
     }
 
+    void addressesAreCheckedAtStart_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("line"); // the one line printed about it, "" for none
+        const QString notHttp = u"\" is not an http:// or https:// address with a host"_s;
+        QTest::newRow("https") << u"server_base_url"_s << u"https://att.example"_s << false << u""_s;
+        QTest::newRow("https in capitals")
+            << u"server_base_url"_s << u"HTTPS://Att.Example"_s << false << u""_s;
+        QTest::newRow("http to 127.0.0.1")
+            << u"server_base_url"_s << u"http://127.0.0.1:8080"_s << false << u""_s;
+        QTest::newRow("http to localhost")
+            << u"ai_service_url"_s << u"http://localhost:9"_s << false << u""_s;
+        QTest::newRow("http to ::1") << u"task_board_url"_s << u"http://[::1]:8080/tasks"_s << false << u""_s;
+        QTest::newRow("file") << u"server_base_url"_s << u"file:///srv/replies"_s << true
+                              << u"Configuration: server_base_url is refused: \"file:///srv/replies"_s +
+                                     notHttp;
+        QTest::newRow("javascript") << u"task_board_url"_s << u"javascript:alert(1)"_s << true
+                                    << u"task_board_url is refused: \"javascript:alert(1)"_s + notHttp;
+        QTest::newRow("no scheme") << u"ip_echo_url_1"_s << u"echo.example/ip"_s << true
+                                   << u"ip_echo_url_1 is refused"_s;
+        QTest::newRow("host and port only")
+            << u"server_base_url"_s << u"localhost:8080"_s << true << u"server_base_url is refused"_s;
+        QTest::newRow("no host") << u"ai_service_url"_s << u"http:///v1"_s << true
+                                 << u"ai_service_url is refused"_s;
+        QTest::newRow("ftp, password not printed")
+            << u"ip_echo_url_2"_s << u"ftp://me:hunter2@echo.example"_s << true
+            << u"ip_echo_url_2 is refused: \"ftp://echo.example"_s + notHttp;
+        QTest::newRow("base ending in /api") << u"server_base_url"_s << u"https://att.example/api/"_s << false
+                                             << u"Configuration: server_base_url https://att.example/api "
+                                                u"ends in /api, likely by mistake: requests "
+                                                u"go to https://att.example/api/api/login.php"_s;
+        QTest::newRow("http server elsewhere")
+            << u"server_base_url"_s << u"http://att.example"_s << false
+            << u"Configuration: server_base_url is an unencrypted http:// address to att.example: the "
+               u"employee's password travels unencrypted to it; use https://"_s;
+        QTest::newRow("http AI service elsewhere")
+            << u"ai_service_url"_s << u"http://me:pw@10.1.2.3:8080"_s << false
+            << u"ai_service_url is an unencrypted http:// address to 10.1.2.3: the AI key travels unencrypted"_s;
+        QTest::newRow("http task board elsewhere") << u"task_board_url"_s << u"http://board.example/app"_s
+                                                   << false << u"passwords included, travels unencrypted"_s;
+        // The public address carries no secret.
+        QTest::newRow("http IP echo elsewhere")
+            << u"ip_echo_url_3"_s << u"http://echo.example"_s << false << u""_s;
+    }
+
+    void addressesAreCheckedAtStart()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, address);
+        QFETCH(bool, refused);
+        QFETCH(QString, line);
+        QProcessEnvironment environment;
+        environment.insert(AppConfig::environmentName(key), address);
+        const AppConfig config = AppConfig::load({}, environment);
+
+        QStringList lines = config.warnings();
+        if (refused)
+            lines.append(config.missingMessage(key));
+        QCOMPARE(lines.size(), line.isEmpty() ? 0 : 1);
+        if (!line.isEmpty())
+            QVERIFY2(lines[0].contains(line), qPrintable(lines[0]));
+        QVERIFY(!lines.join(u'\n').contains(u"hunter2"_s) && !lines.join(u'\n').contains(u"pw@"_s));
+        // A refused address is not used: what needs it says it is not configured.
+        QCOMPARE(config.missingKeys().contains(key), refused);
+        QCOMPARE(config.has(key), !refused);
+        if (refused)
+            QVERIFY(
+                config.missingNotice({key}).startsWith(key + u" is not set to an http(s) address. Set it"));
+    }
+
     void unreadableExplicitFileIsReported()
     {
         const AppConfig config = AppConfig::load({.explicitFile = QStringLiteral("/nonexistent/vorlane.conf"),

@@ -1,5 +1,6 @@
-// Sends the offline login queue of a settings file to a server and then waits to be killed.
-// Used by tst_offlineloginqueue to kill a sync between two deliveries.
+// Sends the offline login queue of a settings file to a server, prints "sync finished: N kept"
+// and then waits to be killed. Used by tst_offlineloginqueue to kill a sync between two
+// deliveries, and to run two syncs of one settings file at once.
 //   offlineloginsynchelper SETTINGS_FILE SERVER_BASE_URL
 #include "core/backgroundwork.h"
 #include "core/httpclient.h"
@@ -8,6 +9,7 @@
 #include "signin/offlineloginqueue.h"
 
 #include <QCoreApplication>
+#include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -23,6 +25,9 @@ int main(int argc, char *argv[])
     HttpClient http(timings);
     OfflineLoginQueue queue(settings);
     BackgroundWork background;
-    background.start(QStringLiteral("Error in sync process"), queue.sync(SigninApi(http, args[2])));
+    background.start(&app, QStringLiteral("Error in sync process"), queue.sync(SigninApi(http, args[2])),
+                     [](OfflineLoginQueue::SyncOutcome outcome) {
+                         QTextStream(stdout) << "sync finished: " << outcome.kept << " kept" << Qt::endl;
+                     });
     return app.exec(); // until killed
 }

@@ -28,7 +28,8 @@ private slots:
     void failedSignInShowsKindAndError();
     void forgedEmployeeIdStaysOnItsLine();
     void emptyFieldsSendNothing();
-    void cancelledSignInIsLogged();
+    void closingTheWindowCancelsOnlyAnOpenQuestion_data();
+    void closingTheWindowCancelsOnlyAnOpenQuestion();
     void storedEmployeeMovesOnAtOnce();
     void legacyCredentialsFillTheForm();
 
@@ -239,17 +240,57 @@ void LoginPageStateTest::emptyFieldsSendNothing()
     QCOMPARE(m_env.server.requests().size(), 0);
 }
 
-void LoginPageStateTest::cancelledSignInIsLogged()
+void LoginPageStateTest::closingTheWindowCancelsOnlyAnOpenQuestion_data()
 {
+    QTest::addColumn<QString>("before"); // what happened before the window closed
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("ID typed") << u"typed"_s << false;
+    QTest::newRow("sign-in refused") << u"refused"_s << false;
+    QTest::newRow("question open") << u"open"_s << true;
+    QTest::newRow("question open, focus lost") << u"focus lost"_s << true;
+    QTest::newRow("question answered") << u"answered"_s << false;
+}
+
+void LoginPageStateTest::closingTheWindowCancelsOnlyAnOpenQuestion()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, cancelled);
     auto state = makeState();
-    state->setEmployeeIdText(u" 77 "_s);
+    if (before == u"typed") {
+        state->setEmployeeIdText(u" 77 "_s);
+    } else if (before == u"refused") {
+        state->setEmployeeIdText(u"77"_s);
+        state->setPasswordText(u"wrong"_s);
+        await(state->login());
+    } else {
+        signInAndWaitForLogId(*state);
+        if (before == u"focus lost")
+            state->handleLifecycleChange(AppLifecycle::Inactive); // the question stays on screen
+        if (before == u"answered")
+            await(state->processResponse(IdentityAnswer::No));
+    }
+    QTRY_COMPARE(m_env.test->background.count(), 0);
+    const qsizetype requestsBefore = m_env.server.requests().size();
+
     state->cancelLogin();
-    state.reset(); // the record goes out after the screen has gone
-    QTRY_COMPARE(m_env.bodies(u"/api/record_login.php"_s).size(), 1);
-    QCOMPARE(
-        m_env.rawBodies(u"/api/record_login.php"_s),
-        QStringList{uR"({"employee_id":"0","user_name":"77","pc_name":"TEST-PC",)"
-                    uR"("ip_address":"127.0.0.1","login_status":"cancelled","auth_method":"password"})"_s});
+    // Nothing goes out on the way and nothing is left to wait for: the window closes at once.
+    QCOMPARE(m_env.test->background.count(), 0);
+    QCOMPARE(m_env.server.requests().size(), requestsBefore);
+    const QStringList queued =
+        m_env.test->settings->readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
+    if (!cancelled) {
+        QVERIFY(queued.isEmpty());
+        return;
+    }
+    // For the employee the question was for, with the address the sign-in's record found.
+    QCOMPARE(queued.size(), 1);
+    const QJsonObject entry = QJsonDocument::fromJson(queued[0].toUtf8()).object();
+    QCOMPARE(entry["employee_id"], SigninFixture::employeeId);
+    QCOMPARE(entry["user_name"], SigninFixture::username);
+    QCOMPARE(entry["login_status"], "cancelled");
+    QCOMPARE(entry["auth_method"], "password");
+    QCOMPARE(entry["pc_name"], "TEST-PC");
+    QCOMPARE(entry["ip_address"], "127.0.0.1");
 }
 
 void LoginPageStateTest::storedEmployeeMovesOnAtOnce()

@@ -30,12 +30,30 @@ private slots:
     void concurrentSyncsSendEachEntryOnce();
     void syncAskedForDuringAnotherRunsAfterIt();
     void deliveredEntryLeavesTheDiskAtOnce();
+    void twoProcessesOnOneSettingsStoreSendEachEntryOnce();
+    void saveInOneProcessKeepsWhatAnotherSent();
     void queuedLogoutCarriesItsOriginalTimestamp();
     void connectionBackWithoutServerStaysOffline();
     void connectionBackSendsTheQueue();
 
 private:
     static OrderedJsonObject renewed(const QString &answer);
+    // A settings file in the folder whose queue holds one renewed record per answer.
+    static QString settingsFileQueuing(const QTemporaryDir &dir, const QStringList &answers)
+    {
+        const QString file = dir.filePath(u"settings.ini"_s);
+        SettingsStore settings(file);
+        OfflineLoginQueue queue(settings);
+        for (const QString &answer : answers)
+            queue.save(renewed(answer), OfflineLoginQueue::Pruning::DropExpired);
+        return file;
+    }
+    // The helper process that sends the queue of a settings file, then waits to be killed.
+    void startSyncHelper(QProcess &helper, const QString &settingsFile)
+    {
+        helper.start(QStringLiteral(OFFLINE_LOGIN_SYNC_HELPER_PATH), {settingsFile, m_env.server.baseUrl()});
+        QVERIFY(helper.waitForStarted());
+    }
     QStringList queued()
     {
         return m_env.test->settings->readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
@@ -223,18 +241,11 @@ void OfflineLoginQueueTest::syncAskedForDuringAnotherRunsAfterIt()
 void OfflineLoginQueueTest::deliveredEntryLeavesTheDiskAtOnce()
 {
     QTemporaryDir dir;
-    const QString settingsFile = dir.filePath(u"settings.ini"_s);
-    {
-        SettingsStore settings(settingsFile);
-        OfflineLoginQueue queue(settings);
-        for (const QString &answer : {u"yes"_s, u"no"_s, u"no response"_s})
-            queue.save(renewed(answer), OfflineLoginQueue::Pruning::DropExpired);
-    }
+    const QString settingsFile = settingsFileQueuing(dir, {u"yes"_s, u"no"_s, u"no response"_s});
     // The first delivery is taken, the second never answered: the process dies waiting for it.
     m_env.server.setFault(u"/api/record_login.php"_s, {{"hang", true}, {"skip", 1}});
     QProcess child;
-    child.start(QStringLiteral(OFFLINE_LOGIN_SYNC_HELPER_PATH), {settingsFile, m_env.server.baseUrl()});
-    QVERIFY(child.waitForStarted());
+    startSyncHelper(child, settingsFile);
     QTRY_COMPARE_WITH_TIMEOUT(m_env.requestCount(u"/api/record_login.php"_s), 2, 20000);
     child.kill(); // SIGKILL: no write-back at the end of the run
     QVERIFY(child.waitForFinished());
@@ -252,6 +263,55 @@ void OfflineLoginQueueTest::deliveredEntryLeavesTheDiskAtOnce()
     QCOMPARE(sent[0]["description"], "no");
     QCOMPARE(sent[1]["description"], "no response");
     QVERIFY(queue.pendingEntries().isEmpty());
+}
+
+void OfflineLoginQueueTest::twoProcessesOnOneSettingsStoreSendEachEntryOnce()
+{
+    // Two Vorlanes with data folders of their own share the user's settings store.
+    QTemporaryDir dir;
+    const QString settingsFile = settingsFileQueuing(dir, {u"yes"_s, u"no"_s});
+    // Slow enough that the second starts while the first is still sending.
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"delay_ms", 1000}});
+    QProcess first;
+    QProcess second;
+    startSyncHelper(first, settingsFile);
+    startSyncHelper(second, settingsFile);
+    for (QProcess *helper : {&first, &second}) {
+        QString output;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += QString::fromUtf8(helper->readAll())).contains(u"sync finished"_s), 20000);
+        helper->kill();
+        helper->waitForFinished();
+    }
+
+    const auto sent = m_env.bodies(u"/api/record_login.php"_s);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0]["description"], "yes");
+    QCOMPARE(sent[1]["description"], "no");
+    SettingsStore settings(settingsFile);
+    QVERIFY(OfflineLoginQueue(settings).pendingEntries().isEmpty());
+}
+
+void OfflineLoginQueueTest::saveInOneProcessKeepsWhatAnotherSent()
+{
+    QTemporaryDir dir;
+    const QString settingsFile = settingsFileQueuing(dir, {u"yes"_s, u"no"_s});
+    SettingsStore settings(settingsFile); // reads the queue now, before the other process sends
+    OfflineLoginQueue queue(settings);
+    // Another process sends the first and is still waiting for the second when this one saves.
+    m_env.server.setFault(u"/api/record_login.php"_s, {{"hang", true}, {"skip", 1}});
+    QProcess other;
+    startSyncHelper(other, settingsFile);
+    QTRY_COMPARE_WITH_TIMEOUT(m_env.requestCount(u"/api/record_login.php"_s), 2, 20000);
+    queue.save(renewed(u"no response"_s), OfflineLoginQueue::Pruning::DropExpired);
+    other.kill();
+    QVERIFY(other.waitForFinished());
+
+    SettingsStore reread(settingsFile);
+    QStringList descriptions;
+    for (const QString &entry : OfflineLoginQueue(reread).pendingEntries())
+        descriptions.append(QJsonDocument::fromJson(entry.toUtf8())["description"].toString());
+    QCOMPARE(descriptions, (QStringList{u"no"_s, u"no response"_s}));
 }
 
 void OfflineLoginQueueTest::connectionBackWithoutServerStaysOffline()

@@ -38,7 +38,8 @@ private slots:
     void loginScreenSignsInAndAsksForIdentity();
     void identityQuestionKeepsTheKeyboardUntilAnswered();
     void lockScreenOfflineUnlocksWithQuestion();
-    void closingTheWindowStillSendsTheCancelledRecord();
+    void closingTheWindowSendsNothingOnTheWay_data();
+    void closingTheWindowSendsNothingOnTheWay();
     void eachScreenOpensWithTheCaretInItsField_data();
     void eachScreenOpensWithTheCaretInItsField();
     void everyControlHasAnAccessibleName_data();
@@ -247,21 +248,42 @@ void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
     QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 0);
 }
 
-void SigninScreensTest::closingTheWindowStillSendsTheCancelledRecord()
+void SigninScreensTest::closingTheWindowSendsNothingOnTheWay_data()
 {
-    m_navigator->openLoginPage();
-    QTRY_VERIFY(find<QLineEdit>(u"employeeIdField"_s));
-    QTest::keyClicks(find<QLineEdit>(u"employeeIdField"_s), u" 1001 "_s);
+    QTest::addColumn<bool>("questionOpen");
+    QTest::newRow("form") << false;
+    QTest::newRow("identity question") << true;
+}
+
+void SigninScreensTest::closingTheWindowSendsNothingOnTheWay()
+{
+    QFETCH(bool, questionOpen);
+    if (questionOpen) {
+        signInToIdentityQuestion();
+        auto *page = qobject_cast<LoginPage *>(m_navigator->currentScreen());
+        QTRY_VERIFY(page->state().loginLogId());
+    } else {
+        m_navigator->openLoginPage();
+        QTRY_VERIFY(find<QLineEdit>(u"employeeIdField"_s));
+        QTest::keyClicks(find<QLineEdit>(u"employeeIdField"_s), u" 1001 "_s);
+    }
     m_window->close();
-    // The app quits only once this pending work is done.
-    bool done = false;
-    m_env.test->background.whenDone(std::chrono::seconds(10), [&done] { done = true; });
-    QTRY_VERIFY(done);
-    const QList<QJsonObject> records = m_env.bodies(u"/api/record_login.php"_s);
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0][u"login_status"].toString(), u"cancelled"_s);
-    QCOMPARE(records[0][u"user_name"].toString(), u"1001"_s);
-    QVERIFY(!records[0].contains(u"description"));
+
+    // A half-typed form cancels nothing; an unanswered question is cancelled for its employee,
+    // queued for the next lock screen rather than sent (no IP look-up on the way out).
+    const QStringList queued =
+        m_env.test->settings->readStringList(SettingsKeys::offlineLogins).value_or(QStringList());
+    QCOMPARE(queued.size(), questionOpen ? 1 : 0);
+    if (questionOpen) {
+        const QJsonObject entry = QJsonDocument::fromJson(queued[0].toUtf8()).object();
+        QCOMPARE(entry[u"login_status"].toString(), u"cancelled"_s);
+        QCOMPARE(entry[u"employee_id"].toString(), SigninFixture::employeeId);
+    } else {
+        QCOMPARE(m_env.test->background.count(), 0); // the app may quit at once
+    }
+    for (const QJsonObject &record : m_env.bodies(u"/api/record_login.php"_s))
+        QCOMPARE(record[u"login_status"].toString(), u"success"_s);
+    QCOMPARE(m_env.requestCount(u"/ip"_s), questionOpen ? 1 : 0); // the sign-in's own record only
 }
 
 void SigninScreensTest::eachScreenOpensWithTheCaretInItsField_data()
