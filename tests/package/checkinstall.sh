@@ -9,10 +9,8 @@ build=$(cd "$1" && pwd)
 id=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source=tests/package/startprogram.sh
+source "$(dirname "$0")/startprogram.sh"
 
 prefix=$tmp/usr
 cmake --install "$build" --prefix "$prefix" --strip >"$tmp/install.log" || {
@@ -42,21 +40,9 @@ if grep -rl --binary-files=binary -F "$build" "$prefix" >"$tmp/named"; then
     fail "installed files name the build folder $build: $(cat "$tmp/named")"
 fi
 
-# The program as installed under this prefix: no display needed, nothing but 127.0.0.1.
-cat >"$tmp/vorlane.conf" <<CONF
-[vorlane]
-server_base_url=http://127.0.0.1:9
-task_board_url=http://127.0.0.1:9/tasks
-ip_echo_url_1=http://127.0.0.1:9/ip
-ip_echo_url_2=http://127.0.0.1:9/ip
-ip_echo_url_3=http://127.0.0.1:9/ip
-ai_service_url=http://127.0.0.1:9
-ai_service_key=unused
-CONF
-output=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache \
-    QT_QPA_PLATFORM=offscreen VORLANE_EXIT_AFTER_FIRST_SCREEN=1 \
-    "$prefix/bin/vorlane" --config "$tmp/vorlane.conf" --settings-file "$tmp/settings.ini" \
-    --data-dir "$tmp/appdata" 2>&1) || fail "the installed program failed: $output"
+# The program as installed under this prefix: no display needed.
+output=$(start_to_first_screen "$prefix/bin/vorlane" "$tmp" 1 env QT_QPA_PLATFORM=offscreen) ||
+    fail "the installed program failed: $output"
 grep -qxF "Task board module: $prefix/lib/vorlane/vorlane-taskboard.so" <<<"$output" ||
     fail "the installed program does not find its module under $prefix: $output"
 grep -qF "first screen painted: loginPage" <<<"$output" || fail "no first screen: $output"

@@ -10,12 +10,12 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source=tests/package/startprogram.sh
+source "$(dirname "$0")/startprogram.sh"
 
-command -v dpkg >/dev/null && command -v apt-get >/dev/null || skip "no dpkg/apt-get on this machine"
+for tool in dpkg apt-get; do
+    command -v "$tool" >/dev/null || skip "no $tool on this machine"
+done
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
 if dpkg-query -W -f='${Status}' vorlane 2>/dev/null | grep -q "ok installed"; then
     skip "a vorlane package is already installed here; it is left alone"
@@ -76,21 +76,9 @@ if ldd "$module" | grep -q "not found"; then
     fail "the installed module misses libraries: $(ldd "$module" | grep "not found")"
 fi
 
-cat >"$tmp/vorlane.conf" <<CONF
-[vorlane]
-server_base_url=http://127.0.0.1:9
-task_board_url=http://127.0.0.1:9/tasks
-ip_echo_url_1=http://127.0.0.1:9/ip
-ip_echo_url_2=http://127.0.0.1:9/ip
-ip_echo_url_3=http://127.0.0.1:9/ip
-ai_service_url=http://127.0.0.1:9
-ai_service_key=unused
-CONF
 picture=$tmp/first-screen.png
-output=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache \
-    QT_QPA_PLATFORM=xcb VORLANE_EXIT_AFTER_FIRST_SCREEN=$picture \
-    xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/vorlane --config "$tmp/vorlane.conf" \
-    --settings-file "$tmp/settings.ini" --data-dir "$tmp/appdata" 2>&1) ||
+output=$(start_to_first_screen /usr/bin/vorlane "$tmp" "$picture" \
+    env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24") ||
     fail "the installed program failed: $output"
 grep -qxF "Task board module: $module" <<<"$output" || fail "the module is not found at $module: $output"
 grep -qF "first screen painted: loginPage" <<<"$output" || fail "no first screen: $output"
