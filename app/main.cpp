@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLocale>
 #include <QScopeGuard>
 #include <memory>
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
     if (!application)
         application = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VORLANE_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vorlane.svg")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     const DeviceIdentity device;
@@ -98,7 +101,7 @@ int main(int argc, char *argv[])
 
     AppTheme::apply(*application);
     // Before the window, so that it outlives every task board screen.
-    TaskBoardLoader taskBoard(TaskBoardLoader::besideProgram(), config.taskBoardUrl(), dataDir);
+    TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
     MyApp window(services);
     taskBoard.attachTo(window.navigator());
 

@@ -13,13 +13,14 @@ class Navigator;
 class TaskBoardLoader
 {
 public:
+    // Prints at once where the module is looked for and whether it is there.
     TaskBoardLoader(const QString &modulePath, const QString &address, const QString &dataDir);
     ~TaskBoardLoader();
     TaskBoardLoader(const TaskBoardLoader &) = delete;
     TaskBoardLoader &operator=(const TaskBoardLoader &) = delete;
 
-    // The module beside the program.
-    static QString besideProgram();
+    // The module in lib/vorlane/ beside the program's folder.
+    static QString defaultPath();
     void attachTo(Navigator &navigator);
 
 private:
