@@ -103,7 +103,7 @@ int main(int argc, char *argv[])
     // Before the window, so that it outlives every task board screen.
     TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
     MyApp window(services);
-    taskBoard.attachTo(window.navigator());
+    taskBoard.attachTo(window.navigator(), *settings);
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
     if (!probe.isEmpty())

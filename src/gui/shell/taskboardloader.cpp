@@ -1,7 +1,9 @@
 #include "gui/shell/taskboardloader.h"
 
 #include "core/diagnostics.h"
+#include "core/settingsstore.h"
 #include "gui/shell/navigator.h"
+#include "signin/signinkeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,13 +57,14 @@ QString TaskBoardLoader::defaultPath()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../lib/vorlane/" + fileName);
 }
 
-void TaskBoardLoader::attachTo(Navigator &navigator)
+void TaskBoardLoader::attachTo(Navigator &navigator, const SettingsStore &settings)
 {
-    navigator.setTaskBoardFactory([this, &navigator]() -> QWidget * {
+    navigator.setTaskBoardFactory([this, &navigator, &settings]() -> QWidget * {
         TaskBoardModule *board = module();
         if (!board)
             return nullptr;
-        return board->openScreen([&navigator](QWidget *screen) {
+        const QString employeeId = settings.readString(SettingsKeys::employeeId).value_or(QString());
+        return board->openScreen(employeeId, [&navigator](QWidget *screen) {
             if (navigator.currentScreen() == screen) // not a second click while it closes
                 navigator.pop();
         });

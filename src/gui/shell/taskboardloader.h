@@ -6,6 +6,7 @@
 #include <memory>
 
 class Navigator;
+class SettingsStore;
 
 // Opens the task board for the navigator from its module, loaded on the first visit only (see
 // TaskBoardModule). A module that cannot be loaded is reported, and the navigator says the task
@@ -21,7 +22,8 @@ public:
 
     // The module in lib/vorlane/ beside the program's folder.
     static QString defaultPath();
-    void attachTo(Navigator &navigator);
+    // The task board opens for the employee signed in (in settings) at the time.
+    void attachTo(Navigator &navigator, const SettingsStore &settings);
 
 private:
     TaskBoardModule *module();
