@@ -88,7 +88,7 @@ QString AppTheme::styleSheet()
         " background: transparent; }"
         "QToolButton[role=\"icon\"]:focus { border-color: {ring}; }"
         "QPushButton[role=\"tonal\"], QToolButton[role=\"tonal\"] { color: {primary}; background: {tonal};"
-        " border: 2px solid transparent; border-radius: 16px; padding: 4px 10px; font-weight: 600; }"
+        " border: 2px solid transparent; border-radius: 14px; padding: 4px 10px; font-weight: 600; }"
         "QPushButton[role=\"tonal\"]:focus, QToolButton[role=\"tonal\"]:focus { border-color: {ring}; }"
         "QToolButton[role=\"tonal\"]::menu-indicator { image: none; }"
         "QCheckBox { padding: 2px 4px; border: 2px solid transparent; border-radius: 6px; }"

@@ -41,7 +41,7 @@ struct AppTheme
         Success, // a rounded answer button, white on green
         Error,   // a rounded answer button, white on red
         Icon,    // an icon-only button
-        Tonal,   // a chip: primary text on the primary colour at 10 %, fully rounded
+        Tonal,   // a chip: primary text on the primary colour at 10 %, rounded ends
     };
     // Set before the widget is first shown.
     static void setRole(QWidget &widget, Role role);

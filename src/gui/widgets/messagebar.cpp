@@ -120,8 +120,10 @@ void MessageBar::display(const Message &message)
     m_hideTimer->start(shownForMs(message.durationMs));
     emit heightTaken(height() + 2 * margin);
     // A screen reader reads the new message out, as it would a status bar's new text.
-    QAccessibleEvent announcement(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&announcement);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent announcement(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&announcement);
+    }
 }
 
 void MessageBar::paintEvent(QPaintEvent *)

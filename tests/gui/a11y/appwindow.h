@@ -65,7 +65,7 @@ public:
             return false;
         // Keys need the window active; a display without a window manager may never say so.
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get(), 2000);
+        (void)QTest::qWaitForWindowActive(window.get(), 2000);
         return true;
     }
 

@@ -2,6 +2,7 @@
 #include "gui/late/latereasonscreen.h"
 #include "gui/leave/datepickergrid.h"
 #include "gui/widgets/daygridwidget.h"
+#include "screenshots.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -63,6 +64,8 @@ private slots:
 private:
     template <typename T = QWidget> T *find(const QString &name) const { return m_app.find<T>(name); }
     static QWidget *focused() { return QApplication::focusWidget(); }
+    // Tab from first round to it again: the names of the stops; what is wrong with them goes to faults.
+    QStringList tabRound(QWidget *first, QStringList &faults);
     // Opens the date picker from a box of the leave dialog.
     void openPicker(const QString &box);
 
@@ -115,16 +118,16 @@ void KeyboardTest::enterAndSpacePressTheFocusedButton()
         disconnect(menu, &QMenu::aboutToShow, this, nullptr);
 }
 
-void KeyboardTest::everyTabStopIsNamedAndShowsItsFocusRing()
+QStringList KeyboardTest::tabRound(QWidget *first, QStringList &faults)
 {
-    m_app.openCalendarPage();
-    auto *chip = find(u"nameChip"_s);
-    chip->setFocus(Qt::TabFocusReason);
+    first->setFocus(Qt::TabFocusReason);
     QStringList names;
-    QStringList faults;
-    for (int i = 0; i < 40 && (i == 0 || focused() != chip); ++i) {
+    for (int i = 0; i < 40 && (i == 0 || focused() != first); ++i) {
         QWidget *stop = focused();
         const QImage withRing = stop->grab().toImage();
+        if (stop->objectName() == u"nameChip" || stop->objectName() == u"checkInButton" ||
+            stop->objectName() == u"stayButton")
+            saveScreenshot(*m_app.window, u"focus-"_s + stop->objectName() + u".png"_s);
         QTest::keyClick(stop, Qt::Key_Tab);
         const QImage without = stop->grab().toImage();
         // Every stop is a control with a name, marked in the theme's focus colour while it has the focus.
@@ -135,9 +138,22 @@ void KeyboardTest::everyTabStopIsNamedAndShowsItsFocusRing()
         else if (ringPixels(withRing) < ringPixels(without) + 60)
             faults.append(u"no ring on "_s + name);
     }
+    if (focused() != first)
+        faults.append(u"Tab did not come round to "_s + nameOf(first));
+    return names;
+}
+
+void KeyboardTest::everyTabStopIsNamedAndShowsItsFocusRing()
+{
+    m_app.openCalendarPage();
+    QStringList faults;
+    const QStringList page = tabRound(find(u"nameChip"_s), faults);
+    QVERIFY2(page.contains(u"Check In"_s) && page.contains(u"Request"_s), qPrintable(page.join(u", "_s)));
+    m_app.openCheckOutOverlay();
+    QCOMPARE(focused(), find(u"stayButton"_s));
+    const QStringList overlay = tabRound(find(u"stayButton"_s), faults);
+    QCOMPARE(overlay, (QStringList{u"I'll Stay!"_s, u"Let Me Out!"_s}));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
-    QCOMPARE(focused(), chip); // round the page and back
-    QVERIFY2(names.contains(u"Check In"_s) && names.contains(u"Request"_s), qPrintable(names.join(u", "_s)));
 }
 
 void KeyboardTest::focusGoesBackToWhatOpenedAScreenOrDialog()
