@@ -7,39 +7,25 @@
 #include "gui/login/loginpage.h"
 #include "gui/widgets/buttonkeys.h"
 #include "gui/widgets/inertness.h"
+#include "gui/widgets/listedchildrenaccessible.h"
 #include "gui/widgets/messagebar.h"
 #include "signin/appservices.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 
 namespace {
 // Qt's interface of a stacked widget lists only its screens: the message bar is added at the
 // end, so assistive technology can find it and read its message again.
-class NavigatorAccessible final : public QAccessibleWidget
+class NavigatorAccessible final : public ListedChildrenAccessible
 {
 public:
     explicit NavigatorAccessible(Navigator *navigator)
-        : QAccessibleWidget(navigator, QAccessible::LayeredPane)
+        : ListedChildrenAccessible(navigator, QAccessible::LayeredPane)
     {}
 
-    int childCount() const override { return static_cast<int>(children().size()); }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        const QWidgetList list = children();
-        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list.at(index))
-                                                 : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return child ? static_cast<int>(children().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
-    }
-
-private:
-    QWidgetList children() const
+protected:
+    QWidgetList listedChildren() const override
     {
         const auto *navigator = static_cast<const Navigator *>(widget());
         QWidgetList list;

@@ -55,7 +55,6 @@ MessageBar::MessageBar(QWidget *parent)
     layout->setSpacing(12);
     layout->addWidget(m_icon, 0, Qt::AlignTop);
     layout->addWidget(m_label, 1);
-    m_hideTimer->setObjectName(QStringLiteral("messageBarTimer"));
     m_hideTimer->setSingleShot(true);
     connect(m_hideTimer, &QTimer::timeout, this, &MessageBar::showNext);
     parent->installEventFilter(this);

@@ -19,6 +19,7 @@ public:
         control->installEventFilter(this);
         // Where the focus went as the dialog closed, once it has settled.
         QTimer::singleShot(0, this, [this] {
+            m_settled = true;
             m_parked = QApplication::focusWidget();
             connect(qApp, &QApplication::focusChanged, this, &QObject::deleteLater);
         });
@@ -29,7 +30,7 @@ protected:
     {
         if ((event->type() == QEvent::Show || event->type() == QEvent::EnabledChange) &&
             m_control->isVisible() && m_control->isEnabled()) {
-            if (QApplication::focusWidget() == m_parked)
+            if (!m_settled || QApplication::focusWidget() == m_parked)
                 m_control->setFocus(Qt::PopupFocusReason);
             deleteLater();
         }
@@ -38,6 +39,7 @@ protected:
 
 private:
     QWidget *m_control;
+    bool m_settled = false;
     QPointer<QWidget> m_parked;
 };
 

@@ -25,7 +25,6 @@
 class AppWindow
 {
 public:
-    static constexpr int employees = 40;
     static inline const QString password = QStringLiteral("alice123");
     static inline const QDate day{2025, 3, 4};
 
@@ -33,28 +32,23 @@ public:
     bool startServer()
     {
         AppTheme::apply(*qApp);
-        if (!server.start())
-            return false;
-        QJsonArray seeded;
-        for (int i = 1; i <= employees; ++i)
-            seeded.append(QJsonObject{{"employee_id", QString::number(1000 + i)},
-                                      {"username", QStringLiteral("alice%1").arg(i)},
-                                      {"password", password},
-                                      {"firstname", "Alice"},
-                                      {"lastname", "Moreau"},
-                                      {"shift_start", "09:00:00"}});
-        return server.seedEmployees(seeded);
+        return server.start();
     }
 
     // Before each test: a fresh server state, services (their timings adjusted) and window.
     bool open(QSize size = {1100, 760}, const std::function<void(Timings &)> &adjust = {})
     {
         server.reset();
-        if (++m_opened > employees)
-            return false;
+        ++m_opened;
         employeeId = QString::number(1000 + m_opened);
         username = QStringLiteral("alice%1").arg(m_opened);
-        if (!server.setLeaveBalance(employeeId, 18, 7))
+        if (!server.seedEmployees({QJsonObject{{"employee_id", employeeId},
+                                               {"username", username},
+                                               {"password", password},
+                                               {"firstname", "Alice"},
+                                               {"lastname", "Moreau"},
+                                               {"shift_start", "09:00:00"}}}) ||
+            !server.setLeaveBalance(employeeId, 18, 7))
             return false;
         clock = std::make_unique<ManualClock>(QDateTime(day, QTime(8, 55)));
         env = std::make_unique<TestServices>(server.baseUrl());
