@@ -16,6 +16,7 @@
 #include "gui/shell/navigator.h"
 #include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/scrollareaaccessible.h"
 #include "signin/appservices.h"
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
@@ -100,6 +101,7 @@ int main(int argc, char *argv[])
                          .dataDir = dataDir};
 
     AppTheme::apply(*application);
+    ScrollAreaAccessible::install();
     // Before the window, so that it outlives every task board screen.
     TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
     MyApp window(services);

@@ -75,9 +75,11 @@ TaskBoardButton::TaskBoardButton(QWidget *parent) : QAbstractButton(parent)
     // Sized by its row like the panels around it, not like a push button.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral(
-        "#taskBoardButton { background: #F3E8FF; border: 1px solid #339C27B0; border-radius: 8px; }"
-        "#taskBoardButton:focus { border: 2px solid #7B1FA2; }"));
+    setStyleSheet(
+        QStringLiteral(
+            "#taskBoardButton { background: #F3E8FF; border: 1px solid #339C27B0; border-radius: 8px; }"
+            "#taskBoardButton:focus { border: 2px solid %1; }")
+            .arg(AppTheme::current().focusRing.name()));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 10, 10);
     layout->setSpacing(8);
@@ -156,8 +158,9 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     request->setCursor(Qt::PointingHandCursor);
     request->setIconSize(QSize(14, 14));
     request->setStyleSheet(
-        QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF; border: none;"
-                       " border-radius: 10px; padding: 3px 6px; font-size: 12px; font-weight: 600; }"));
+        QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF;"
+                       " border-radius: 10px; padding: 1px 4px; font-size: 12px; font-weight: 600; }") +
+        AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRing, 2));
     // The chip is as wide as its text, so the title keeps its room in the 220-wide column.
     request->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     request->setMinimumWidth(0);
