@@ -3,6 +3,7 @@
 #include "gui/leave/datepickergrid.h"
 #include "gui/widgets/daygridwidget.h"
 #include "screenshots.h"
+#include "workday/workday.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -245,8 +246,10 @@ void KeyboardTest::escapeCancelsThePickerAndStaysOnTheCheckOutOverlay()
 void KeyboardTest::typingPastTheLimitCutsOnlyTheExtra()
 {
     m_app.storeEmployee();
-    auto *screen = new LateReasonScreen(m_app.env->app(), *m_app.navigator, m_app.employeeId, u"09:00:00"_s,
-                                        8, []() -> QCoro::Task<> { co_return; });
+    auto *workday = new Workday(m_app.env->app());
+    const LateArrival arrival{m_app.employeeId, Lateness{u"09:00:00"_s, QDate::currentDate(), 8}};
+    auto *screen = new LateReasonScreen(m_app.env->app(), *m_app.navigator, *workday, arrival);
+    workday->setParent(screen); // goes with the screen
     m_app.navigator->push(screen);
     auto *field = find<QPlainTextEdit>(u"reasonField"_s);
     const QString head(200, u'a');
