@@ -2,6 +2,7 @@
 #include "gui/late/latereasonscreen.h"
 #include "gui/leave/datepickergrid.h"
 #include "gui/widgets/daygridwidget.h"
+#include "late/latereasonscreenstate.h"
 #include "screenshots.h"
 #include "workday/workday.h"
 
@@ -272,6 +273,13 @@ void KeyboardTest::typingPastTheLimitCutsOnlyTheExtra()
     field->undo();
     QCOMPARE(field->toPlainText(), head + tail);
     QCOMPARE(find<QLabel>(u"reasonCounter"_s)->text(), u"250/255"_s);
+
+    // Flags are two code points each: a paste stops at a whole one.
+    field->clear();
+    QApplication::clipboard()->setText(QString(u"🇫🇷"_s).repeated(300));
+    field->paste();
+    QCOMPARE(LateReasonScreenState::characterCount(field->toPlainText()), 255);
+    QCOMPARE(field->toPlainText().size(), 255 * 4);
 }
 
 QTEST_MAIN(KeyboardTest)
