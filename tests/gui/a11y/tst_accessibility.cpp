@@ -57,6 +57,8 @@ private:
     // Covered by a dialog or a screen: the control refuses to be pressed or focused through its
     // accessible interface (it does not even go down), and says it is unavailable.
     static void expectInert(QAbstractButton *button);
+    // The identity question must still be up when the test looks, however slow the machine.
+    void reopenWithAQuestionThatWaits();
 
     AppWindow m_app;
 };
@@ -70,6 +72,12 @@ void AccessibilityTest::expectInert(QAbstractButton *button)
     control->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
     QCOMPARE(pressed.size(), 0);
     QVERIFY(!button->hasFocus());
+}
+
+void AccessibilityTest::reopenWithAQuestionThatWaits()
+{
+    m_app.close();
+    QVERIFY(m_app.open({1100, 760}, [](Timings &timings) { timings.identityAnswer = 1h; }));
 }
 
 void AccessibilityTest::scrollAreasAnswerOnlyForChildrenTheyHave()
@@ -120,6 +128,7 @@ void AccessibilityTest::leaveDialogKeepsCheckInBeneathInert()
 
 void AccessibilityTest::identityQuestionKeepsLoginBeneathInert()
 {
+    reopenWithAQuestionThatWaits();
     m_app.navigator->openLoginPage();
     QTRY_VERIFY(find<QLineEdit>(u"employeeIdField"_s));
     QTest::keyClicks(find<QLineEdit>(u"employeeIdField"_s), m_app.employeeId);
@@ -136,6 +145,7 @@ void AccessibilityTest::identityQuestionKeepsLoginBeneathInert()
 
 void AccessibilityTest::lockQuestionKeepsUnlockBeneathInert()
 {
+    reopenWithAQuestionThatWaits();
     m_app.env->connectivity.setKind(ConnectionKind::None);
     m_app.storeEmployee();
     m_app.navigator->openLockPage();
