@@ -2,6 +2,7 @@
 
 #include "calendar/calendarpagestate.h"
 #include "calendar/daydetails.h"
+#include "gui/calendar/waitingmark.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,8 @@ QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
     time->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;").arg(value));
     layout->addWidget(time);
     line->setAccessibleName(row.label + u' ' + row.value);
+    if (row.waiting)
+        markWaiting(*line, *layout, 14);
     return line;
 }
 } // namespace

@@ -1,5 +1,6 @@
-#include "calendar/logentry.h"
+#include "workday/logentry.h"
 
+#include "attendance/attendancerecord.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
 
@@ -72,6 +73,17 @@ std::optional<LogEntry> LogEntry::fromJson(const QJsonObject &object, QString *e
     entry.timestamp = *moment;
     if (formatted.isString())
         entry.formattedTime = formatted.toString();
+    return entry;
+}
+
+LogEntry LogEntry::fromLocal(const AttendanceRecord &record)
+{
+    LogEntry entry;
+    entry.employeeId = record.employeeId;
+    entry.type = record.type;
+    entry.timestamp = record.timestamp;
+    entry.formattedTime = DateTimeFormat::format(record.timestamp, u"hh:mm:ss a");
+    entry.source = record.isSynced ? Source::Sent : Source::Waiting;
     return entry;
 }
 
