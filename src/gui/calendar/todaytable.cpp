@@ -15,6 +15,7 @@ QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
     const QString label = row.muted ? QStringLiteral("#9E9E9E") : QStringLiteral("#374151");
     const QString value = row.muted ? QStringLiteral("#BDBDBD") : QStringLiteral("#374151");
     auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("todayRow"));
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(6);
