@@ -3,16 +3,23 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QPixmap>
 #include <QWidget>
 
-// Saves what a widget looks like as NAME.png: into $VORLANE_SCREENSHOT_DIR when set (the
-// screenshots script points it at docs/screens), else into a folder under the temporary
-// folder. Pending layout passes are run first, so the picture shows the settled layout.
-inline bool saveScreenshot(QWidget &widget, const QString &name)
+// Saves a picture as NAME.png: into $VORLANE_SCREENSHOT_DIR when set (the screenshots script
+// points it at docs/screens), else into a folder under the temporary folder.
+inline bool saveScreenshot(const QPixmap &picture, const QString &name)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QString dir = qEnvironmentVariable("VORLANE_SCREENSHOT_DIR");
     if (dir.isEmpty())
         dir = QDir::temp().filePath(QStringLiteral("vorlane-screens"));
-    return QDir().mkpath(dir) && widget.grab().save(QDir(dir).filePath(name));
+    return QDir().mkpath(dir) && picture.save(QDir(dir).filePath(name));
+}
+
+// Saves what a widget looks like as NAME.png. Pending layout passes are run first, so the
+// picture shows the settled layout.
+inline bool saveScreenshot(QWidget &widget, const QString &name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return saveScreenshot(widget.grab(), name);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QPointer>
 #include <QStackedWidget>
 #include <functional>
 
@@ -9,7 +11,9 @@ class MessageBar;
 
 // Moves between screens. The three top screens (login, lock, calendar) replace one another
 // and nothing stays beneath them; other screens are pushed on top and popped off again. The
-// screen shown gets the focus (its focus proxy: where the caret starts).
+// screen shown gets the focus (its focus proxy: where the caret starts); a screen beneath a
+// pushed one takes no input of any kind, and gets the focus back on the control that opened
+// the pushed screen. Enter presses the focused button of any screen, as Space does.
 class Navigator : public QStackedWidget
 {
     Q_OBJECT
@@ -38,10 +42,15 @@ public:
 signals:
     void screenChanged(QWidget *screen);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void replaceAll(QWidget *screen);
 
     AppServices &m_services;
     MessageBar *m_messageBar;
     std::function<QWidget *()> m_taskBoardFactory;
+    // For each pushed screen, the control that had the focus when it came.
+    QHash<QWidget *, QPointer<QWidget>> m_openers;
 };
