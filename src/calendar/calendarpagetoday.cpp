@@ -223,8 +223,8 @@ QCoro::Task<> CalendarPageState::loadLocalAttendanceData()
     sortAsRecorded(entries);
     const auto firstIn =
         std::find_if(entries.cbegin(), entries.cend(), [](const LogEntry &e) { return e.isCheckIn(); });
-    const auto lastOut = std::find_if(entries.crbegin(), entries.crend(),
-                                      [](const LogEntry &e) { return e.type == QLatin1String("time_out"); });
+    const auto lastOut =
+        std::find_if(entries.crbegin(), entries.crend(), [](const LogEntry &e) { return e.isCheckOut(); });
     DayRecord record;
     record.status = QStringLiteral("Present");
     if (firstIn != entries.cend())

@@ -15,9 +15,8 @@ std::optional<ForgottenCheckOut> ForgottenCheckOut::find(const QList<LogEntry> &
 {
     const QDate today = Clock::currentDateTime().date();
     QList<LogEntry> taps;
-    std::copy_if(known.cbegin(), known.cend(), std::back_inserter(taps), [](const LogEntry &entry) {
-        return entry.isCheckIn() || entry.type == QLatin1String("time_out");
-    });
+    std::copy_if(known.cbegin(), known.cend(), std::back_inserter(taps),
+                 [](const LogEntry &entry) { return entry.isCheckIn() || entry.isCheckOut(); });
     const auto next = std::find_if(taps.cbegin(), taps.cend(), [today](const LogEntry &entry) {
         return entry.timestamp.date() >= today;
     });

@@ -65,3 +65,20 @@ QList<LogEntry> KnownTaps::all() const
         taps += entries;
     return taps;
 }
+
+QList<LogEntry> KnownTaps::today() const
+{
+    return entriesOn(Clock::currentDateTime().date());
+}
+
+std::optional<QDateTime> KnownTaps::checkedInSince() const
+{
+    std::optional<QDateTime> since;
+    for (const LogEntry &entry : today()) {
+        if (entry.isCheckIn() && !since)
+            since = entry.timestamp;
+        else if (entry.isCheckOut())
+            since.reset();
+    }
+    return since;
+}

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class AttendanceDatabase;
 
@@ -38,6 +39,11 @@ public:
     QList<LogEntry> entriesOn(QDate day) const { return m_days.value(day); }
     // Every day's, oldest first.
     QList<LogEntry> all() const;
+    // The Clock's day: what a reader outside the calendar page (the tray) shows of today.
+    QList<LogEntry> today() const;
+    // When today's open check-in began: the first check-in after today's last check-out, while
+    // the last tap today is a check-in.
+    std::optional<QDateTime> checkedInSince() const;
 
 signals:
     // After every change of either source.

@@ -93,11 +93,11 @@ DayRecord DayRecord::fromEntries(const QList<LogEntry> &sortedEntries)
     bool checkedIn = false;
     bool checkedOut = false;
     for (const LogEntry &entry : sortedEntries) {
-        if (entry.type == QLatin1String("time_in")) {
+        if (entry.isCheckIn()) {
             if (record.timeIn == none)
                 record.timeIn = entry.formattedTime.value_or(none);
             checkedIn = true;
-        } else if (entry.type == QLatin1String("time_out")) {
+        } else if (entry.isCheckOut()) {
             record.timeOut = entry.formattedTime.value_or(none);
             checkedOut = true;
         }

@@ -31,6 +31,7 @@ struct LogEntry
     Source source = Source::Server;
 
     bool isCheckIn() const { return type == QLatin1String("time_in"); }
+    bool isCheckOut() const { return type == QLatin1String("time_out"); }
     bool isWaiting() const { return source == Source::Waiting; }
     // The order the record was made in: the server's record id, or the local row id.
     std::optional<qint64> recordNumber() const;

@@ -167,6 +167,39 @@ private slots:
         QVERIFY(taps.entriesOn(today).isEmpty());
     }
 
+    // What a reader outside the calendar page (the tray) takes from the merged view of today.
+    void checkedInSince_data()
+    {
+        QTest::addColumn<QStringList>("server");
+        QTest::addColumn<QStringList>("local");
+        QTest::addColumn<QString>("since"); // empty: not checked in
+        QTest::newRow("nothing today") << QStringList{} << QStringList{} << QString();
+        QTest::newRow("a check-in waiting to be sent")
+            << QStringList{} << QStringList{"E7 time_in 08:57:03.000 waiting"} << u"08:57:03"_s;
+        QTest::newRow("checked out, the check-out waiting")
+            << QStringList{"time_in 08:57:03"} << QStringList{"E7 time_out 17:00:00.000 waiting"}
+            << QString();
+        QTest::newRow("in again after a check-out")
+            << QStringList{"time_in 08:57:03", "time_out 12:00:00"}
+            << QStringList{"E7 time_in 13:00:00.000 waiting"} << u"13:00:00"_s;
+        QTest::newRow("a second check-in keeps the first")
+            << QStringList{"time_in 08:57:03", "time_in 09:10:00"} << QStringList{} << u"08:57:03"_s;
+        QTest::newRow("yesterday's open check-in is not today's")
+            << QStringList{"time_in 2025-03-03T08:57:03.000"} << QStringList{} << QString();
+    }
+    void checkedInSince()
+    {
+        QFETCH(QStringList, server);
+        QFETCH(QStringList, local);
+        QFETCH(QString, since);
+        storeLocal(local);
+        KnownTaps taps(*m_db);
+        taps.setServerEntries(employee, serverEntries(server));
+        await(taps.reloadLocal(employee));
+        const std::optional<QDateTime> found = taps.checkedInSince();
+        QCOMPARE(found ? found->toString(u"HH:mm:ss"_s) : QString(), since);
+    }
+
     void forgottenCheckOut_data()
     {
         QTest::addColumn<QStringList>("known"); // "type timestamp", oldest first

@@ -9,7 +9,7 @@
 void markWaiting(QWidget &line, QBoxLayout &layout, int iconSize)
 {
     auto *icon =
-        new IconLabel(QStringLiteral("schedule"), AppTheme::current().onSurfaceVariant, iconSize, &line);
+        new IconLabel(QStringLiteral("schedule_send"), AppTheme::current().onSurfaceVariant, iconSize, &line);
     icon->setObjectName(QStringLiteral("waitingMark"));
     icon->setAccessibleName(DayDetails::waitingToBeSent);
     layout.addWidget(icon);

@@ -326,6 +326,10 @@ void CalendarPageTest::anOfflineTapWaitsInBothListsUntilSent()
         QVERIFY(row->toolTip().startsWith(u"Waiting to be sent"_s));
     }
     QCOMPARE(find<QLabel>(u"dayStatus"_s)->text(), u"Present"_s);
+    // The picture once the tap has finished and the banner counts it.
+    QTRY_VERIFY(!page()->state().isProcessing() && find<QWidget>(u"syncBanner"_s)->isVisible());
+    for (const QString &list : {u"timeRecord"_s, u"todayRow"_s})
+        QTRY_VERIFY(rowsOf(list).size() == 1 && rowsOf(list)[0]->isVisible());
     save(u"calendar-waiting-tap.png"_s);
 
     // The server back and the record sent: the server's row in its place, once, unmarked.
