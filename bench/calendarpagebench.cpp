@@ -8,7 +8,6 @@
 // 4. A full redraw of the month grid with every kind of day, beside 42 plain painted cells.
 // Median and p99 in microseconds.
 #include "calendar/calendarpagestate.h"
-#include "calendar/logentry.h"
 #include "devserver.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/calendar/monthgridwidget.h"
@@ -17,6 +16,7 @@
 #include "manualclock.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "workday/logentry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

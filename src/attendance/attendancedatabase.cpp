@@ -244,57 +244,87 @@ QCoro::Task<DbResult<qint64>> AttendanceDatabase::insertRecord(AttendanceRecord 
     co_return inserted;
 }
 
+QCoro::Task<DbResult<QList<QVariantMap>>> AttendanceDatabase::select(QString sql, QVariantList values)
+{
+    using Rows = DbResult<QList<QVariantMap>>;
+    DbResult<QSqlDatabase> db = co_await database();
+    if (!db.ok())
+        co_return Rows::failure(db.error);
+    if (const auto fault = co_await passGate(Access::Read))
+        co_return Rows::failure(*fault);
+    QSqlQuery query(*db.value);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        co_return Rows::failure(errorText(query.lastError()));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        co_return Rows::failure(errorText(query.lastError()));
+    QList<QVariantMap> rows;
+    while (query.next()) {
+        const QSqlRecord row = query.record();
+        QVariantMap map;
+        for (int i = 0; i < row.count(); ++i)
+            map.insert(row.fieldName(i), row.value(i));
+        rows.append(map);
+    }
+    co_return Rows::success(rows);
+}
+
+QList<AttendanceRecord> AttendanceDatabase::recordsOf(const QList<QVariantMap> &rows,
+                                                      const QString &skipPrefix)
+{
+    QList<AttendanceRecord> records;
+    for (const QVariantMap &row : rows) {
+        QString rowError;
+        const auto record = AttendanceRecord::fromMap(row, &rowError);
+        // One unreadable row must not hold back the others; it stays as it is.
+        if (record)
+            records.append(*record);
+        else
+            Diagnostics::print(skipPrefix + QStringLiteral("%1: %2").arg(
+                                                row.value(QStringLiteral("id")).toString(), rowError));
+    }
+    return records;
+}
+
 QCoro::Task<QList<AttendanceRecord>> AttendanceDatabase::getUnsyncedRecords()
 {
-    DbResult<QSqlDatabase> db = co_await database();
-    QString error = db.error;
-    QList<AttendanceRecord> records;
-    if (db.ok()) {
-        if (const auto fault = co_await passGate(Access::Read)) {
-            error = *fault;
-        } else {
-            QSqlQuery query(*db.value);
-            query.setForwardOnly(true);
-            if (!query.prepare(QStringLiteral("SELECT * FROM attendance WHERE is_synced = ?"))) {
-                error = errorText(query.lastError());
-            } else {
-                query.addBindValue(0);
-                if (!query.exec()) {
-                    error = errorText(query.lastError());
-                } else {
-                    QList<QVariantMap> rows;
-                    while (query.next()) {
-                        const QSqlRecord row = query.record();
-                        QVariantMap map;
-                        for (int i = 0; i < row.count(); ++i)
-                            map.insert(row.fieldName(i), row.value(i));
-                        rows.append(map);
-                    }
-                    Diagnostics::print(
-                        QStringLiteral("Retrieved %1 unsynced records from local database").arg(rows.size()));
-                    for (const QVariantMap &row : rows)
-                        Diagnostics::print(QStringLiteral("Unsynced record: ID=%1, type=%2, timestamp=%3")
-                                               .arg(row.value(QStringLiteral("id")).toString(),
-                                                    row.value(QStringLiteral("type")).toString(),
-                                                    row.value(QStringLiteral("timestamp")).toString()));
-                    for (const QVariantMap &row : rows) {
-                        QString rowError;
-                        const auto record = AttendanceRecord::fromMap(row, &rowError);
-                        // One unreadable row must not hold back the others; it stays as it is.
-                        if (record)
-                            records.append(*record);
-                        else
-                            Diagnostics::print(
-                                QStringLiteral("Skipping unsynced record ID=%1: %2")
-                                    .arg(row.value(QStringLiteral("id")).toString(), rowError));
-                    }
-                    co_return records;
-                }
-            }
-        }
+    const QString sql = QStringLiteral("SELECT * FROM attendance WHERE is_synced = ?");
+    const QVariantList notSynced{0};
+    const DbResult<QList<QVariantMap>> rows = co_await select(sql, notSynced);
+    if (!rows.ok()) {
+        Diagnostics::print(QStringLiteral("Error getting unsynced records: ") + rows.error);
+        co_return QList<AttendanceRecord>{};
     }
-    Diagnostics::print(QStringLiteral("Error getting unsynced records: ") + error);
-    co_return QList<AttendanceRecord>{};
+    Diagnostics::print(
+        QStringLiteral("Retrieved %1 unsynced records from local database").arg(rows.value->size()));
+    for (const QVariantMap &row : *rows.value)
+        Diagnostics::print(QStringLiteral("Unsynced record: ID=%1, type=%2, timestamp=%3")
+                               .arg(row.value(QStringLiteral("id")).toString(),
+                                    row.value(QStringLiteral("type")).toString(),
+                                    row.value(QStringLiteral("timestamp")).toString()));
+    co_return recordsOf(*rows.value, QStringLiteral("Skipping unsynced record ID="));
+}
+
+QCoro::Task<DbResult<QList<AttendanceRecord>>> AttendanceDatabase::getRecentRecords(QString employeeId,
+                                                                                    QDate day)
+{
+    // Timestamps are written as "yyyy-MM-ddT...", so a day's rows are the texts from its date
+    // up to the next one's.
+    const QString dayText = day.toString(Qt::ISODate);
+    const QString sql =
+        QStringLiteral("SELECT * FROM attendance WHERE employee_id = ? AND timestamp >= COALESCE("
+                       "(SELECT substr(MAX(timestamp), 1, 10) FROM attendance"
+                       " WHERE employee_id = ? AND timestamp < ?), ?) ORDER BY id");
+    const QVariantList values{employeeId, employeeId, dayText, dayText};
+    const DbResult<QList<QVariantMap>> rows = co_await select(sql, values);
+    if (!rows.ok()) {
+        Diagnostics::print(QStringLiteral("Error getting recent records: ") + rows.error);
+        co_return DbResult<QList<AttendanceRecord>>::failure(rows.error);
+    }
+    co_return DbResult<QList<AttendanceRecord>>::success(
+        recordsOf(*rows.value, QStringLiteral("Skipping record ID=")));
 }
 
 QCoro::Task<int> AttendanceDatabase::markAsSynced(qint64 id)

@@ -3,6 +3,7 @@
 #include "attendance/attendancerecord.h"
 
 #include <QCoroTask>
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -71,6 +72,9 @@ public:
     // Rows with is_synced = 0 in storage order (oldest first); empty on any error. A row whose
     // timestamp cannot be read is left out (one printed line) and left untouched.
     QCoro::Task<QList<AttendanceRecord>> getUnsyncedRecords();
+    // One employee's rows of the latest day before `day` that has any, and of every day from
+    // then on, oldest first. A row whose timestamp cannot be read is left out (one printed line).
+    QCoro::Task<DbResult<QList<AttendanceRecord>>> getRecentRecords(QString employeeId, QDate day);
     // Rows changed (0 or 1); 0 on any error.
     QCoro::Task<int> markAsSynced(qint64 id);
     // Sets the durable "being sent" mark (committed before it returns); rows changed, 0 on any
@@ -85,6 +89,10 @@ private:
     // Brings a table of an earlier version to the current columns.
     DbResult<bool> upgradeTable(QSqlDatabase &db);
     QCoro::Task<int> setFlag(qint64 id, QString column, QString errorPrefix);
+    // Runs a SELECT with bound values.
+    QCoro::Task<DbResult<QList<QVariantMap>>> select(QString sql, QVariantList values);
+    // The rows that read; each one that does not is printed with the prefix and left out.
+    static QList<AttendanceRecord> recordsOf(const QList<QVariantMap> &rows, const QString &skipPrefix);
     DbResult<qint64> insertMap(QSqlDatabase &db, const QVariantMap &values);
     QCoro::Task<std::optional<QString>> passGate(Access access);
     void closeHandle();

@@ -5,15 +5,28 @@
 
 #include <QJsonArray>
 
-namespace {
-QString keyOf(const QString &type, const QDateTime &moment)
+void ServerLogCheck::Claims::add(const QString &key)
+{
+    if (!key.isEmpty())
+        ++m_unclaimed[key];
+}
+
+bool ServerLogCheck::Claims::claim(const QString &key)
+{
+    const auto found = m_unclaimed.find(key);
+    if (found == m_unclaimed.end() || *found == 0)
+        return false;
+    --*found;
+    return true;
+}
+
+QString ServerLogCheck::tapKey(const QString &type, const QDateTime &moment)
 {
     // Wall-clock fields: the server's text has no zone, and may drop the fraction.
     const QTime time = moment.time();
     return type + u' ' + moment.date().toString(Qt::ISODate) + u'T' +
            QTime(time.hour(), time.minute(), time.second()).toString(Qt::ISODate);
 }
-} // namespace
 
 QString ServerLogCheck::entryKey(const QJsonObject &entry)
 {
@@ -22,12 +35,12 @@ QString ServerLogCheck::entryKey(const QJsonObject &entry)
     if (!type.isString() || !timestamp.isString())
         return {};
     const auto moment = DateTimeFormat::parseTimestamp(timestamp.toString());
-    return moment ? keyOf(type.toString(), *moment) : QString();
+    return moment ? tapKey(type.toString(), *moment) : QString();
 }
 
 QString ServerLogCheck::recordKey(const AttendanceRecord &record)
 {
-    return keyOf(record.type, record.timestamp);
+    return tapKey(record.type, record.timestamp);
 }
 
 QCoro::Task<std::optional<bool>> ServerLogCheck::holds(AttendanceRecord record)
@@ -35,14 +48,11 @@ QCoro::Task<std::optional<bool>> ServerLogCheck::holds(AttendanceRecord record)
     const QString employeeId = record.employeeId;
     if (!m_entries.contains(employeeId)) {
         const ApiResult<QJsonArray> logs = co_await m_api.getLogs(employeeId);
-        std::optional<QHash<QString, int>> entries;
+        std::optional<Claims> entries;
         if (logs.accepted()) {
             entries.emplace();
-            for (const QJsonValue &entry : *logs.value) {
-                const QString key = entryKey(entry.toObject());
-                if (!key.isEmpty())
-                    ++(*entries)[key];
-            }
+            for (const QJsonValue &entry : *logs.value)
+                entries->add(entryKey(entry.toObject()));
         } else {
             const QString why = logs.isException() ? logs.error()
                                 : logs.outcome == ApiReply::Outcome::HttpError
@@ -53,12 +63,8 @@ QCoro::Task<std::optional<bool>> ServerLogCheck::holds(AttendanceRecord record)
         }
         m_entries.insert(employeeId, entries);
     }
-    std::optional<QHash<QString, int>> &entries = m_entries[employeeId];
+    std::optional<Claims> &entries = m_entries[employeeId];
     if (!entries)
         co_return std::nullopt;
-    int &unclaimed = (*entries)[recordKey(record)];
-    if (unclaimed == 0)
-        co_return false;
-    --unclaimed;
-    co_return true;
+    co_return entries->claim(recordKey(record));
 }

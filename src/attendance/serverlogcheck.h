@@ -4,6 +4,7 @@
 #include "attendance/attendancerecord.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -16,6 +17,19 @@
 class ServerLogCheck
 {
 public:
+    // The server's entries by key; each answers for one record.
+    class Claims
+    {
+    public:
+        // An empty key (an entry that does not read) answers for nothing.
+        void add(const QString &key);
+        // Whether an entry not yet spent answers for the key; it is spent by this.
+        bool claim(const QString &key);
+
+    private:
+        QHash<QString, int> m_unclaimed;
+    };
+
     explicit ServerLogCheck(const AttendanceApi &api) : m_api(api) {}
 
     // Nothing when the server's list could not be read.
@@ -25,9 +39,10 @@ public:
     // entry without a readable type or timestamp.
     static QString entryKey(const QJsonObject &entry);
     static QString recordKey(const AttendanceRecord &record);
+    static QString tapKey(const QString &type, const QDateTime &moment);
 
 private:
     const AttendanceApi &m_api;
-    // Per employee: unclaimed entries per key, or nothing when the list could not be read.
-    QHash<QString, std::optional<QHash<QString, int>>> m_entries;
+    // Per employee: the entries, or nothing when the list could not be read.
+    QHash<QString, std::optional<Claims>> m_entries;
 };

@@ -24,4 +24,9 @@ QString legacyAttendance(QDate day)
     return u"attendance_" + dayKeyText(day);
 }
 
+QString forgottenCheckOutDismissed(const QString &employee)
+{
+    return u"forgotten_checkout_dismissed_" + employee;
+}
+
 } // namespace SettingsKeys

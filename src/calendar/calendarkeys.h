@@ -3,7 +3,8 @@
 #include <QDate>
 #include <QString>
 
-// The settings store keys of the calendar page's caches of today's entries.
+// The settings store keys of the calendar page: the caches of today's entries, and the notice
+// of a missed check-out that was dismissed.
 namespace SettingsKeys {
 
 // "today_entries_date_{employeeId}"
@@ -14,5 +15,8 @@ QString todayEntries(const QString &employee);
 QString todayAttendance(const QString &employee);
 // "attendance_{yyyyMMdd}", left by an earlier client
 QString legacyAttendance(QDate day);
+// "forgotten_checkout_dismissed_{employeeId}": the check-in (timestamp text) whose missed
+// check-out notice the employee dismissed
+QString forgottenCheckOutDismissed(const QString &employee);
 
 } // namespace SettingsKeys

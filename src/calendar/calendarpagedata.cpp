@@ -211,6 +211,11 @@ void CalendarPageState::startNewDay(const QDateTime &now)
         m_selectedDate = now;
     emit todayChanged();
     loadButtonState();
+    // The day just ended is an earlier day now: how it ended counts for the missed check-out.
+    if (!m_serverListRead)
+        keepEarlierDayCopy();
+    entriesUpdated();
+    refreshKnownTaps();
     BackgroundWork &background = m_services.background;
     background.start(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
     if (!followMonth)

@@ -84,6 +84,9 @@ QCoro::Task<> CalendarPageState::loadOnStart()
 {
     loadUserInfo();
     loadButtonState();
+    keepEarlierDayCopy();
+    entriesUpdated();
+    refreshKnownTaps();
     // Each starts in this order and runs to its first wait before the next one starts.
     BackgroundWork &background = m_services.background;
     background.start(QStringLiteral("Error loading local attendance"), loadLocalAttendanceData());

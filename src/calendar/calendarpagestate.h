@@ -5,8 +5,9 @@
 #include "attendance/attendanceresult.h"
 #include "calendar/attendancebuttons.h"
 #include "calendar/calendarapi.h"
-#include "calendar/logentry.h"
 #include "calendar/timeoutcountdown.h"
+#include "workday/forgottencheckout.h"
+#include "workday/logentry.h"
 #include "workday/todayview.h"
 #include "workday/workday.h"
 
@@ -80,6 +81,12 @@ public:
     void retryCalendarLoad();
     // Every entry of today, oldest first.
     QList<LogEntry> todaysEntries() const;
+    // A day's entries as shown, oldest first: the server's, and the taps of the local table it
+    // does not list yet (waiting to be sent, or sent since the list was read).
+    QList<LogEntry> entriesOn(QDate day) const;
+    // A check-in left open on an earlier day, until the employee dismisses it.
+    std::optional<ForgottenCheckOut> forgottenCheckOut() const { return m_forgottenCheckOut; }
+    void dismissForgottenCheckOut();
 
     // Today's entries.
     QCoro::Task<> fetchAttendanceData();
@@ -128,6 +135,7 @@ signals:
     void loadingChanged();
     // The entries or day records changed.
     void entriesChanged();
+    void forgottenCheckOutChanged();
     void buttonsChanged();
     // The date moved on while the page was shown.
     void todayChanged();
@@ -156,6 +164,13 @@ private:
     bool hasCheckIn(QDate day) const override;
     QCoro::Task<> tapStored(QString type, std::optional<AttendanceResult> result) override;
     void reconcileTapStateWithToday();
+    // The server's entries changed: the taps known follow, and entriesChanged() with them.
+    void entriesUpdated();
+    void knownTapsChanged();
+    // Reads the local table's taps again.
+    void refreshKnownTaps();
+    void keepEarlierDayCopy();
+    void updateForgottenCheckOut();
     void processLogsForDate(QList<LogEntry> entries, QDate day);
     void saveTodayAttendanceDataToPrefs(QDate day);
     bool applyTodayCache(QDate today);
@@ -186,6 +201,10 @@ private:
     QString m_lastName;
     bool m_loggingOut = false;
     QMap<QDate, QList<LogEntry>> m_attendanceLogs;
+    // Until the server's list is read, the same-day copy of an earlier day (how it ended).
+    QList<LogEntry> m_earlierDayCopy;
+    bool m_serverListRead = false;
+    std::optional<ForgottenCheckOut> m_forgottenCheckOut;
     QMap<QDate, DayRecord> m_attendanceData;
     QMap<QDate, DayRecord> m_tableAttendanceData;
     QMap<QDate, QString> m_schedules;

@@ -4,6 +4,7 @@
 #include "calendar/calendarpagestate.h"
 #include "core/backgroundwork.h"
 #include "signin/appservices.h"
+#include "workday/knowntaps.h"
 
 #include <QPointer>
 
@@ -14,6 +15,7 @@ const QString timeOut = QStringLiteral("time_out");
 void CalendarPageState::connectWorkday()
 {
     m_workday->setTodayView(this);
+    connect(&m_workday->knownTaps(), &KnownTaps::changed, this, &CalendarPageState::knownTapsChanged);
     connect(m_workday, &Workday::changed, this, &CalendarPageState::buttonsChanged);
     connect(m_workday, &Workday::messageRequested, this, &CalendarPageState::messageRequested);
     connect(m_workday, &Workday::lockRequested, this, &CalendarPageState::lockScreenRequested);
@@ -39,7 +41,7 @@ void CalendarPageState::checkOut()
 
 bool CalendarPageState::hasCheckIn(QDate day) const
 {
-    const QList<LogEntry> entries = m_attendanceLogs.value(day);
+    const QList<LogEntry> entries = entriesOn(day);
     return std::any_of(entries.cbegin(), entries.cend(),
                        [](const LogEntry &entry) { return entry.isCheckIn(); });
 }
@@ -92,6 +94,7 @@ QCoro::Task<> CalendarPageState::syncPendingRecords()
     const AttendanceResult result = co_await m_services.attendance.syncPendingRecords();
     if (!self || result.syncedCount.value_or(0) <= 0)
         co_return;
+    refreshKnownTaps();
     ++m_logsGeneration;
     co_await fetchAttendanceData();
     if (!self)
@@ -108,6 +111,7 @@ void CalendarPageState::recordsSynced(const AttendanceResult &result)
     if (result.syncedCount.value_or(0) <= 0)
         return;
     // What the server now holds shows without a new tap.
+    refreshKnownTaps();
     ++m_logsGeneration;
     m_services.background.start(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
     m_services.background.start(QStringLiteral("Error fetching tble attendance data"),

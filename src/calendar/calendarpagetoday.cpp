@@ -1,13 +1,16 @@
 // The calendar page's entries: the server's log list, the same-day cache, the older per-day
-// tap list, and the button state that follows them.
+// tap list, the button state that follows them, the taps the server does not list yet, and the
+// check-out forgotten on an earlier day.
 #include "calendar/calendarkeys.h"
 #include "calendar/calendarpagestate.h"
 #include "calendar/todaycache.h"
+#include "core/backgroundwork.h"
 #include "core/clock.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
 #include "core/settingsstore.h"
 #include "signin/appservices.h"
+#include "workday/knowntaps.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,9 +20,63 @@ using Diagnostics::print;
 
 QList<LogEntry> CalendarPageState::todaysEntries() const
 {
-    QList<LogEntry> entries = m_attendanceLogs.value(m_today);
-    sortAsRecorded(entries);
-    return entries;
+    return entriesOn(m_today);
+}
+
+QList<LogEntry> CalendarPageState::entriesOn(QDate day) const
+{
+    return m_workday->knownTaps().entriesOn(day);
+}
+
+void CalendarPageState::entriesUpdated()
+{
+    QList<LogEntry> entries = m_serverListRead ? QList<LogEntry>() : m_earlierDayCopy;
+    for (const QList<LogEntry> &day : std::as_const(m_attendanceLogs))
+        entries += day;
+    // Its changed() signal redraws the page.
+    m_workday->knownTaps().setServerEntries(m_employeeId, std::move(entries));
+}
+
+void CalendarPageState::knownTapsChanged()
+{
+    emit entriesChanged();
+    updateForgottenCheckOut();
+}
+
+void CalendarPageState::refreshKnownTaps()
+{
+    m_services.background.start(QStringLiteral("Error reading the local taps"),
+                                m_workday->knownTaps().reloadLocal(m_employeeId));
+}
+
+void CalendarPageState::keepEarlierDayCopy()
+{
+    // Offline, the copy is what the server last said of that day: whether it ended checked in.
+    const auto copy = TodayCache::readAnyDay(m_services.settings, m_employeeId);
+    m_earlierDayCopy = copy && copy->day < m_today ? copy->entries : QList<LogEntry>();
+}
+
+void CalendarPageState::updateForgottenCheckOut()
+{
+    std::optional<ForgottenCheckOut> found = ForgottenCheckOut::find(m_workday->knownTaps().all());
+    const auto dismissed =
+        m_services.settings.readString(SettingsKeys::forgottenCheckOutDismissed(m_employeeId));
+    if (found && dismissed == DateTimeFormat::toTimestampText(found->checkIn))
+        found.reset();
+    if (found == m_forgottenCheckOut)
+        return;
+    m_forgottenCheckOut = found;
+    emit forgottenCheckOutChanged();
+}
+
+void CalendarPageState::dismissForgottenCheckOut()
+{
+    if (!m_forgottenCheckOut)
+        return;
+    m_services.settings.writeString(SettingsKeys::forgottenCheckOutDismissed(m_employeeId),
+                                    DateTimeFormat::toTimestampText(m_forgottenCheckOut->checkIn));
+    m_forgottenCheckOut.reset();
+    emit forgottenCheckOutChanged();
 }
 
 bool CalendarPageState::applyTodayCache(QDate today)
@@ -29,7 +86,7 @@ bool CalendarPageState::applyTodayCache(QDate today)
         return false;
     m_attendanceLogs.insert(today, cached->entries);
     m_attendanceData.insert(today, cached->record);
-    emit entriesChanged();
+    entriesUpdated();
     return true;
 }
 
@@ -103,7 +160,8 @@ QCoro::Task<> CalendarPageState::fetchAttendanceData()
             if (day == today)
                 saveTodayAttendanceDataToPrefs(today);
         }
-        emit entriesChanged();
+        m_serverListRead = true;
+        entriesUpdated();
         reconcileTapStateWithToday();
     }
     // The days' verdicts come from this list.
@@ -135,7 +193,8 @@ QCoro::Task<> CalendarPageState::fetchTbleAttendanceData()
             m_tableAttendanceData.insert(day, DayRecord::fromEntries(entries));
             m_attendanceLogs.insert(day, entries);
         }
-        emit entriesChanged();
+        m_serverListRead = true;
+        entriesUpdated();
     }
     setLoading(false);
 }
@@ -164,8 +223,8 @@ QCoro::Task<> CalendarPageState::loadLocalAttendanceData()
     sortAsRecorded(entries);
     const auto firstIn =
         std::find_if(entries.cbegin(), entries.cend(), [](const LogEntry &e) { return e.isCheckIn(); });
-    const auto lastOut = std::find_if(entries.crbegin(), entries.crend(),
-                                      [](const LogEntry &e) { return e.type == QLatin1String("time_out"); });
+    const auto lastOut =
+        std::find_if(entries.crbegin(), entries.crend(), [](const LogEntry &e) { return e.isCheckOut(); });
     DayRecord record;
     record.status = QStringLiteral("Present");
     if (firstIn != entries.cend())
@@ -174,5 +233,5 @@ QCoro::Task<> CalendarPageState::loadLocalAttendanceData()
         record.timeOut = DateTimeFormat::format(lastOut->timestamp, u"HH:mm:ss");
     m_attendanceLogs.insert(today, entries);
     m_attendanceData.insert(today, record);
-    emit entriesChanged();
+    entriesUpdated();
 }

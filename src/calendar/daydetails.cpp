@@ -72,10 +72,9 @@ DayDetails DayDetails::forSelectedDay(const CalendarPageState &page, const QDate
     details.showButtons = facts.today && !leave;
     details.notes = notesFor(facts, details.status);
     details.showRecords = !leave;
-    QList<LogEntry> entries = page.attendanceLogs().value(day);
-    sortAsRecorded(entries);
-    for (const LogEntry &entry : entries)
-        details.records.append({entry.isCheckIn(), DateTimeFormat::format(entry.timestamp, u"hh:mm:ss a")});
+    for (const LogEntry &entry : page.entriesOn(day))
+        details.records.append(
+            {entry.isCheckIn(), DateTimeFormat::format(entry.timestamp, u"hh:mm:ss a"), entry.isWaiting()});
     return details;
 }
 
@@ -86,7 +85,7 @@ QList<TodayTableRow> TodayTableRow::forEntries(const QList<LogEntry> &todaysEntr
         const bool in = entry.isCheckIn();
         rows.append({in ? 0xFF10B981 : 0xFFEF4444,
                      in ? QStringLiteral("Check In") : QStringLiteral("Check Out"),
-                     entry.formattedTime.value_or(QStringLiteral("-")), false});
+                     entry.formattedTime.value_or(QStringLiteral("-")), false, entry.isWaiting()});
         rows.last().muted = rows.last().value == u"-";
     }
     if (rows.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/dayfacts.h"
-#include "calendar/logentry.h"
+#include "workday/logentry.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,6 +13,12 @@ class CalendarPageState;
 // What the day details card shows for the selected day.
 struct DayDetails
 {
+    // How a tap still in the local table is named, in both lists.
+    static inline const QString waitingToBeSent = QStringLiteral("waiting to be sent");
+    static inline const QString waitingExplained =
+        QStringLiteral("Waiting to be sent: saved on this computer, it goes to the server once it can "
+                       "be reached.");
+
     struct Pill
     {
         quint32 text = 0;
@@ -21,7 +27,8 @@ struct DayDetails
     struct TimeRecord
     {
         bool checkIn = false;
-        QString time; // "hh:mm:ss a"
+        QString time;         // "hh:mm:ss a"
+        bool waiting = false; // in the local table, not sent yet
     };
     struct Note
     {
@@ -53,7 +60,8 @@ struct TodayTableRow
     quint32 dot = 0;
     QString label;
     QString value;
-    bool muted = false; // the "-" row: grey dot, label and value
+    bool muted = false;   // the "-" row: grey dot, label and value
+    bool waiting = false; // in the local table, not sent yet
 
     // Every entry of today, oldest first; one "No entries" row when there is none.
     static QList<TodayTableRow> forEntries(const QList<LogEntry> &todaysEntries);

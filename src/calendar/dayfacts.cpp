@@ -34,16 +34,19 @@ DayFacts DayFactsReader::facts(QDate day) const
     const QString weekday = DateTimeFormat::format(day, u"EEEE").toLower();
     facts.weekdayWorked = std::any_of(m_alternateValuesLower.cbegin(), m_alternateValuesLower.cend(),
                                       [&weekday](const QString &value) { return value.contains(weekday); });
-    QList<LogEntry> entries = m_page.attendanceLogs().value(day);
-    sortAsRecorded(entries);
+    const QList<LogEntry> entries = m_page.entriesOn(day);
     // Today's last check-in is a workday in progress, not a missing check-out.
     const bool past = !facts.future && !facts.today;
     facts.missingCheckOut = past && !entries.isEmpty() && entries.last().isCheckIn();
     const auto record = m_page.attendanceData().constFind(day);
+    const bool localTaps = std::ranges::any_of(
+        entries, [](const LogEntry &entry) { return entry.source != LogEntry::Source::Server; });
     if (facts.future)
         facts.status = QString();
     else if (facts.today && std::ranges::any_of(entries, &LogEntry::isCheckIn))
         facts.status = QStringLiteral("Present");
+    else if (localTaps) // the server's record of the day does not count them yet
+        facts.status = DayRecord::fromEntries(entries).status;
     else if (record != m_page.attendanceData().cend())
         facts.status = record->status;
     else if (m_page.calendarLoadFailed())

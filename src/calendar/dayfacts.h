@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/logentry.h"
+#include "workday/logentry.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,7 +25,8 @@ struct DayFacts
     bool weekdayWorked = false;        // some alternate off names this day's weekday
     bool missingCheckOut = false;      // a day before today whose last entry is a check-in
     // "" for a future day and for a day without a record while a list did not load; today
-    // with a check-in "Present"; else the day record's, or "Absent".
+    // with a check-in "Present"; a day with taps the server does not list yet by its entries;
+    // else the day record's, or "Absent".
     QString status;
     QString scheduleText;
     QString weeklyOffText;

@@ -33,6 +33,38 @@ std::optional<DayRecord> decodeRecord(const QString &text)
     }
     return record;
 }
+
+// The cache when it belongs to `wanted` (or to any day without one), decoded.
+std::optional<Contents> readDay(const SettingsStore &settings, const QString &employeeId,
+                                std::optional<QDate> wanted)
+{
+    const auto entriesStored = settings.readString(SettingsKeys::todayEntries(employeeId));
+    const auto recordStored = settings.readString(SettingsKeys::todayAttendance(employeeId));
+    const auto dayStored = settings.readString(SettingsKeys::todayEntriesDate(employeeId));
+    if (!entriesStored || !recordStored || !dayStored)
+        return std::nullopt;
+    const auto day = DateTimeFormat::parseTimestamp(*dayStored);
+    if (!day || (wanted && day->date() != *wanted))
+        return std::nullopt;
+
+    const auto record = decodeRecord(*recordStored);
+    const QJsonDocument document = QJsonDocument::fromJson(entriesStored->toUtf8());
+    if (!record || !document.isArray()) {
+        skipped(record ? QStringLiteral("entries") : QStringLiteral("day record"));
+        return std::nullopt;
+    }
+    Contents contents{day->date(), {}, *record};
+    const QJsonArray array = document.array();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        QString error;
+        const auto entry = LogEntry::fromJson(array[i].toObject(), &error);
+        if (entry)
+            contents.entries.append(*entry);
+        else
+            skipped(QStringLiteral("entry %1 (%2)").arg(i).arg(error));
+    }
+    return contents;
+}
 } // namespace
 
 QString dayText(QDate day)
@@ -68,32 +100,12 @@ QString recordText(const DayRecord &record)
 
 std::optional<Contents> read(const SettingsStore &settings, const QString &employeeId, QDate today)
 {
-    const auto entriesStored = settings.readString(SettingsKeys::todayEntries(employeeId));
-    const auto recordStored = settings.readString(SettingsKeys::todayAttendance(employeeId));
-    const auto dayStored = settings.readString(SettingsKeys::todayEntriesDate(employeeId));
-    if (!entriesStored || !recordStored || !dayStored)
-        return std::nullopt;
-    const auto day = DateTimeFormat::parseTimestamp(*dayStored);
-    if (!day || day->date() != today)
-        return std::nullopt;
+    return readDay(settings, employeeId, today);
+}
 
-    const auto record = decodeRecord(*recordStored);
-    const QJsonDocument document = QJsonDocument::fromJson(entriesStored->toUtf8());
-    if (!record || !document.isArray()) {
-        skipped(record ? QStringLiteral("entries") : QStringLiteral("day record"));
-        return std::nullopt;
-    }
-    Contents contents{{}, *record};
-    const QJsonArray array = document.array();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        QString error;
-        const auto entry = LogEntry::fromJson(array[i].toObject(), &error);
-        if (entry)
-            contents.entries.append(*entry);
-        else
-            skipped(QStringLiteral("entry %1 (%2)").arg(i).arg(error));
-    }
-    return contents;
+std::optional<Contents> readAnyDay(const SettingsStore &settings, const QString &employeeId)
+{
+    return readDay(settings, employeeId, std::nullopt);
 }
 
 void write(SettingsStore &settings, const QString &employeeId, QDate day, const QList<LogEntry> *entries,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/logentry.h"
+#include "workday/logentry.h"
 
 #include <QDate>
 #include <QList>
@@ -15,6 +15,7 @@ namespace TodayCache {
 
 struct Contents
 {
+    QDate day;
     QList<LogEntry> entries;
     DayRecord record;
 };
@@ -22,6 +23,8 @@ struct Contents
 // The cached entries and record when the cache belongs to the given day; nothing otherwise.
 // What does not decode is skipped, each with one diagnostic line.
 std::optional<Contents> read(const SettingsStore &settings, const QString &employeeId, QDate today);
+// The same for whichever day the cache belongs to.
+std::optional<Contents> readAnyDay(const SettingsStore &settings, const QString &employeeId);
 
 // The day's text, then the entries and the record when given, members in the stored order.
 void write(SettingsStore &settings, const QString &employeeId, QDate day, const QList<LogEntry> *entries,

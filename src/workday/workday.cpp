@@ -12,6 +12,7 @@
 #include "signin/appservices.h"
 #include "signin/session.h"
 #include "signin/signinkeys.h"
+#include "workday/knowntaps.h"
 #include "workday/todayview.h"
 
 #include <QPointer>
@@ -47,7 +48,8 @@ Workday::LateCheckIn lateCheckInOf(const ApiResult<> &result)
 } // namespace
 
 Workday::Workday(AppServices &services, QObject *parent)
-    : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl())
+    : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
+      m_knownTaps(new KnownTaps(services.database, this))
 {}
 
 QString Workday::employeeId() const
@@ -232,7 +234,10 @@ QCoro::Task<> Workday::afterLateCheckIn(QString employeeId)
 
 QCoro::Task<> Workday::tapStored(QString type, std::optional<AttendanceResult> result)
 {
-    if (!m_todayView)
+    QPointer<Workday> self(this);
+    const QString employeeId = this->employeeId();
+    co_await m_knownTaps->reloadLocal(employeeId);
+    if (!self || !m_todayView)
         co_return;
     TodayView *view = m_todayView;
     co_await view->tapStored(type, result);

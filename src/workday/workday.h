@@ -13,6 +13,7 @@
 #include <optional>
 
 struct AppServices;
+class KnownTaps;
 class TodayView;
 
 // The signed-in employee's check-in and check-out, whoever asks for them (the calendar page's
@@ -52,6 +53,8 @@ public:
 
     // Empty while nobody is signed in.
     QString employeeId() const;
+    // The employee's taps as known here, the ones not sent yet included; read again after a tap.
+    KnownTaps &knownTaps() const { return *m_knownTaps; }
     AttendanceButtonState buttonState() const { return m_buttonState; }
     Running running() const { return m_running; }
     bool isProcessing() const { return m_running != Running::Nothing; }
@@ -107,6 +110,7 @@ private:
     AttendanceApi m_api;
     LateReasonOpener m_lateReasonOpener;
     TodayView *m_todayView = nullptr;
+    KnownTaps *m_knownTaps;
     AttendanceButtonState m_buttonState = AttendanceButtonState::canCheckIn;
     std::optional<QDateTime> m_tooRecentUntil;
     Running m_running = Running::Nothing;

@@ -78,6 +78,10 @@ private:
         return found;
     }
     qsizetype count(const QString &path) { return paths().count(path); }
+    void storeLocal(const QString &type, const QDateTime &moment, bool synced)
+    {
+        QVERIFY(await(m_env->database.insertRecord({std::nullopt, employee, type, moment, synced})).ok());
+    }
     QStringList summaryRanges()
     {
         QStringList ranges;
@@ -369,6 +373,79 @@ private slots:
         await(page.loadOnStart());
         await(page.loadLocalAttendanceData());
         QCOMPARE(page.attendanceData().value(day), (DayRecord{u"Present"_s, u"08:31:02"_s, u"--"_s}));
+    }
+
+    void waitingTapsCountForTheirDay()
+    {
+        // A day worked offline, its taps still in the local table; the server's list unread.
+        storeLocal(u"time_in"_s, QDateTime(day.addDays(-1), QTime(8, 57)), false);
+        storeLocal(u"time_out"_s, QDateTime(day.addDays(-1), QTime(17, 5)), false);
+        m_env->connectivity.setKind(ConnectionKind::None);
+        m_server.setFault(logsPath, {{"drop", true}, {"count", -1}});
+        auto page = openPage();
+        const QList<LogEntry> yesterday = page->entriesOn(day.addDays(-1));
+        QCOMPARE(yesterday.size(), 2);
+        QVERIFY(yesterday[0].isWaiting() && yesterday[1].isWaiting());
+        const DayFacts facts = factsOf(*page, day.addDays(-1));
+        QCOMPARE(facts.status, u"Present"_s);
+        QVERIFY(!facts.missingCheckOut);
+        QVERIFY(!page->forgottenCheckOut());
+    }
+
+    void forgottenCheckOutStaysUntilDismissed()
+    {
+        storeLocal(u"time_in"_s, QDateTime(day.addDays(-1), QTime(8, 57)), true);
+        m_server.setFault(logsPath, {{"drop", true}, {"count", -1}});
+        auto page = openPage();
+        QVERIFY(page->forgottenCheckOut());
+        QCOMPARE(page->forgottenCheckOut()->text(),
+                 u"You did not check out on Monday, 3 March (checked in at 08:57)."_s);
+        // Nothing is made up for it.
+        QCOMPARE(count(markPath), 0);
+        letTheClockTick(*page);
+        QVERIFY(page->forgottenCheckOut());
+
+        QSignalSpy changed(page.get(), &CalendarPageState::forgottenCheckOutChanged);
+        page->dismissForgottenCheckOut();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!page->forgottenCheckOut());
+        page.reset();
+        QVERIFY(!openPage()->forgottenCheckOut());
+    }
+
+    void forgottenCheckOutFromTheServersCopyOfAnEarlierDay()
+    {
+        // A late check-in goes to the server alone; offline the next day only the copy of its
+        // list knows it.
+        m_clock->set(QDateTime(day.addDays(-1), QTime(9, 20)));
+        serverHolds(u"time_in"_s, m_clock->now());
+        openPage().reset();
+        m_clock->set(QDateTime(day, QTime(8, 0)));
+        m_server.setFault(logsPath, {{"drop", true}, {"count", -1}});
+        auto page = openPage();
+        QVERIFY(page->todaysEntries().isEmpty());
+        QVERIFY(page->forgottenCheckOut());
+        QCOMPARE(page->forgottenCheckOut()->checkIn, QDateTime(day.addDays(-1), QTime(9, 20)));
+    }
+
+    void aNewDayTellsOfTheCheckOutForgotten()
+    {
+        m_env->timings.pageTick = 5ms;
+        m_clock->set(QDateTime(day, QTime(22, 0)));
+        serverHolds(u"time_in"_s, m_clock->now());
+        m_clock->set(QDateTime(day, QTime(23, 59, 59)));
+        auto page = openPage();
+        QVERIFY(!page->forgottenCheckOut());
+        QSignalSpy moved(page.get(), &CalendarPageState::todayChanged);
+        m_clock->set(QDateTime(day.addDays(1), QTime(0, 0, 1)));
+        QTRY_COMPARE(moved.size(), 1);
+        QVERIFY(page->forgottenCheckOut());
+        QCOMPARE(page->forgottenCheckOut()->checkIn, QDateTime(day, QTime(22, 0)));
+        waitIdle();
+        // A check-out after midnight (from another computer) closes the night's check-in.
+        serverHolds(u"time_out"_s, QDateTime(day.addDays(1), QTime(0, 30)));
+        await(page->fetchAttendanceData());
+        QVERIFY(!page->forgottenCheckOut());
     }
 
     // ---- check-in ----------------------------------------------------------------------

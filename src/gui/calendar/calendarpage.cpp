@@ -12,6 +12,7 @@
 #include "gui/calendar/checkoutoverlay.h"
 #include "gui/calendar/colorlegend.h"
 #include "gui/calendar/daydetailscard.h"
+#include "gui/calendar/forgottencheckoutnotice.h"
 #include "gui/calendar/monthgridwidget.h"
 #include "gui/calendar/monthlysummarypanel.h"
 #include "gui/calendar/timeoutdialog.h"
@@ -212,6 +213,10 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(panelSpacing);
     layout->addWidget(new SyncStatusWidget(sync, content));
+    auto *forgotten = new ForgottenCheckOutNotice(*m_state, content);
+    connect(m_state, &CalendarPageState::forgottenCheckOutChanged, forgotten,
+            &ForgottenCheckOutNotice::refresh);
+    layout->addWidget(forgotten);
 
     m_area = new QWidget(content);
     m_area->setObjectName(QStringLiteral("responsiveArea"));

@@ -4,6 +4,7 @@
 #include "calendar/daydetails.h"
 #include "core/clock.h"
 #include "gui/calendar/attendancebuttonsview.h"
+#include "gui/calendar/waitingmark.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QHBoxLayout>
@@ -61,6 +62,8 @@ QWidget *recordLine(const DayDetails::TimeRecord &record, QWidget *parent)
     time->setStyleSheet(QStringLiteral("font-weight: bold;"));
     layout->addWidget(time);
     line->setAccessibleName(name->text() + u' ' + record.time);
+    if (record.waiting)
+        markWaiting(*line, *layout, 18);
     return line;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "calendar/calendarpagestate.h"
 #include "calendar/daydetails.h"
+#include "gui/calendar/waitingmark.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@ QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
     const QString label = row.muted ? QStringLiteral("#9E9E9E") : QStringLiteral("#374151");
     const QString value = row.muted ? QStringLiteral("#BDBDBD") : QStringLiteral("#374151");
     auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("todayRow"));
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(6);
@@ -30,6 +32,8 @@ QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
     time->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;").arg(value));
     layout->addWidget(time);
     line->setAccessibleName(row.label + u' ' + row.value);
+    if (row.waiting)
+        markWaiting(*line, *layout, 14);
     return line;
 }
 } // namespace

@@ -48,6 +48,8 @@ private slots:
     void logoutFromTheMenuShowsTheLockScreen();
     void demoMonthWithEveryKindOfDay();
     void failedLoadsSaySoAndKeepWhatWasShown();
+    void anOfflineTapWaitsInBothListsUntilSent();
+    void aForgottenCheckOutIsToldUntilDismissed();
 
 private:
     template <typename T> T *find(const QString &name) { return m_window->findChild<T *>(name); }
@@ -68,7 +70,7 @@ void CalendarPageTest::initTestCase()
     AppTheme::apply(*qApp);
     QVERIFY2(m_server.start(), qPrintable(m_server.output()));
     // One employee per test, so no test meets another's taps on the server.
-    for (const QString &id : {employee, u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s})
+    for (const QString &id : {employee, u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s, u"1006"_s, u"1007"_s})
         QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", id},
                                                     {"username", QString(u"alice"_s + id)},
                                                     {"password", "alice123"},
@@ -300,6 +302,71 @@ void CalendarPageTest::failedLoadsSaySoAndKeepWhatWasShown()
     QTest::mouseClick(retry, Qt::LeftButton);
     QTRY_VERIFY(!notice->isVisible());
     QVERIFY(!state.calendarLoadFailed());
+}
+
+void CalendarPageTest::anOfflineTapWaitsInBothListsUntilSent()
+{
+    m_window->resize(1100, 940);
+    openCalendarAsSignedIn(u"1006"_s);
+    m_env->connectivity.setKind(ConnectionKind::None);
+    m_clock->set(QDateTime(day, QTime(8, 57, 3)));
+    QTest::mouseClick(find<QPushButton>(u"checkInButton"_s), Qt::LeftButton);
+    // At once in both lists, at the moment of the tap, marked.
+    const auto rowsOf = [this](const QString &name) {
+        QList<QWidget *> rows = find<QWidget>(name == u"timeRecord" ? u"dayDetails"_s : u"todayTable"_s)
+                                    ->findChildren<QWidget *>(name);
+        return rows;
+    };
+    for (const QString &list : {u"timeRecord"_s, u"todayRow"_s}) {
+        QTRY_COMPARE(rowsOf(list).size(), 1);
+        QWidget *row = rowsOf(list)[0];
+        QVERIFY2(row->findChild<QWidget *>(u"waitingMark"_s), qPrintable(list));
+        const QString name = QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name);
+        QCOMPARE(name, u"Check In 08:57:03 AM, waiting to be sent"_s);
+        QVERIFY(row->toolTip().startsWith(u"Waiting to be sent"_s));
+    }
+    QCOMPARE(find<QLabel>(u"dayStatus"_s)->text(), u"Present"_s);
+    // The picture once the tap has finished and the banner counts it.
+    QTRY_VERIFY(!page()->state().isProcessing() && find<QWidget>(u"syncBanner"_s)->isVisible());
+    for (const QString &list : {u"timeRecord"_s, u"todayRow"_s})
+        QTRY_VERIFY(rowsOf(list).size() == 1 && rowsOf(list)[0]->isVisible());
+    save(u"calendar-waiting-tap.png"_s);
+
+    // The server back and the record sent: the server's row in its place, once, unmarked.
+    m_env->connectivity.setKind(ConnectionKind::Ethernet);
+    QTRY_COMPARE(markTimestamps(), QStringList{u"2025-03-04T08:57:03.000"_s});
+    QTRY_VERIFY(!find<QWidget>(u"syncBanner"_s)->isVisible());
+    for (const QString &list : {u"timeRecord"_s, u"todayRow"_s}) {
+        QTRY_VERIFY2(rowsOf(list).size() == 1 && !rowsOf(list)[0]->findChild<QWidget *>(u"waitingMark"_s),
+                     qPrintable(list));
+        const QString name = QAccessible::queryAccessibleInterface(rowsOf(list)[0])->text(QAccessible::Name);
+        QCOMPARE(name, u"Check In 08:57:03 AM"_s);
+    }
+    QTRY_VERIFY(m_env->background.count() == 0);
+    QCOMPARE(page()->state().todaysEntries()[0].source, LogEntry::Source::Server);
+}
+
+void CalendarPageTest::aForgottenCheckOutIsToldUntilDismissed()
+{
+    QVERIFY(await(m_env->database.insertRecord({std::nullopt, u"1007"_s, u"time_in"_s,
+                                                QDateTime(day.addDays(-1), QTime(8, 57)), true}))
+                .ok());
+    openCalendarAsSignedIn(u"1007"_s);
+    auto *notice = find<QWidget>(u"forgottenCheckOutNotice"_s);
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(find<QLabel>(u"forgottenCheckOutText"_s)->text(),
+             u"You did not check out on Monday, 3 March (checked in at 08:57)."_s);
+    save(u"calendar-forgotten-checkout.png"_s);
+
+    // Dismissed from the keyboard.
+    auto *dismiss = find<QPushButton>(u"forgottenCheckOutDismiss"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(dismiss)->text(QAccessible::Name),
+             u"Dismiss the notice of the missed check-out"_s);
+    QVERIFY(dismiss->focusPolicy() & Qt::TabFocus);
+    dismiss->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dismiss, Qt::Key_Space);
+    QTRY_VERIFY(!notice->isVisible());
+    QCOMPARE(markTimestamps(), QStringList());
 }
 
 QTEST_MAIN(CalendarPageTest)

@@ -1,5 +1,6 @@
-#include "calendar/logentry.h"
+#include "workday/logentry.h"
 
+#include "attendance/attendancerecord.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
 
@@ -75,17 +76,28 @@ std::optional<LogEntry> LogEntry::fromJson(const QJsonObject &object, QString *e
     return entry;
 }
 
+LogEntry LogEntry::fromLocal(const AttendanceRecord &record)
+{
+    LogEntry entry;
+    entry.employeeId = record.employeeId;
+    entry.type = record.type;
+    entry.timestamp = record.timestamp;
+    entry.formattedTime = DateTimeFormat::format(record.timestamp, u"hh:mm:ss a");
+    entry.source = record.isSynced ? Source::Sent : Source::Waiting;
+    return entry;
+}
+
 DayRecord DayRecord::fromEntries(const QList<LogEntry> &sortedEntries)
 {
     DayRecord record;
     bool checkedIn = false;
     bool checkedOut = false;
     for (const LogEntry &entry : sortedEntries) {
-        if (entry.type == QLatin1String("time_in")) {
+        if (entry.isCheckIn()) {
             if (record.timeIn == none)
                 record.timeIn = entry.formattedTime.value_or(none);
             checkedIn = true;
-        } else if (entry.type == QLatin1String("time_out")) {
+        } else if (entry.isCheckOut()) {
             record.timeOut = entry.formattedTime.value_or(none);
             checkedOut = true;
         }
