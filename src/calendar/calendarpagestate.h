@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 struct AppServices;
@@ -46,7 +47,12 @@ public:
     QCoro::Task<> loadOnStart();
     Workday &workday() const { return *m_workday; }
 
-    static bool isWideLayout(int availableWidth) { return availableWidth >= wideLayoutWidth; }
+    // Three columns from 600 wide, and only where they fit: wideMinimumWidth is the least width
+    // the three columns need.
+    static bool isWideLayout(int availableWidth, int wideMinimumWidth = 0)
+    {
+        return availableWidth >= std::max(wideLayoutWidth, wideMinimumWidth);
+    }
     QString nameChipText() const;
 
     QString employeeId() const { return m_employeeId; }

@@ -40,6 +40,16 @@ std::optional<QString> daysError(const QString &daysText)
     return std::nullopt;
 }
 
+QString remainingText(int days)
+{
+    return QStringLiteral("Remaining: %1 days").arg(days);
+}
+
+bool isBalanceExhausted(int days)
+{
+    return days <= 0;
+}
+
 std::optional<QString> reasonError(const QString &reason)
 {
     const QString trimmed = reason.trimmed();

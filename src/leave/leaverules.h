@@ -20,6 +20,12 @@ std::optional<qint64> readInteger(const QString &text);
 // 7 June 2025 as "7/6/2025".
 QString displayDate(QDate day);
 
+// The balance as the leave panel and the dialog show it: "Remaining: {n} days".
+QString remainingText(int days);
+// None left, or less than none: shown as a warning. A request can still be sent: the server
+// decides.
+bool isBalanceExhausted(int days);
+
 // The field messages; nothing when the text passes.
 std::optional<QString> daysError(const QString &daysText);
 std::optional<QString> reasonError(const QString &reason);

@@ -163,6 +163,10 @@ private slots:
     {
         QVERIFY(CalendarPageState::isWideLayout(600));
         QVERIFY(!CalendarPageState::isWideLayout(599));
+        // Columns that need more room than there is: one column.
+        QVERIFY(!CalendarPageState::isWideLayout(700, 701));
+        QVERIFY(CalendarPageState::isWideLayout(701, 701));
+        QVERIFY(!CalendarPageState::isWideLayout(599, 500));
     }
 
     void startUpLoadsEverythingAndArmsTheManager()

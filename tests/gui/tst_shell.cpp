@@ -7,6 +7,7 @@
 #include "gui/theme/tonalpalette.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/messagebar.h"
+#include "gui/widgets/modaloverlay.h"
 #include "manualclock.h"
 #include "screenshots.h"
 #include "signin/signinkeys.h"
@@ -110,23 +111,34 @@ private slots:
         QVERIFY(MyApp::smallestSize.width() < 600);
     }
 
-    void messageBarNeverCoversTheScreen()
+    void messageBarFloatsOverTheScreenAndAboveDialogs()
     {
         Fixture fixture;
         Navigator navigator(fixture.services);
         navigator.resize(400, 420);
         navigator.openLoginPage();
         navigator.show();
-        navigator.showMessage(
-            QStringLiteral("A message long enough to take two or three lines at this narrow "
-                           "width, right where the button sits"),
-            QColor::fromRgba(StatusColors::error), 5000);
-        const QRect bar = navigator.messageBar()->geometry();
-        QVERIFY(bar.height() > 40);
-        // The screen ends above the bar, so the bar covers none of its buttons.
-        QVERIFY(navigator.currentScreen()->geometry().bottom() < bar.top());
-        navigator.resize(420, 500); // re-wrapped, still clear
-        QVERIFY(navigator.currentScreen()->geometry().bottom() < navigator.messageBar()->geometry().top());
+        const QString text = QStringLiteral("A message long enough to take two or three lines at this narrow "
+                                            "width, over the screen");
+        navigator.showMessage(text, QColor::fromRgba(StatusColors::error), 5000);
+        MessageBar *bar = navigator.messageBar();
+        QVERIFY(bar->height() > 40);
+        // The screen keeps the whole window: the bar floats over its bottom.
+        QCOMPARE(navigator.currentScreen()->geometry(), navigator.rect());
+        QVERIFY(bar->geometry().bottom() < navigator.height());
+        navigator.resize(420, 500); // re-wrapped, still at the bottom
+        QCOMPARE(navigator.currentScreen()->geometry(), navigator.rect());
+        QVERIFY(bar->geometry().bottom() > 420);
+
+        // A dialog opened while it shows stays beneath it, and leaves it a click to dismiss.
+        auto *dialog = new ModalOverlay(&navigator);
+        dialog->open();
+        QWidget *shown = navigator.childAt(bar->geometry().center());
+        QVERIFY(shown == bar || bar->isAncestorOf(shown));
+        QVERIFY(bar->isEnabled());
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(!bar->isVisible());
+        dialog->close();
     }
 
     void signingInWithoutServerAddressSaysWhatToSet()

@@ -56,11 +56,15 @@ CalendarHeader::CalendarHeader(CalendarPageState &state, QWidget *parent)
     layout->addLayout(row);
 
     auto *weekdays = new QGridLayout;
+    weekdays->setContentsMargins(gridInset, 0, gridInset, 0);
     weekdays->setSpacing(0);
     const QStringList names{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int column = 0; column < names.size(); ++column) {
         auto *name = new QLabel(names[column], this);
+        name->setObjectName(QStringLiteral("weekdayName"));
         name->setAlignment(Qt::AlignCenter);
+        // Every column as wide as the next, whatever its name's width.
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setStyleSheet(QStringLiteral("color: #757575; font-weight: 600; font-size: 12px;"));
         weekdays->addWidget(name, 0, column);
         weekdays->setColumnStretch(column, 1);

@@ -12,6 +12,10 @@ class CalendarHeader : public QWidget
     Q_OBJECT
 
 public:
+    // The month grid's inset within its card: the weekday row keeps the same at both ends, so
+    // each name stands over its column.
+    static constexpr int gridInset = 8;
+
     CalendarHeader(CalendarPageState &state, QWidget *parent = nullptr);
     void refresh();
 

@@ -28,6 +28,7 @@
 #include "signin/appservices.h"
 
 #include <QCoroFuture>
+#include <QEvent>
 #include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,7 @@ constexpr int gapWidth = 33;
 constexpr int centreMaxWidth = 700;
 constexpr int rightColumnWidth = 220;
 constexpr int panelSpacing = 16;
+constexpr int contentMargin = 16;
 
 QVBoxLayout *column(QWidget *owner)
 {
@@ -201,6 +203,7 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     auto *outer = new QVBoxLayout(background);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(background);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("calendarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -210,7 +213,7 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     auto *content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("calendarColumn"));
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
     layout->setSpacing(panelSpacing);
     layout->addWidget(new SyncStatusWidget(sync, content));
     auto *forgotten = new ForgottenCheckOutNotice(*m_state, content);
@@ -225,7 +228,8 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     // The grid inside a card with rounded corners.
     m_monthGridCard = new Card(QStringLiteral("monthGridCard"), m_area);
     auto *gridLayout = new QVBoxLayout(m_monthGridCard);
-    gridLayout->setContentsMargins(8, 8, 8, 8);
+    const int inset = CalendarHeader::gridInset;
+    gridLayout->setContentsMargins(inset, inset, inset, inset);
     m_monthLoadNotice = new MonthLoadNotice(*m_state, m_monthGridCard);
     gridLayout->addWidget(m_monthLoadNotice);
     m_monthGrid = new MonthGridWidget(*m_state, m_monthGridCard);
@@ -242,23 +246,41 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     layout->addWidget(m_area);
     layout->addStretch();
     scroll->setWidget(content);
+    scroll->viewport()->installEventFilter(this);
     outer->addWidget(scroll);
+    arrangePanels(false);
     return background;
 }
 
-void CalendarPage::resizeEvent(QResizeEvent *event)
+bool CalendarPage::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    // The area's width: the page less the content margins.
-    const bool wide = CalendarPageState::isWideLayout(width() - 32);
-    if (!m_arranged || wide != m_wide)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fitToWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CalendarPage::fitToWidth()
+{
+    // The area's width: the viewport less the content margins. One column makes the page taller
+    // and brings the scroll bar, which only narrows the viewport further, so the choice holds.
+    const bool wide = CalendarPageState::isWideLayout(m_scroll->viewport()->width() - 2 * contentMargin,
+                                                      wideMinimumWidth());
+    if (wide != m_wide)
         arrangePanels(wide);
+}
+
+int CalendarPage::wideMinimumWidth() const
+{
+    int centre = 0;
+    const QWidget *const centrePanels[] = {m_calendarHeader, m_monthGridCard, m_dayDetails, m_absenceWarning};
+    for (const QWidget *panel : centrePanels)
+        centre = std::max(centre, panel->minimumSizeHint().width());
+    return leftColumnWidth + 2 * gapWidth + centre + rightColumnWidth;
 }
 
 void CalendarPage::arrangePanels(bool wide)
 {
     m_wide = wide;
-    m_arranged = true;
     const QList<QWidget *> holders =
         m_area->findChildren<QWidget *>(QStringLiteral("panelColumn"), Qt::FindDirectChildrenOnly);
     const QList<QWidget *> panels{m_legend,          m_calendarHeader, m_monthGridCard,
@@ -320,7 +342,9 @@ void CalendarPage::showTimeOutConfirmation()
 
 void CalendarPage::openLeaveRequest()
 {
-    auto *dialog = new AnnualLeaveRequestModal(m_services, m_navigator, window());
+    const std::optional<int> remaining =
+        m_state->hasAnnualLeaveData() ? std::optional(m_state->remainingAnnualLeave()) : std::nullopt;
+    auto *dialog = new AnnualLeaveRequestModal(m_services, m_navigator, remaining, window());
     m_leaveRequest = dialog;
     connect(dialog, &AnnualLeaveRequestModal::closed, m_state, [state = m_state](bool accepted) {
         if (accepted)

@@ -16,6 +16,7 @@ class DayDetailsCard;
 struct LateArrival;
 class Navigator;
 class QBoxLayout;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class SyncStatusState;
@@ -35,11 +36,15 @@ public:
     bool isWideLayout() const { return m_wide; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildHeader(NetworkStatusState &network);
     QWidget *buildContent(SyncStatusState &sync);
+    // One column or three, by the width the scroll area's viewport has (less its scroll bar).
+    void fitToWidth();
+    // The least width the three columns take: the side columns, the gaps and the centre's panels.
+    int wideMinimumWidth() const;
     void arrangePanels(bool wide);
     void showTimeOutConfirmation();
     // The leave panel's "Request": the leave request dialog over the window; the page neither
@@ -54,6 +59,7 @@ private:
     CalendarPageState *m_state;
     QStackedWidget *m_body = nullptr;
     QToolButton *m_nameChip = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_area = nullptr;
     QWidget *m_legend = nullptr;
     CalendarHeader *m_calendarHeader = nullptr;
@@ -67,7 +73,6 @@ private:
     AnnualLeavePanel *m_annualLeave = nullptr;
     TodayTable *m_todayTable = nullptr;
     bool m_wide = false;
-    bool m_arranged = false;
     QPointer<CheckOutOverlay> m_overlay;
     QPointer<QWidget> m_timeOutDialog;
     QPointer<QWidget> m_leaveRequest;

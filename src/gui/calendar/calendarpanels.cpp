@@ -1,7 +1,9 @@
 #include "gui/calendar/calendarpanels.h"
 
 #include "calendar/calendarpagestate.h"
+#include "gui/leave/remainingleaveline.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/elidedlabel.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QHBoxLayout>
@@ -13,26 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A one-line text cut with an ellipsis when its room is too narrow.
-class ElidedLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-    }
-    QSize minimumSizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(QStringLiteral("Go…")), sizeHint().height()};
-    }
-};
-
 QWidget *iconLine(const QString &icon, quint32 color, QLabel *text, QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -141,7 +123,7 @@ void MonthLoadNotice::refresh()
 
 AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     : Card(QStringLiteral("annualLeavePanel"), parent), m_state(state), m_total(new QLabel(this)),
-      m_remaining(new QLabel(this)), m_stale(new QLabel(this))
+      m_remaining(new RemainingLeaveLine(QStringLiteral("leaveRemaining"), this)), m_stale(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -167,9 +149,8 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     row->addWidget(request);
     layout->addLayout(row);
     m_total->setObjectName(QStringLiteral("leaveTotal"));
-    m_remaining->setObjectName(QStringLiteral("leaveRemaining"));
     layout->addWidget(iconLine(QStringLiteral("calendar_month"), 0xFF8E24AA, m_total, this));
-    layout->addWidget(iconLine(QStringLiteral("check_circle_outline"), 0xFF43A047, m_remaining, this));
+    layout->addWidget(m_remaining);
     m_stale->setObjectName(QStringLiteral("leaveStale"));
     m_stale->setText(QStringLiteral("Could not update the balance: these are the last figures."));
     m_stale->setWordWrap(true);
@@ -183,6 +164,6 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
 void AnnualLeavePanel::refresh()
 {
     m_total->setText(QStringLiteral("Total: %1 days").arg(m_state.totalAnnualLeave()));
-    m_remaining->setText(QStringLiteral("Remaining: %1 days").arg(m_state.remainingAnnualLeave()));
+    m_remaining->setRemaining(m_state.remainingAnnualLeave());
     m_stale->setVisible(m_state.isLeaveBalanceStale());
 }

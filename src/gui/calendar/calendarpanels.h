@@ -7,6 +7,7 @@
 
 class CalendarPageState;
 class QLabel;
+class RemainingLeaveLine;
 class QPushButton;
 
 // The reminder to check out: always there, on light amber.
@@ -61,6 +62,6 @@ signals:
 private:
     CalendarPageState &m_state;
     QLabel *m_total;
-    QLabel *m_remaining;
+    RemainingLeaveLine *m_remaining;
     QLabel *m_stale;
 };

@@ -3,9 +3,13 @@
 #include "gui/widgets/materialicons.h"
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <cmath>
 
 namespace {
 struct LegendRow
@@ -24,11 +28,61 @@ constexpr LegendRow rows[] = {
     {0xCCC68EFD, "Today", "calendar_today", 0xFFC68EFD},
     {0xFFCBC9DA, "Annual Leave", "event_busy", 0xFF735BF2},
 };
+constexpr qreal shadowSigma = 1.0;
+
+// The diamond's shadow: the shape moved by (1, 1) in black at 20 %, through a Gaussian blur of
+// sigma 1, on a canvas of the marker's size. Made once per pixel ratio.
+QImage diamondShadow(qreal ratio)
+{
+    static QHash<qreal, QImage> made;
+    if (const auto found = made.constFind(ratio); found != made.cend())
+        return *found;
+    const int canvas = qCeil((DiamondMarker::side + DiamondMarker::shadowRoom) * ratio);
+    QImage shape(canvas, canvas, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(ratio, ratio);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 0x33));
+        painter.drawPolygon(
+            DiamondMarker::diamond(QSizeF(DiamondMarker::side, DiamondMarker::side)).translated(1, 1));
+    }
+    // Separable: along the rows, then along the columns, over premultiplied pixels (all black).
+    const qreal sigma = shadowSigma * ratio;
+    const int reach = qCeil(3 * sigma);
+    QList<qreal> kernel;
+    qreal total = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        kernel.append(std::exp(-(i * i) / (2 * sigma * sigma)));
+        total += kernel.last();
+    }
+    for (qreal &weight : kernel)
+        weight /= total;
+    for (const bool alongRows : {true, false}) {
+        const QImage source = shape.copy();
+        for (int y = 0; y < canvas; ++y) {
+            for (int x = 0; x < canvas; ++x) {
+                qreal alpha = 0;
+                for (int i = -reach; i <= reach; ++i) {
+                    const int sx = alongRows ? x + i : x, sy = alongRows ? y : y + i;
+                    if (sx >= 0 && sx < canvas && sy >= 0 && sy < canvas)
+                        alpha += kernel[i + reach] * qAlpha(source.pixel(sx, sy));
+                }
+                shape.setPixel(x, y, qRgba(0, 0, 0, qRound(alpha)));
+            }
+        }
+    }
+    shape.setDevicePixelRatio(ratio);
+    made.insert(ratio, shape);
+    return shape;
+}
 } // namespace
 
 DiamondMarker::DiamondMarker(const QColor &color, QWidget *parent) : QWidget(parent), m_color(color)
 {
-    setFixedSize(12, 12); // the 10 by 10 diamond and room for its shadow
+    setFixedSize(side + shadowRoom, side + shadowRoom);
 }
 
 QPolygonF DiamondMarker::diamond(const QSizeF &size)
@@ -42,15 +96,10 @@ void DiamondMarker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF shape = diamond(QSizeF(10, 10));
+    painter.drawImage(QPoint(0, 0), diamondShadow(devicePixelRatioF()));
     painter.setPen(Qt::NoPen);
-    // A soft shadow: the diamond moved by a pixel, its edge blurred by a fainter, wider copy.
-    painter.setBrush(QColor(0, 0, 0, 0x14));
-    painter.drawPolygon(diamond(QSizeF(11, 11)).translated(0.5, 0.5));
-    painter.setBrush(QColor(0, 0, 0, 0x33));
-    painter.drawPolygon(shape.translated(1, 1));
     painter.setBrush(m_color);
-    painter.drawPolygon(shape);
+    painter.drawPolygon(diamond(QSizeF(side, side)));
 }
 
 CalendarColorLegend::CalendarColorLegend(QWidget *parent) : QWidget(parent)
@@ -72,7 +121,8 @@ CalendarColorLegend::CalendarColorLegend(QWidget *parent) : QWidget(parent)
         auto *line = new QHBoxLayout;
         line->setSpacing(0);
         line->addWidget(new DiamondMarker(QColor::fromRgba(row.diamond), this));
-        line->addSpacing(12);
+        // 12 from the diamond to its label; the shadow's room is part of it.
+        line->addSpacing(12 - DiamondMarker::shadowRoom);
         auto *label = new QLabel(QString::fromUtf8(row.label), this);
         label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 500;"));
         line->addWidget(label);

@@ -9,6 +9,10 @@ class DiamondMarker : public QWidget
     Q_OBJECT
 
 public:
+    // The diamond's side, and the room around it for its blurred shadow.
+    static constexpr int side = 10;
+    static constexpr int shadowRoom = 3;
+
     DiamondMarker(const QColor &color, QWidget *parent = nullptr);
     QColor color() const { return m_color; }
     // The diamond's corners for a canvas of that size.

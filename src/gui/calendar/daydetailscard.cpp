@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int pillPadding = 4;
+
 QString argb(quint32 value)
 {
     return QColor::fromRgba(value).name(QColor::HexArgb);
@@ -100,11 +102,13 @@ void DayDetailsCard::redraw()
     const DayDetails details = DayDetails::forSelectedDay(m_state, Clock::currentDateTime());
     m_date->setText(u"Date: " + details.dateText);
     m_status->setText(details.status);
-    m_status->setVisible(!details.status.isEmpty());
     m_status->setStyleSheet(
         QStringLiteral("color: %1; background: %2; font-weight: bold; border-radius: 10px;"
-                       " padding: 4px 12px;")
-            .arg(argb(details.pill.text), argb(details.pill.background)));
+                       " padding: %3px 12px;")
+            .arg(argb(details.pill.text), argb(details.pill.background))
+            .arg(pillPadding));
+    // An empty status is an empty pill, as tall as one with a text.
+    m_status->setMinimumHeight(m_status->fontMetrics().height() + 2 * pillPadding);
     m_buttons->setVisible(details.showButtons);
     redrawButtons();
 

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
+#include "gui/widgets/elidedlabel.h"
 #include "signin/cuteavatardialogstate.h"
 #include "signin/identityanswer.h"
 
@@ -97,7 +98,7 @@ private:
 CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::milliseconds answerLimit,
                                    QWidget *window)
     : ModalOverlay(window), m_state(new CuteAvatarDialogState(username, answerLimit, this)),
-      m_card(new QWidget(this)), m_avatar(new AvatarWidget(m_card)), m_greeting(new QLabel(m_card)),
+      m_card(new QWidget(this)), m_avatar(new AvatarWidget(m_card)), m_greeting(new ElidedLabel(m_card)),
       m_message(new QLabel(m_card)), m_time(new QLabel(m_card)), m_slide(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("identityDialog"));
@@ -118,12 +119,13 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     m_greeting->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: #212121;"));
     m_message->setObjectName(QStringLiteral("identityMessage"));
     m_message->setStyleSheet(QStringLiteral("font-size: 16px; color: #424242;"));
-    for (QLabel *label : {m_greeting, m_message}) {
-        label->setTextFormat(Qt::PlainText); // the greeting holds the username the server gave
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-    }
+    // The greeting holds the username the server gave: one line, cut at its end when long.
+    m_greeting->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_greeting);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    layout->addWidget(m_message);
     auto *verify = new QLabel(QStringLiteral("Verify your identity to continue"), m_card);
     verify->setAlignment(Qt::AlignCenter);
     verify->setStyleSheet(QStringLiteral("font-size: 13px; color: #9E9E9E;"));

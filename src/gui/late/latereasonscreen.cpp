@@ -77,7 +77,8 @@ LateReasonScreen::LateReasonScreen(AppServices &services, Navigator &navigator, 
     column->setObjectName(QStringLiteral("lateReasonColumn"));
     auto *centring = new QGridLayout(column);
     centring->setContentsMargins(24, 24, 24, 24);
-    centring->addWidget(buildContent(), 0, 0, Qt::AlignCenter);
+    // Centred down the page; across it the column takes the width there is, up to its own.
+    centring->addWidget(buildContent(), 0, 0, Qt::AlignVCenter);
     scroll->setWidget(column);
     outer->addWidget(scroll);
 
@@ -106,7 +107,7 @@ QWidget *LateReasonScreen::buildContent()
     const AppTheme &theme = AppTheme::current();
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("lateReasonContent"));
-    m_content->setFixedWidth(contentWidth);
+    m_content->setMaximumWidth(contentWidth);
     auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -129,6 +130,7 @@ QWidget *LateReasonScreen::buildContent()
         QStringLiteral("font-size: 22px; font-weight: bold; color: %1;").arg(theme.onSurface.name()),
         m_content);
     title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
     layout->addWidget(title);
 
     auto *pill = plainLabel(m_state->latenessText(), QStringLiteral("latenessPill"),
@@ -137,6 +139,10 @@ QWidget *LateReasonScreen::buildContent()
                                            " font-size: 13px; font-weight: 600; }")
                                 .arg(rgb(pillFill), rgb(pillBorder), rgb(pillText)),
                             m_content);
+    pill->setAlignment(Qt::AlignCenter);
+    m_pill = pill;
+    m_pillLineWidth = pill->sizeHint().width();
+    m_content->installEventFilter(this);
     layout->addWidget(pill, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
 
@@ -161,9 +167,11 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(8);
-    layout->addWidget(plainLabel(
+    QLabel *label = plainLabel(
         QStringLiteral("Please explain why you are late:"), QStringLiteral("reasonLabel"),
-        QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(theme.onSurface.name()), card));
+        QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(theme.onSurface.name()), card);
+    label->setWordWrap(true);
+    layout->addWidget(label);
 
     m_field = new LimitedPlainTextEdit(LateReasonScreenState::maxReasonLength,
                                        &LateReasonScreenState::characterCount, card);
@@ -264,6 +272,11 @@ void LateReasonScreen::mouseReleaseEvent(QMouseEvent *event)
 
 bool LateReasonScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_content && event->type() == QEvent::Resize) {
+        const bool wrap = m_pillLineWidth > m_content->width();
+        m_pill->setWordWrap(wrap);
+        m_pill->setMinimumWidth(wrap ? m_content->width() : 0);
+    }
     // Closing the whole window ends the screen too, so whoever waits for it is not kept
     // waiting while the app quits; nothing was sent, so nothing is recorded.
     if (watched == window() && event->type() == QEvent::Close) {

@@ -48,6 +48,9 @@ private:
     Navigator &m_navigator;
     LateReasonScreenState *m_state;
     QWidget *m_content = nullptr;
+    // The lateness pill: one line while it fits the column, wrapped across it when it does not.
+    QLabel *m_pill = nullptr;
+    int m_pillLineWidth = 0;
     FadeAndRiseEffect *m_entranceEffect = nullptr;
     QVariantAnimation *m_entrance = nullptr;
     QPlainTextEdit *m_field = nullptr;

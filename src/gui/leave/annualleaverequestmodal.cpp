@@ -6,6 +6,7 @@
 #include "gui/leave/customdatepickerdialog.h"
 #include "gui/leave/leaveformwidgets.h"
 #include "gui/leave/notificationoverlay.h"
+#include "gui/leave/remainingleaveline.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
@@ -37,7 +38,8 @@ QWidget *divider(QWidget *parent)
 }
 } // namespace
 
-AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigator &navigator, QWidget *window)
+AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigator &navigator,
+                                                 std::optional<int> remainingDays, QWidget *window)
     : CardOverlay(window, QColor(0, 0, 0, 138), true), m_services(services), m_navigator(navigator),
       m_state(new AnnualLeaveRequestState(services, this))
 {
@@ -54,7 +56,7 @@ AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigato
     card()->setGraphicsEffect(shadow);
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new FittingScrollArea(buildContent(), card()));
+    layout->addWidget(new FittingScrollArea(buildContent(remainingDays), card()));
     setInitialFocus(m_days);
 
     connect(this, &CardOverlay::dismissed, this, [this] { finish(false); });
@@ -76,7 +78,7 @@ AnnualLeaveRequestModal::~AnnualLeaveRequestModal()
     delete m_picker;
 }
 
-QWidget *AnnualLeaveRequestModal::buildContent()
+QWidget *AnnualLeaveRequestModal::buildContent(std::optional<int> remainingDays)
 {
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -84,6 +86,12 @@ QWidget *AnnualLeaveRequestModal::buildContent()
     layout->setSpacing(14);
     layout->addWidget(buildHeader(content));
     layout->addWidget(buildInformation(content));
+    if (remainingDays) {
+        // The balance, also when none is left: the server decides whether to grant more.
+        auto *remaining = new RemainingLeaveLine(QStringLiteral("leaveDialogRemaining"), content);
+        remaining->setRemaining(*remainingDays);
+        layout->addWidget(remaining);
+    }
     layout->addWidget(divider(content));
 
     auto *daysColumn = new QVBoxLayout;

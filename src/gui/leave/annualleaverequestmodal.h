@@ -3,6 +3,7 @@
 #include "gui/widgets/cardoverlay.h"
 
 #include <QPointer>
+#include <optional>
 
 struct AppServices;
 struct DatePickerRequest;
@@ -24,7 +25,9 @@ class AnnualLeaveRequestModal : public CardOverlay
     Q_OBJECT
 
 public:
-    AnnualLeaveRequestModal(AppServices &services, Navigator &navigator, QWidget *window);
+    // remainingDays: the balance the page knows, shown under the notice period; none when unknown.
+    AnnualLeaveRequestModal(AppServices &services, Navigator &navigator, std::optional<int> remainingDays,
+                            QWidget *window);
     ~AnnualLeaveRequestModal() override;
     AnnualLeaveRequestState &state() const { return *m_state; }
 
@@ -33,7 +36,7 @@ signals:
     void closed(bool accepted);
 
 private:
-    QWidget *buildContent();
+    QWidget *buildContent(std::optional<int> remainingDays);
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildInformation(QWidget *parent);
     QWidget *buildButtons(QWidget *parent);

@@ -1,6 +1,7 @@
 #include "gui/leave/customdatepickerdialog.h"
 
 #include "gui/leave/datepickergrid.h"
+#include "gui/widgets/fittingscrollarea.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,9 @@ CustomDatePickerDialog::CustomDatePickerDialog(const QDateTime &initialDate, con
     card()->setStyleSheet(
         QStringLiteral("#overlayCard { border-radius: 20px; background: qlineargradient(x1: 0, "
                        "y1: 0, x2: 1, y2: 1, stop: 0 #F3E5F5, stop: 1 #E1BEE7); }"));
-    auto *layout = new QVBoxLayout(card());
+    // The buttons always below the days; in a low window the whole card scrolls.
+    auto *content = new QWidget(card());
+    auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
     layout->addWidget(buildHeader(title));
@@ -61,6 +64,9 @@ CustomDatePickerDialog::CustomDatePickerDialog(const QDateTime &initialDate, con
     m_grid = new DatePickerGrid(m_state, card());
     layout->addWidget(m_grid);
     layout->addWidget(buildButtons());
+    auto *cardLayout = new QVBoxLayout(card());
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(new FittingScrollArea(content, card()));
     connect(m_grid, &DatePickerGrid::dayPicked, this, [this](QDate day) {
         m_state.selectDate(day);
         redraw();

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/datetimeformat.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 DatePickerGrid::DatePickerGrid(CustomDatePickerState &state, QWidget *parent)
@@ -27,6 +28,16 @@ void DatePickerGrid::refresh()
     const int selected = cellOf(m_state.currentDate().date());
     if (selected >= 0 && isCellEnabled(selected))
         setFocusCell(selected);
+}
+
+void DatePickerGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int before = focusCell();
+    DayGridWidget::keyPressEvent(event);
+    const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+                       event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (arrow && focusCell() != before && focusCell() >= 0)
+        emit dayPicked(m_days[focusCell()].date);
 }
 
 int DatePickerGrid::cellOf(QDate day) const

@@ -24,6 +24,8 @@ signals:
     void dayPicked(QDate day);
 
 protected:
+    // The arrow keys move the selection itself, as a click would.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintCell(QPainter &painter, int cell, const QRectF &rect, bool hovered) const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "gui/leave/notificationoverlay.h"
 
 #include "core/statuscolors.h"
+#include "gui/widgets/floatinglayer.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QEvent>
@@ -23,6 +24,7 @@ public:
     {
         setObjectName(bannerName);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        FloatingLayer::add(this);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(16, 12, 16, 12);
         layout->setSpacing(12);

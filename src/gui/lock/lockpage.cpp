@@ -6,6 +6,7 @@
 #include "gui/widgets/alertdialog.h"
 #include "gui/widgets/card.h"
 #include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/elidedlabel.h"
 #include "gui/widgets/gradientbackground.h"
 #include "gui/widgets/materialicons.h"
 #include "signin/identityanswer.h"
@@ -52,9 +53,9 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     auto *icon = new QLabel(card);
     icon->setPixmap(MaterialIcons::pixmap(QStringLiteral("lock_outline"), theme.primary, 64));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
-    m_welcome = new QLabel(card);
+    // The username the server gave, cut at its end when long: "Welcome back," always shows.
+    m_welcome = new ElidedLabel(card);
     m_welcome->setObjectName(QStringLiteral("welcomeLabel"));
-    m_welcome->setTextFormat(Qt::PlainText); // the username the server gave
     m_welcome->setAlignment(Qt::AlignCenter);
     m_welcome->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #212121;"));
     layout->addWidget(m_welcome);

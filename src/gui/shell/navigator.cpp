@@ -7,7 +7,6 @@
 #include "gui/login/loginpage.h"
 #include "gui/widgets/buttonkeys.h"
 #include "gui/widgets/inertness.h"
-#include "gui/widgets/listedchildrenaccessible.h"
 #include "gui/widgets/messagebar.h"
 #include "signin/appservices.h"
 
@@ -15,33 +14,6 @@
 #include <QKeyEvent>
 
 namespace {
-// Qt's interface of a stacked widget lists only its screens: the message bar is added at the
-// end, so assistive technology can find it and read its message again.
-class NavigatorAccessible final : public ListedChildrenAccessible
-{
-public:
-    explicit NavigatorAccessible(Navigator *navigator)
-        : ListedChildrenAccessible(navigator, QAccessible::LayeredPane)
-    {}
-
-protected:
-    QWidgetList listedChildren() const override
-    {
-        const auto *navigator = static_cast<const Navigator *>(widget());
-        QWidgetList list;
-        for (int i = 0; i < navigator->count(); ++i)
-            list.append(navigator->widget(i));
-        list.append(navigator->messageBar());
-        return list;
-    }
-};
-
-QAccessibleInterface *navigatorAccessible(const QString &, QObject *object)
-{
-    auto *navigator = qobject_cast<Navigator *>(object);
-    return navigator ? new NavigatorAccessible(navigator) : nullptr;
-}
-
 bool canTakeFocus(const QWidget *widget)
 {
     return widget && widget->isVisible() && widget->isEnabled();
@@ -49,17 +21,9 @@ bool canTakeFocus(const QWidget *widget)
 } // namespace
 
 Navigator::Navigator(AppServices &services, QWidget *parent)
-    : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(this))
+    : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(window()))
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(navigatorAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
     m_messageBar->setTimeCap(services.timings.messageTimeCap);
-    // The screens end above a shown message, so it never covers a button.
-    connect(m_messageBar, &MessageBar::heightTaken, this,
-            [this](int height) { setContentsMargins(0, 0, 0, height); });
 }
 
 void Navigator::openLoginPage()

@@ -36,6 +36,8 @@ AppTheme generate()
     theme.error = errorPalette.tone(40);
     theme.focusRing = theme.primary;
     theme.focusRingOnFill = theme.onPrimaryContainer;
+    theme.warning = QColor(0xE6, 0x51, 0x00);
+    theme.balanceLeft = QColor(0x43, 0xA0, 0x47);
     return theme;
 }
 } // namespace
@@ -95,7 +97,16 @@ QString AppTheme::styleSheet()
         "QCheckBox:focus { border-color: {ring}; }"
         "FloatingLabelField { margin-top: {labelRoom}px; border: 1px solid {outline}; border-radius: 8px;"
         " padding: 0px; background: white; font-size: 15px; lineedit-password-character: 8226; }"
-        "FloatingLabelField:focus { border: 2px solid {ring}; }");
+        "FloatingLabelField:focus { border: 2px solid {ring}; }"
+        // Scroll bars: a handle clearly darker than its track.
+        "QScrollBar { background: {track}; border: none; margin: 0px; }"
+        "QScrollBar:vertical { width: 12px; } QScrollBar:horizontal { height: 12px; }"
+        "QScrollBar::handle { background: {handle}; border-radius: 4px; margin: 2px; }"
+        "QScrollBar::handle:vertical { min-height: 24px; } QScrollBar::handle:horizontal { min-width: 24px; }"
+        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: {handleActive}; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: "
+        "none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
     const std::pair<QString, QString> values[] = {
         {QStringLiteral("{primary}"), theme.primary.name()},
         {QStringLiteral("{disabledPrimary}"), theme.primary.lighter(130).name()},
@@ -106,6 +117,9 @@ QString AppTheme::styleSheet()
         {QStringLiteral("{tonal}"), tonal.name(QColor::HexArgb)},
         {QStringLiteral("{labelRoom}"), QString::number(fieldLabelRoom)},
         {QStringLiteral("{outline}"), theme.outline.name()},
+        {QStringLiteral("{track}"), theme.surfaceContainer.name()},
+        {QStringLiteral("{handle}"), theme.outline.name()},
+        {QStringLiteral("{handleActive}"), theme.onSurfaceVariant.name()},
     };
     for (const auto &[token, value] : values)
         sheet.replace(token, value);

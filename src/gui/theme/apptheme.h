@@ -33,6 +33,9 @@ struct AppTheme
     // The focus ring: on light surfaces, and on a coloured fill (where the primary would vanish).
     QColor focusRing;
     QColor focusRingOnFill;
+    // A figure that calls for care (no leave left), and the check of one that is fine.
+    QColor warning;
+    QColor balanceLeft;
 
     // How a button looks; each look carries a focus ring that follows its corners.
     enum class Role {

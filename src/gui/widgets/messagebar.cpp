@@ -1,5 +1,6 @@
 #include "gui/widgets/messagebar.h"
 
+#include "gui/widgets/floatinglayer.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QAccessibleWidget>
@@ -12,7 +13,7 @@
 
 namespace {
 constexpr int margin = 16;
-constexpr int radius = 6;
+constexpr int radius = 10;
 
 // A status bar whose name is the message shown.
 class MessageBarAccessible final : public QAccessibleWidget
@@ -34,8 +35,8 @@ QAccessibleInterface *messageBarAccessible(const QString &, QObject *object)
 }
 } // namespace
 
-MessageBar::MessageBar(QWidget *parent)
-    : QWidget(parent), m_icon(new IconLabel(QString(), Qt::white, 20, this)), m_label(new QLabel(this)),
+MessageBar::MessageBar(QWidget *window)
+    : QWidget(window), m_icon(new IconLabel(QString(), Qt::white, 20, this)), m_label(new QLabel(this)),
       m_hideTimer(new QTimer(this))
 {
     static const bool installed = [] {
@@ -57,7 +58,8 @@ MessageBar::MessageBar(QWidget *parent)
     layout->addWidget(m_label, 1);
     m_hideTimer->setSingleShot(true);
     connect(m_hideTimer, &QTimer::timeout, this, &MessageBar::showNext);
-    parent->installEventFilter(this);
+    FloatingLayer::add(this);
+    window->installEventFilter(this);
     hide();
 }
 
@@ -98,7 +100,6 @@ void MessageBar::showNext()
     m_hideTimer->stop();
     m_showing = false;
     hide();
-    emit heightTaken(0);
 }
 
 void MessageBar::display(const Message &message)
@@ -117,7 +118,6 @@ void MessageBar::display(const Message &message)
     raise();
     update();
     m_hideTimer->start(shownForMs(message.durationMs));
-    emit heightTaken(height() + 2 * margin);
     // A screen reader reads the new message out, as it would a status bar's new text.
     if (QAccessible::isActive()) {
         QAccessibleEvent announcement(this, QAccessible::NameChanged);
@@ -142,11 +142,8 @@ void MessageBar::mouseReleaseEvent(QMouseEvent *event)
 
 bool MessageBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
-        if (m_showing)
-            emit heightTaken(height() + 2 * margin);
-    }
     return QWidget::eventFilter(watched, event);
 }
 

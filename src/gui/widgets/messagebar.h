@@ -10,17 +10,18 @@ class IconLabel;
 class QLabel;
 class QTimer;
 
-// A coloured bar along the bottom of the window that shows messages one after another, each for
-// its whole time (a click on the bar dismisses it sooner), so none is replaced before it can be
-// read. The same text asked for twice in a row is shown once. The window keeps the bar's height
-// free of content. Assistive technology sees the bar as a status bar named by its message and is
-// told of each message as it appears.
+// A coloured bar that floats along the bottom of its window, over the content and above every
+// dialog, and shows messages one after another, each for its whole time (a click on the bar
+// dismisses it sooner), so none is replaced before it can be read. The same text asked for twice
+// in a row is shown once. Assistive technology sees the bar as a status bar named by its message
+// and is told of each message as it appears.
 class MessageBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit MessageBar(QWidget *parent);
+    // window: the top-level widget the bar floats over.
+    explicit MessageBar(QWidget *window);
     // icon: a Material icon name drawn in white before the text, or empty for none.
     void showMessage(const QString &text, const QColor &background, int durationMs, const QString &icon = {});
     // No message stays longer than this (tests shorten the wait; none in the app).
@@ -32,10 +33,6 @@ public:
     int durationMs() const { return m_durationMs; }
     // Messages waiting for the one shown to go.
     qsizetype waitingCount() const { return m_waiting.size(); }
-
-signals:
-    // The height the bar takes from the bottom of its parent, 0 once it is gone.
-    void heightTaken(int height);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

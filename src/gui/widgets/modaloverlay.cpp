@@ -1,6 +1,7 @@
 #include "gui/widgets/modaloverlay.h"
 
 #include "gui/widgets/buttonkeys.h"
+#include "gui/widgets/floatinglayer.h"
 #include "gui/widgets/inertness.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ void ModalOverlay::open(QWidget *firstFocus)
     setGeometry(parentWidget()->rect());
     show();
     raise();
+    FloatingLayer::raiseAbove(parentWidget());
     openLayers().append(this);
     m_open = true;
     if (firstFocus && isAncestorOf(firstFocus))
@@ -85,7 +87,8 @@ void ModalOverlay::open(QWidget *firstFocus)
     // reader presses a button through its accessible interface, which only a disabled widget
     // refuses.
     for (QWidget *sibling : parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (sibling == this || sibling->isWindow() || isClosedLayer(sibling))
+        if (sibling == this || sibling->isWindow() || isClosedLayer(sibling) ||
+            FloatingLayer::contains(sibling))
             continue;
         Inertness::hold(sibling);
         m_heldBeneath.append(sibling);

@@ -197,10 +197,11 @@ void AccessibilityTest::messageBarIsAStatusInTheTree()
     m_app.navigator->showMessage(u"Second"_s, orange, 60000);
     m_app.navigator->showMessage(u"Second"_s, orange, 60000); // twice in a row: once
     // Found in the tree as a status, named by the message it shows; the next one waits.
-    QAccessibleInterface *status = statusChild(accessibleOf(m_app.navigator));
+    // It floats over the window, so it is the window's child.
+    QAccessibleInterface *status = statusChild(accessibleOf(m_app.navigator->window()));
     QVERIFY(status);
     QCOMPARE(status->text(QAccessible::Name), u"First"_s);
-    QCOMPARE(status->parent(), accessibleOf(m_app.navigator));
+    QCOMPARE(status->parent(), accessibleOf(m_app.navigator->window()));
     QCOMPARE(bar->waitingCount(), 1);
 
     // A click dismisses a message before its time.

@@ -3,7 +3,10 @@
 #include "calendar/calendarpagestate.h"
 #include "calendar/monthgrid.h"
 #include "devserver.h"
+#include "fitsacross.h"
 #include "gui/calendar/calendarpage.h"
+#include "gui/calendar/colorlegend.h"
+#include "gui/calendar/monthgridwidget.h"
 #include "gui/identity/cuteavatardialog.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
@@ -20,7 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,6 +51,8 @@ private slots:
 
     void signInCheckInOfflineSyncAndCheckOut();
     void narrowAndWideLayouts();
+    void everyWidthFitsWithoutScrollingSideways();
+    void detailsAsDrawn();
     void bannerPillAndOverlays();
     void logoutFromTheMenuShowsTheLockScreen();
     void demoMonthWithEveryKindOfDay();
@@ -175,6 +184,93 @@ void CalendarPageTest::narrowAndWideLayouts()
     QTRY_VERIFY(!page()->isWideLayout());
     QTRY_VERIFY(table->mapTo(m_window.get(), QPoint()).y() > details->mapTo(m_window.get(), QPoint()).y());
     save(u"calendar-narrow.png"_s);
+}
+
+void CalendarPageTest::everyWidthFitsWithoutScrollingSideways()
+{
+    openCalendarAsSignedIn(u"1002"_s);
+    auto *scroll = find<QScrollArea>(u"calendarScroll"_s);
+    // From the narrowest window to a wide screen; 700 high, so the page scrolls down.
+    struct Case
+    {
+        int width;
+        bool wide;
+    };
+    const Case cases[] = {{480, false}, {600, false}, {632, false}, {700, false},
+                          {950, true},  {1024, true}, {1920, true}};
+    for (const Case &row : cases) {
+        m_window->resize(row.width, 700);
+        QTRY_COMPARE(page()->width(), row.width);
+        QTRY_COMPARE(page()->isWideLayout(), row.wide);
+        QApplication::processEvents();
+        const QString overflow = horizontalOverflow(*scroll);
+        QVERIFY2(overflow.isEmpty(), qPrintable(u"%1 wide: "_s.arg(row.width) + overflow));
+    }
+}
+
+void CalendarPageTest::detailsAsDrawn()
+{
+    openCalendarAsSignedIn(u"1003"_s);
+    // Each weekday's name stands over the middle of its column.
+    auto *grid = find<MonthGridWidget>(u"monthGrid"_s);
+    const QList<QLabel *> names =
+        find<QWidget>(u"calendarMonthHeader"_s)->findChildren<QLabel *>(u"weekdayName"_s);
+    QCOMPARE(names.size(), 7);
+    for (int column = 0; column < 7; ++column) {
+        const int nameCentre = names[column]->mapTo(m_window.get(), names[column]->rect().center()).x();
+        const int columnCentre = grid->mapTo(m_window.get(), grid->cellRect(column).center().toPoint()).x();
+        QVERIFY2(
+            std::abs(nameCentre - columnCentre) <= 1,
+            qPrintable(u"%1: %2 over %3"_s.arg(names[column]->text()).arg(nameCentre).arg(columnCentre)));
+    }
+
+    // A day to come has no status yet: its pill is there, empty, as tall as a filled one.
+    auto *pill = find<QLabel>(u"dayStatus"_s);
+    const int filledHeight = pill->height();
+    page()->state().selectDay(day.addDays(10));
+    QApplication::processEvents();
+    QCOMPARE(pill->text(), QString());
+    QVERIFY(pill->isVisible());
+    QTRY_COMPARE(pill->height(), filledHeight);
+
+    // The legend's diamonds cast a blurred shadow: past the diamond it fades out over a few
+    // pixels, beyond the tip of the diamond moved by (1, 1).
+    auto *marker = find<QWidget>(u"colourLegend"_s)->findChild<DiamondMarker *>();
+    QImage drawn(marker->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    marker->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int shadowRow = DiamondMarker::side / 2 + 1;
+    int fading = 0;
+    for (int x = DiamondMarker::side; x < drawn.width(); ++x) {
+        const int alpha = qAlpha(drawn.pixel(x, shadowRow));
+        fading += alpha > 0 && alpha < 0x33 ? 1 : 0;
+    }
+    QVERIFY2(fading >= 3, qPrintable(QString::number(fading)));
+
+    // A scroll bar's handle is darker than its track.
+    m_window->resize(480, 600);
+    QScrollBar *bar = find<QScrollArea>(u"calendarScroll"_s)->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QRect handle =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QImage shown = bar->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QPoint inTrack(bar->width() / 2, handle.bottom() + (bar->height() - handle.bottom()) / 2);
+    QVERIFY(inTrack.y() > handle.bottom());
+    const QColor handleColour = shown.pixelColor(handle.center() * ratio);
+    const QColor trackColour = shown.pixelColor(inTrack * ratio);
+    QVERIFY2(handleColour.lightnessF() < trackColour.lightnessF() - 0.15,
+             qPrintable(handleColour.name() + u" on "_s + trackColour.name()));
+    save(u"calendar-narrow-scrolling.png"_s);
 }
 
 void CalendarPageTest::bannerPillAndOverlays()

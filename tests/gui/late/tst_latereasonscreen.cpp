@@ -1,6 +1,7 @@
 #include "attendance/attendancekeys.h"
 #include "calendar/calendarpagestate.h"
 #include "devserver.h"
+#include "fitsacross.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/late/latereasonscreen.h"
 #include "gui/shell/navigator.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +43,7 @@ private slots:
 
     void lateCheckInThroughTheScreen();
     void closingTheWindowOnTheScreenSendsNothingAndKeepsTheTap();
+    void fitsTheNarrowestWindow();
 
 private:
     template <typename T> T *find(const QString &name) { return m_window->findChild<T *>(name); }
@@ -208,6 +212,28 @@ void LateReasonScreenTest::closingTheWindowOnTheScreenSendsNothingAndKeepsTheTap
     auto *checkIn = page->findChild<QPushButton *>(u"checkInButton"_s);
     QTRY_COMPARE(checkIn->text(), u"Checked In ✓"_s);
     QVERIFY(!checkIn->isEnabled());
+}
+
+void LateReasonScreenTest::fitsTheNarrowestWindow()
+{
+    m_window->resize(480, 600);
+    openCalendarAndTapLate();
+    auto *scroll = find<QScrollArea>(u"lateReasonScroll"_s);
+    auto *field = find<QPlainTextEdit>(u"reasonField"_s);
+    // The narrowest window the app allows, and narrower still.
+    for (const int width : {480, 400}) {
+        m_window->resize(width, 600);
+        QTRY_COMPARE(scroll->width(), width);
+        QApplication::processEvents();
+        QVERIFY2(horizontalOverflow(*scroll).isEmpty(),
+                 qPrintable(u"%1 wide: "_s.arg(width) + horizontalOverflow(*scroll)));
+        // The field taking the focus moves nothing sideways.
+        find<QPushButton>(u"submitReasonButton"_s)->setFocus();
+        field->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
+    }
+    save(u"late-reason-narrow.png"_s);
 }
 
 QTEST_MAIN(LateReasonScreenTest)

@@ -6,10 +6,12 @@
 #include "gui/leave/customdatepickerdialog.h"
 #include "gui/leave/datepickergrid.h"
 #include "gui/leave/notificationoverlay.h"
+#include "gui/leave/remainingleaveline.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/messagebar.h"
+#include "leave/leaverules.h"
 #include "manualclock.h"
 #include "navigatorwindow.h"
 #include "screenshots.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -51,10 +54,13 @@ private slots:
 
     void emptyDialogAndItsWaysOut();
     void pickerKeepsToItsRange();
+    void pickerFitsEveryDisplayScale();
     void rangeBoxFollowsTheNumberAtOnce();
     void refusalsSendNothing();
     void goodRequestIsAcceptedEndToEnd();
+    void balanceOfNoneOrLessWarnsAndStillSends();
     void serverRefusalKeepsTheDialogOpen();
+    void messagesFloatAboveThePicker();
     void closedDialogOnlyPrintsTheOutcome();
     void newerBannerReplacesTheOlderAndKeepsItsTime();
 
@@ -287,6 +293,52 @@ void LeaveRequestDialogTest::pickerKeepsToItsRange()
     QVERIFY(find(u"leaveToBox"_s)->isEnabled());
 }
 
+void LeaveRequestDialogTest::pickerFitsEveryDisplayScale()
+{
+    QVERIFY(openDialog());
+    // A 1366x768 screen's room for the window at display scale 1, 1.5 and 2, in logical pixels.
+    const QSize windows[] = {{1342, 704}, {886, 448}, {659, 320}};
+    const QDate day = earliest.addDays(3);
+    for (const QSize &size : windows) {
+        const QString at = u"%1x%2"_s.arg(size.width()).arg(size.height());
+        m_window->resize(size);
+        QTest::mouseClick(find<QPushButton>(u"leaveFromBox"_s), Qt::LeftButton);
+        auto *picker = find<CustomDatePickerDialog>(u"datePicker"_s);
+        QTRY_VERIFY(picker && picker->isVisible());
+        QTRY_COMPARE(picker->size(), size);
+        auto *grid = find<DatePickerGrid>(u"pickerGrid"_s);
+        auto *ok = find<QPushButton>(u"pickerOk"_s);
+        QVERIFY2(picker->rect().contains(picker->card()->geometry()), qPrintable(at));
+        // The buttons come after the last row of days, never over it.
+        const QPoint gridBottom = grid->mapTo(picker->card(), QPoint(0, grid->height()));
+        QVERIFY2(ok->mapTo(picker->card(), QPoint()).y() >= gridBottom.y(), qPrintable(at));
+        QVERIFY2(find(u"pickerCancel"_s)->mapTo(picker->card(), QPoint()).y() >= gridBottom.y(),
+                 qPrintable(at));
+
+        // A day can be reached and clicked: the card scrolls to it and nothing lies over it.
+        auto *scroll = picker->card()->findChild<QScrollArea *>();
+        const QPointF centre = grid->cellRect(grid->cellOf(day)).center();
+        const QPoint inContent = grid->mapTo(scroll->widget(), centre.toPoint());
+        scroll->ensureVisible(inContent.x(), inContent.y(), 0, 30);
+        QCOMPARE(picker->childAt(grid->mapTo(picker, centre.toPoint())), grid);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, centre.toPoint());
+        QCOMPARE(picker->state().currentDate().date(), day);
+        // The arrow keys move the selection itself.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(picker->state().currentDate().date(), day.addDays(1));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(picker->state().currentDate().date(), day.addDays(8));
+        if (size.height() < 400)
+            save(u"leave-date-picker-scale-2.png"_s);
+        scroll->ensureWidgetVisible(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_VERIFY(!find(u"datePicker"_s));
+        QCOMPARE(find<QLabel>(u"leaveFromBoxText"_s)->accessibleName(),
+                 LeaveRules::displayDate(day.addDays(8)));
+    }
+}
+
 void LeaveRequestDialogTest::rangeBoxFollowsTheNumberAtOnce()
 {
     QVERIFY(openDialog());
@@ -402,6 +454,47 @@ void LeaveRequestDialogTest::goodRequestIsAcceptedEndToEnd()
         uR"("to_date":"2025-06-19","no_of_leaves":3,"description":"Visiting my grandmother in Porto"})"_s);
 }
 
+void LeaveRequestDialogTest::balanceOfNoneOrLessWarnsAndStillSends()
+{
+    auto *page = qobject_cast<CalendarPage *>(m_navigator->currentScreen());
+    struct Case
+    {
+        QString remaining;
+        bool warning;
+    };
+    for (const Case &row : {Case{u"7"_s, false}, Case{u"0"_s, true}, Case{u"-2"_s, true}}) {
+        m_server.setFault(u"/api/annual_leave.php"_s,
+                          {{"count", -1},
+                           {"body", QString(uR"({"status":"success","data":[{"total_annual_leave":18,)"
+                                            uR"("remaining_annual_leave":")" +
+                                            row.remaining + uR"("}]})"_s)}});
+        page->state().reloadLeave();
+        const QString text = u"Remaining: %1 days"_s.arg(row.remaining);
+        QTRY_COMPARE(find<QLabel>(u"leaveRemaining"_s)->text(), text);
+        QCOMPARE(qobject_cast<RemainingLeaveLine *>(find<QLabel>(u"leaveRemaining"_s)->parentWidget())
+                     ->isWarning(),
+                 row.warning);
+
+        // The dialog shows the same balance, alike.
+        QVERIFY(openDialog());
+        auto *inDialog = find<QLabel>(u"leaveDialogRemaining"_s);
+        QCOMPARE(inDialog->text(), text);
+        QVERIFY(inDialog->isVisible());
+        QCOMPARE(qobject_cast<RemainingLeaveLine *>(inDialog->parentWidget())->isWarning(), row.warning);
+        if (row.remaining == u"-2") {
+            save(u"leave-no-balance.png"_s);
+            // Sending stays allowed: the server decides.
+            fill(u"1"_s, u"Moving house this week"_s, earliest, earliest);
+            QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+            QTRY_VERIFY(!find(u"leaveRequestDialog"_s));
+            QCOMPARE(leaveRequests().size(), 1);
+        } else {
+            QTest::mouseClick(find<QToolButton>(u"leaveCloseButton"_s), Qt::LeftButton);
+            QTRY_VERIFY(!find(u"leaveRequestDialog"_s));
+        }
+    }
+}
+
 void LeaveRequestDialogTest::serverRefusalKeepsTheDialogOpen()
 {
     QVERIFY(openDialog());
@@ -421,6 +514,28 @@ void LeaveRequestDialogTest::serverRefusalKeepsTheDialogOpen()
     QTRY_COMPARE(find<QLabel>(u"notificationText"_s)->text(), u"<b>Overlap</b> with 2025-06-17"_s);
     QCOMPARE(find<QLabel>(u"notificationText"_s)->textFormat(), Qt::PlainText);
     QCOMPARE(m_window->findChildren<QWidget *>(u"notificationBanner"_s).size(), 1);
+}
+
+void LeaveRequestDialogTest::messagesFloatAboveThePicker()
+{
+    QVERIFY(openDialog());
+    fill(u"1"_s, u"Moving house this week"_s, earliest, earliest);
+    m_server.setFault(insertPath, {{"status", 503}, {"body", "{}"}});
+    QTest::mouseClick(find<QPushButton>(u"leaveSubmitButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(find(u"notificationBanner"_s));
+    m_navigator->showMessage(u"Saved"_s, QColor::fromRgba(0xFF4CAF50), 60000);
+    // The picker opened while both show: they stay on top of it, and the bar takes its click.
+    QTest::mouseClick(find<QPushButton>(u"leaveFromBox"_s), Qt::LeftButton);
+    QTRY_VERIFY(find(u"datePicker"_s) && find(u"datePicker"_s)->isVisible());
+    const QObjectList layers = m_window->children();
+    const qsizetype picker = layers.indexOf(find(u"datePicker"_s));
+    QVERIFY(picker >= 0);
+    QVERIFY(layers.indexOf(find(u"notificationBanner"_s)) > picker);
+    QVERIFY(layers.indexOf(m_navigator->messageBar()) > picker);
+    QVERIFY(m_navigator->messageBar()->isEnabled());
+    save(u"leave-picker-under-messages.png"_s);
+    QTest::mouseClick(m_navigator->messageBar(), Qt::LeftButton);
+    QVERIFY(m_navigator->messageBar()->text().isEmpty());
 }
 
 void LeaveRequestDialogTest::closedDialogOnlyPrintsTheOutcome()

@@ -4,6 +4,7 @@
 #include "gui/login/loginpage.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/elidedlabel.h"
 #include "gui/widgets/floatinglabelfield.h"
 #include "manualclock.h"
 #include "navigatorwindow.h"
@@ -38,6 +39,7 @@ private slots:
     void loginScreenSignsInAndAsksForIdentity();
     void identityQuestionKeepsTheKeyboardUntilAnswered();
     void lockScreenOfflineUnlocksWithQuestion();
+    void longNamesShowTheirStart();
     void closingTheWindowSendsNothingOnTheWay_data();
     void closingTheWindowSendsNothingOnTheWay();
     void eachScreenOpensWithTheCaretInItsField_data();
@@ -240,6 +242,38 @@ void SigninScreensTest::lockScreenOfflineUnlocksWithQuestion()
     // Offline: the answer waits in the queue instead of going out.
     QCOMPARE(m_env.test->settings->readStringList(SettingsKeys::offlineLogins)->size(), 1);
     QCOMPARE(m_env.requestCount(u"/api/record_login.php"_s), 0);
+}
+
+void SigninScreensTest::longNamesShowTheirStart()
+{
+    const QString longName = u"maximiliana.wolfeschlegelsteinhausenbergerdorff.alexandrovna"_s;
+    // The line shows its start, ends in an ellipsis and stays inside its card.
+    const auto checkStart = [](const QString &name, const QString &start) {
+        auto *label = qobject_cast<ElidedLabel *>(QApplication::activeWindow()->findChild<QLabel *>(name));
+        QVERIFY2(label, qPrintable(name));
+        const QString shown = label->shownText();
+        QVERIFY2(shown.startsWith(start) && shown.endsWith(u'…'), qPrintable(shown));
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        const QWidget *card = label->parentWidget();
+        QVERIFY(QRect(QPoint(), card->size()).contains(QRect(label->mapTo(card, QPoint()), label->size())));
+    };
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->resize(480, 700);
+    m_env.test->connectivity.setKind(ConnectionKind::None);
+    openLockScreen();
+    m_env.test->settings->writeString(SettingsKeys::username, longName);
+    m_navigator->openLockPage();
+    QTRY_COMPARE(find<QLabel>(u"welcomeLabel"_s)->text(), u"Welcome back, "_s + longName);
+    checkStart(u"welcomeLabel"_s, u"Welcome back, "_s);
+    save(u"lock-long-name.png"_s);
+
+    const ManualClock clock(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+    auto *dialog = new CuteAvatarDialog(longName, std::chrono::milliseconds(60000), m_window.get());
+    dialog->open();
+    QTRY_COMPARE(dialog->findChild<QAbstractAnimation *>(u"identitySlide"_s)->state(),
+                 QAbstractAnimation::Stopped);
+    checkStart(u"identityGreeting"_s, u"Good morning, "_s);
+    save(u"identity-long-name.png"_s);
 }
 
 void SigninScreensTest::closingTheWindowSendsNothingOnTheWay_data()

@@ -1,0 +1,36 @@
+#include "gui/leave/remainingleaveline.h"
+
+#include "gui/theme/apptheme.h"
+#include "gui/widgets/materialicons.h"
+#include "leave/leaverules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+constexpr int iconSize = 18;
+} // namespace
+
+RemainingLeaveLine::RemainingLeaveLine(const QString &textName, QWidget *parent)
+    : QWidget(parent), m_icon(new IconLabel(QString(), QColor(), iconSize, this)), m_text(new QLabel(this))
+{
+    m_text->setObjectName(textName);
+    m_text->setWordWrap(true);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_icon);
+    layout->addWidget(m_text, 1);
+    setRemaining(0);
+}
+
+void RemainingLeaveLine::setRemaining(int days)
+{
+    m_warning = LeaveRules::isBalanceExhausted(days);
+    const AppTheme &theme = AppTheme::current();
+    m_icon->setIcon(m_warning ? QStringLiteral("warning_amber") : QStringLiteral("check_circle_outline"),
+                    m_warning ? theme.warning : theme.balanceLeft);
+    m_text->setText(LeaveRules::remainingText(days));
+    m_text->setStyleSheet(m_warning ? QStringLiteral("color: %1; font-weight: 600;").arg(theme.warning.name())
+                                    : QString());
+}
