@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QLocale>
+#include <QNetworkProxyFactory>
 #include <QScopeGuard>
 #include <memory>
 
@@ -53,8 +54,11 @@ int main(int argc, char *argv[])
     }
 
     RotatingLogFile log(QDir(dataDir).filePath(RotatingLogFile::fileName));
+    const QStringList lastLineBefore = log.lastLines(1);
     Startup::openSupportLog(log);
     const auto closeLog = qScopeGuard([] { Diagnostics::setSink({}); });
+    if (instance->tookOverStaleLock())
+        Startup::reportUnclosedRun(instance->lockPath(), lastLineBefore.value(0));
 
     if (!application)
         application = std::make_unique<QApplication>(argc, argv);
@@ -62,6 +66,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(VORLANE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vorlane.svg")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Every request, and the task board's browser, goes the way the system says (on Linux also
+    // http_proxy, https_proxy and no_proxy; a PAC file where the system names one).
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     const DeviceIdentity device;
     Startup::registerDeviceIdentity(device);
@@ -79,9 +86,11 @@ int main(int argc, char *argv[])
     const Timings timings;
     HttpClient http(timings);
     SystemConnectivityService connectivity;
+    http.setConnectivity(&connectivity);
     BackgroundWork background;
     AttendanceDatabase database(dataDir);
-    Reachability reachability(connectivity, http, config.serverBaseUrl());
+    Reachability reachability(connectivity, http, config.serverBaseUrl(),
+                              config.missingNotice({AppConfig::serverBaseUrlKey}));
     Session session(*settings);
     OfflineLoginQueue offlineLogins(*settings);
     NetworkAwareAttendanceManager attendance(*settings, http, config.serverBaseUrl(), reachability, database,
@@ -104,6 +113,7 @@ int main(int argc, char *argv[])
     ScrollAreaAccessible::install();
     // Before the window, so that it outlives every task board screen.
     TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
+    taskBoard.setProxySignIn(http.proxySignIn());
     MyApp window(services);
     taskBoard.attachTo(window.navigator(), *settings);
 

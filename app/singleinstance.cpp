@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 
 namespace {
@@ -40,8 +41,12 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::tryLock()
 {
-    if (m_lock.tryLock(0))
+    // A run that closes removes its lock; one found and taken over was left by a run that did not.
+    const bool leftBehind = QFileInfo::exists(m_lockPath);
+    if (m_lock.tryLock(0)) {
+        m_tookOverStaleLock = leftBehind;
         return true;
+    }
     if (m_lock.error() == QLockFile::LockFailedError)
         return false;
     Diagnostics::print(u"Cannot take the lock " + m_lockPath +

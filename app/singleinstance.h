@@ -34,6 +34,8 @@ public:
     void stopListening();
 
     QString lockPath() const { return m_lockPath; }
+    // The lock was taken over from a run that ended without closing (killed, crashed, power lost).
+    bool tookOverStaleLock() const { return m_tookOverStaleLock; }
     QString serverName() const { return m_serverName; }
 
 private:
@@ -42,5 +44,6 @@ private:
     QString m_lockPath;
     QString m_serverName;
     QLockFile m_lock;
+    bool m_tookOverStaleLock = false;
     std::unique_ptr<QLocalServer> m_server;
 };

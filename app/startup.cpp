@@ -185,6 +185,16 @@ void openSupportLog(RotatingLogFile &log)
                        log.path());
 }
 
+void reportUnclosedRun(const QString &lockPath, const QString &lastLine)
+{
+    // The stamp as it stands in the log, so that support finds the line by it.
+    const bool stamped = RotatingLogFile::stampOf(lastLine).has_value();
+    Diagnostics::print(u"The previous run ended without closing (it left its lock " + lockPath +
+                       u" behind); " +
+                       (stamped ? u"the last line it wrote to the log is from " + lastLine.section(u' ', 0, 0)
+                                : QStringLiteral("it wrote no line to the log")));
+}
+
 void tightenPrivateFiles(const QString &dataDir, const SettingsStore &settings, bool defaultSettingsStore)
 {
     QStringList paths = OwnerOnlyFiles::folderAndEntries(dataDir);

@@ -53,6 +53,9 @@ AppConfig loadConfiguration(const QString &configFile);
 
 // Sends every diagnostic line also to the log file; says so when it cannot be opened.
 void openSupportLog(RotatingLogFile &log);
+// The previous run ended without closing: says so, with the time of the last line it wrote
+// (lastLine: the log's last line before this run wrote any).
+void reportUnclosedRun(const QString &lockPath, const QString &lastLine);
 
 // Takes other users' access away from what the app keeps (the data folder and what lies in it,
 // the settings file and its companions, the default settings folder) and says so in one line.

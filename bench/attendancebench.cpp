@@ -4,7 +4,8 @@
 //    no request follows) and insertRecord alone, beside a bare SQLite insert-and-commit of the
 //    same row with the same journal settings, alternating in the same run. Median and p99.
 // 2. Sync throughput: N waiting records sent by syncPendingRecords to the reference server on
-//    loopback, beside the same HTTP client posting the same form N times in a plain loop.
+//    loopback, beside the same HTTP client posting the same form N times in a plain loop, and
+//    the same sync over HTTPS (a self-signed certificate made and trusted for the run).
 //
 //   attendancebench DEVSERVER_PATH [TAPS] [RECORDS]
 #include "attendance/attendancedatabase.h"
@@ -18,6 +19,7 @@
 #include "core/settingsstore.h"
 #include "core/timings.h"
 #include "fakeconnectivityservice.h"
+#include "testcertificate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -166,19 +168,35 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
     QSqlDatabase::removeDatabase(QStringLiteral("bare"));
 }
 
-QCoro::Task<void> syncBench(int records, const QString &dir, const QString &baseUrl)
+// Sends `records` waiting records with syncPendingRecords to baseUrl: records per second.
+QCoro::Task<double> syncRate(int records, QString dir, QString baseUrl)
 {
     const Timings timings;
-    SettingsStore settings(dir + QStringLiteral("/settings-sync.ini"));
+    SettingsStore settings(dir + QStringLiteral("/settings.ini"));
     HttpClient http(timings);
     FakeConnectivityService connectivity(ConnectionKind::Ethernet);
     BackgroundWork background;
-    AttendanceDatabase database(dir + QStringLiteral("/sync"));
+    AttendanceDatabase database(dir);
     Reachability reachability(connectivity, http, baseUrl);
     // Not started: no watch, no timer, only the explicit run below.
     NetworkAwareAttendanceManager manager(settings, http, baseUrl, reachability, database, background,
                                           timings);
+    for (int i = 0; i < records; ++i)
+        (void)co_await database.insertRecord({std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"),
+                                              QDateTime(QDate(2025, 3, 4), QTime(9, 0)).addMSecs(i), false});
+    QElapsedTimer t;
+    t.start();
+    const AttendanceResult result = co_await manager.syncPendingRecords();
+    const double rate = records / (t.nsecsElapsed() / 1e9);
+    if (result.syncedCount.value_or(0) != records)
+        qFatal("sync to %s sent %d of %d", qPrintable(baseUrl), result.syncedCount.value_or(0), records);
+    co_return rate;
+}
 
+QCoro::Task<void> syncBench(int records, QString dir, QString baseUrl, QString tlsBaseUrl)
+{
+    const Timings timings;
+    HttpClient http(timings);
     const QJsonObject seed{
         {"employees",
          QJsonArray{QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}}};
@@ -187,9 +205,9 @@ QCoro::Task<void> syncBench(int records, const QString &dir, const QString &base
 
     const QUrl markUrl = HttpClient::buildUrl(baseUrl, QStringLiteral("/api/mark_attendance.php"));
     QElapsedTimer t;
-    double bareRate = 0, syncRate = 0;
+    double bareRate = 0, syncHttpRate = 0, syncHttpsRate = 0;
     for (int round = 0; round < 2; ++round) { // alternating; the second round is reported
-        // Bare loop: the same client, the same form, one request after the other.
+        // Bare loop: the same client, the same form, back to back on one connection.
         t.start();
         for (int i = 0; i < records; ++i) {
             const HttpFields fields{{QStringLiteral("employee_id"), QStringLiteral("E001")},
@@ -200,21 +218,19 @@ QCoro::Task<void> syncBench(int records, const QString &dir, const QString &base
                 qFatal("bare request failed: %d %s", r.statusCode, qPrintable(r.errorText));
         }
         bareRate = records / (t.nsecsElapsed() / 1e9);
-
-        for (int i = 0; i < records; ++i)
-            (void)co_await database.insertRecord(
-                {std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"),
-                 QDateTime(QDate(2025, 3, 4), QTime(9, 0)).addMSecs(i), false});
-        t.start();
-        const AttendanceResult result = co_await manager.syncPendingRecords();
-        syncRate = records / (t.nsecsElapsed() / 1e9);
-        if (result.syncedCount.value_or(0) != records)
-            qFatal("sync sent %d of %d", result.syncedCount.value_or(0), records);
+        // Each sync with a client of its own, as a fresh start of the app would have.
+        syncHttpRate = co_await syncRate(records, dir + QStringLiteral("/sync-http-%1").arg(round), baseUrl);
+        syncHttpsRate =
+            co_await syncRate(records, dir + QStringLiteral("/sync-https-%1").arg(round), tlsBaseUrl);
     }
     report("sync throughput, %d records to the reference server on loopback:\n", records);
-    report("  bare request loop (same HttpClient):  %8.0f requests/s\n", bareRate);
-    report("  syncPendingRecords:                   %8.0f records/s  (%.2fx the bare time per record)\n",
-           syncRate, bareRate / syncRate);
+    report("  bare request loop (same HttpClient, HTTP):  %8.0f requests/s\n", bareRate);
+    report(
+        "  syncPendingRecords over HTTP:               %8.0f records/s  (%.2fx the bare time per record)\n",
+        syncHttpRate, bareRate / syncHttpRate);
+    report(
+        "  syncPendingRecords over HTTPS:              %8.0f records/s  (%.2fx the HTTP time per record)\n",
+        syncHttpsRate, syncHttpRate / syncHttpsRate);
 }
 
 QCoro::Task<int> run(QStringList args)
@@ -230,8 +246,14 @@ QCoro::Task<int> run(QStringList args)
 
     QProcess server;
     server.setProgram(args[1]);
-    server.setArguments({"--host", "127.0.0.1", "--port", "0", "--test-control", "--db",
-                         dir.path() + QStringLiteral("/server.sqlite")});
+    // HTTPS with a certificate made for this run, trusted by this process only.
+    const TestCertificate certificate;
+    if (!certificate.isValid())
+        qFatal("%s", qPrintable(certificate.error()));
+    const TestCertificate::TrustedScope trusted(certificate);
+    server.setArguments(QStringList{"--host", "127.0.0.1", "--port", "0", "--test-control", "--db",
+                                    dir.path() + QStringLiteral("/server.sqlite")} +
+                        certificate.serverArguments());
     server.start();
     server.waitForStarted();
     while (!server.canReadLine() && server.waitForReadyRead(10000)) {
@@ -240,7 +262,13 @@ QCoro::Task<int> run(QStringList args)
     const QString baseUrl = line.section(QLatin1Char(' '), 2);
     if (!baseUrl.startsWith(QLatin1String("http://")))
         qFatal("reference server did not start: %s", qPrintable(line));
-    co_await syncBench(records, dir.path(), baseUrl);
+    while (!server.canReadLine() && server.waitForReadyRead(10000)) {
+    }
+    const QString tlsLine = QString::fromUtf8(server.readLine()).trimmed();
+    const QString tlsBaseUrl = tlsLine.section(QLatin1Char(' '), 2);
+    if (!tlsBaseUrl.startsWith(QLatin1String("https://")))
+        qFatal("reference server did not serve HTTPS: %s", qPrintable(tlsLine));
+    co_await syncBench(records, dir.path(), baseUrl, tlsBaseUrl);
     server.kill();
     server.waitForFinished();
     co_return 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Attendance benchmark: tap-to-durable latency beside a bare SQLite insert, and sync throughput
-# beside the bare request loop of the same HTTP client, both in the same run.
+# beside the bare request loop of the same HTTP client, and the same sync over HTTPS, in one run.
 # Usage: bench/run-attendance.sh [TAPS] [RECORDS]   (defaults 1000 and 1000)
 # The data lies in a temporary folder under the build folder (a real disk, so fsync counts).
 set -euo pipefail

@@ -4,6 +4,7 @@
 #include "testcontrol.h"
 
 #include <QHttpServerRequest>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -57,12 +58,17 @@ QByteArray reasonPhrase(int status)
 
 void LowDelayTcpServer::incomingConnection(qintptr handle)
 {
-    auto *socket = new QTcpSocket(this);
+    QTcpSocket *socket = m_tls ? new QSslSocket(this) : new QTcpSocket(this);
     if (!socket->setSocketDescriptor(handle)) {
         delete socket;
         return;
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (m_tls) {
+        auto *tlsSocket = static_cast<QSslSocket *>(socket);
+        tlsSocket->setSslConfiguration(*m_tls);
+        tlsSocket->startServerEncryption();
+    }
     addPendingConnection(socket);
 }
 
@@ -73,9 +79,10 @@ DevHttpServer::DevHttpServer(const Router &router, TestControl *control, QObject
         connect(m_control, &TestControl::resetDone, this, &DevHttpServer::releaseHungConnections);
 }
 
-quint16 DevHttpServer::listenOn(const QHostAddress &address, quint16 port, QString *errorString)
+quint16 DevHttpServer::listenOn(const QHostAddress &address, quint16 port, QString *errorString,
+                                std::optional<QSslConfiguration> tls)
 {
-    auto *tcpServer = new LowDelayTcpServer(this);
+    auto *tcpServer = new LowDelayTcpServer(std::move(tls), this);
     if (!tcpServer->listen(address, port)) {
         *errorString = tcpServer->errorString();
         delete tcpServer;

@@ -5,6 +5,7 @@
 #include <QAbstractHttpServer>
 #include <QList>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <optional>
 
@@ -12,16 +13,22 @@ class Router;
 class TestControl;
 struct Fault;
 
-// Accepted sockets get TCP_NODELAY: without it every small reply waits for a delayed ACK.
+// Accepted sockets get TCP_NODELAY: without it every small reply waits for a delayed ACK. With a
+// TLS configuration each connection is a QSslSocket that starts the server side of the handshake.
 class LowDelayTcpServer : public QTcpServer
 {
     Q_OBJECT
 
 public:
-    using QTcpServer::QTcpServer;
+    explicit LowDelayTcpServer(std::optional<QSslConfiguration> tls, QObject *parent = nullptr)
+        : QTcpServer(parent), m_tls(std::move(tls))
+    {}
 
 protected:
     void incomingConnection(qintptr handle) override;
+
+private:
+    std::optional<QSslConfiguration> m_tls;
 };
 
 // Answers by writing the reply itself, so that an answer can be delayed, withheld or replaced.
@@ -32,8 +39,9 @@ class DevHttpServer : public QAbstractHttpServer
 public:
     DevHttpServer(const Router &router, TestControl *control, QObject *parent = nullptr);
 
-    // The bound port, or 0 with errorString set.
-    quint16 listenOn(const QHostAddress &address, quint16 port, QString *errorString);
+    // The bound port, or 0 with errorString set. With tls, the port speaks HTTPS.
+    quint16 listenOn(const QHostAddress &address, quint16 port, QString *errorString,
+                     std::optional<QSslConfiguration> tls = std::nullopt);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

@@ -8,6 +8,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <cstdio>
 #include <memory>
 #include <sodium.h>
@@ -24,6 +28,35 @@ void printLine(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+}
+
+// The server side of TLS from a PEM certificate and its unencrypted PEM key (RSA or EC).
+std::optional<QSslConfiguration> tlsConfiguration(const QString &certificatePath, const QString &keyPath,
+                                                  QString *error)
+{
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(certificatePath);
+    if (chain.isEmpty()) {
+        *error = QStringLiteral("no PEM certificate in \"%1\"").arg(certificatePath);
+        return std::nullopt;
+    }
+    QFile keyFile(keyPath);
+    if (!keyFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the key \"%1\"").arg(keyPath);
+        return std::nullopt;
+    }
+    const QByteArray pem = keyFile.readAll();
+    QSslKey key(pem, QSsl::Ec);
+    if (key.isNull())
+        key = QSslKey(pem, QSsl::Rsa);
+    if (key.isNull()) {
+        *error = QStringLiteral("no unencrypted PEM key (EC or RSA) in \"%1\"").arg(keyPath);
+        return std::nullopt;
+    }
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificateChain(chain);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
 }
 
 } // namespace
@@ -56,8 +89,18 @@ int main(int argc, char *argv[])
         QStringLiteral("today"),
         QStringLiteral("The date the demo data and the summaries count as today (default: the system date)."),
         QStringLiteral("yyyy-MM-dd"));
-    parser.addOptions(
-        {hostOption, portOption, dbOption, seedOption, controlOption, aiKeyOption, todayOption});
+    const QCommandLineOption tlsCertOption(
+        QStringLiteral("tls-cert"),
+        QStringLiteral("PEM certificate: also serve HTTPS, on --tls-port (with --tls-key)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption tlsKeyOption(QStringLiteral("tls-key"),
+                                          QStringLiteral("Unencrypted PEM key of --tls-cert."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption tlsPortOption(QStringLiteral("tls-port"),
+                                           QStringLiteral("HTTPS port; 0 picks a free one (default)."),
+                                           QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({hostOption, portOption, dbOption, seedOption, controlOption, aiKeyOption, todayOption,
+                       tlsCertOption, tlsKeyOption, tlsPortOption});
     parser.process(app);
 
     const QString host = parser.value(hostOption);
@@ -69,6 +112,11 @@ int main(int argc, char *argv[])
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535)
         return fail(QStringLiteral("--port needs a number from 0 to 65535"));
+    const uint tlsPort = parser.value(tlsPortOption).toUInt(&portOk);
+    if (!portOk || tlsPort > 65535)
+        return fail(QStringLiteral("--tls-port needs a number from 0 to 65535"));
+    if (parser.isSet(tlsCertOption) != parser.isSet(tlsKeyOption))
+        return fail(QStringLiteral("--tls-cert and --tls-key go together"));
     const bool testControl = parser.isSet(controlOption);
     if (testControl && !address.isLoopback())
         return fail(QStringLiteral("--test-control is only allowed on a loopback address"));
@@ -110,10 +158,23 @@ int main(int argc, char *argv[])
     if (boundPort == 0)
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(error));
 
+    quint16 boundTlsPort = 0;
+    if (parser.isSet(tlsCertOption)) {
+        const std::optional<QSslConfiguration> tls =
+            tlsConfiguration(parser.value(tlsCertOption), parser.value(tlsKeyOption), &error);
+        if (!tls)
+            return fail(error);
+        boundTlsPort = server.listenOn(address, static_cast<quint16>(tlsPort), &error, tls);
+        if (boundTlsPort == 0)
+            return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(tlsPort).arg(error));
+    }
+
     const QString shownHost = address.protocol() == QAbstractSocket::IPv6Protocol
                                   ? QStringLiteral("[%1]").arg(address.toString())
                                   : address.toString();
     printLine(QStringLiteral("listening on http://%1:%2").arg(shownHost).arg(boundPort));
+    if (boundTlsPort != 0)
+        printLine(QStringLiteral("listening on https://%1:%2").arg(shownHost).arg(boundTlsPort));
     if (demoAccounts) {
         for (const QString &line : *demoAccounts)
             printLine(line);

@@ -12,6 +12,8 @@ inline const QString lastRecordedEmployeeId = QStringLiteral("employeeId");
 inline const QString isTimeInMarked = QStringLiteral("isTimeInMarked");
 inline const QString timeInTimestamp = QStringLiteral("timeInTimestamp");
 inline const QString hasCheckedOutToday = QStringLiteral("hasCheckedOutToday");
+// When the server last took what was sent (ISO 8601 with offset), for the About dialog.
+inline const QString lastSuccessfulSync = QStringLiteral("vorlane_last_successful_sync");
 
 // "att_state_last_type_{employeeId}_{yyyyMMdd}"
 QString attStateLastType(const QString &employee, QDate day);

@@ -125,6 +125,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
         const ApiResult<> sent = co_await send(record);
         if (!self)
             co_return {};
+        setLastFailure(sent.failure);
         switch (sent.outcome) {
         case ApiReply::Outcome::HttpError:
             tally.errors.append(QStringLiteral("HTTP error for record %1: %2").arg(id).arg(sent.statusCode));
@@ -155,6 +156,8 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
         }
     }
 
+    if (own.count + others.count > 0)
+        rememberSuccessfulSync();
     if (others.total > 0)
         Diagnostics::print(
             QStringLiteral("Synced %1/%2 records of employees not signed in, without a message")

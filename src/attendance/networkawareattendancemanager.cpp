@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
+#include "core/httpclient.h"
 #include "core/settingsstore.h"
 #include "core/timings.h"
 
@@ -35,8 +36,9 @@ private:
 NetworkAwareAttendanceManager::NetworkAwareAttendanceManager(
     SettingsStore &settings, HttpClient &http, const QString &serverBaseUrl, Reachability &reachability,
     AttendanceDatabase &localDb, BackgroundWork &background, const Timings &timings, QObject *parent)
-    : QObject(parent), m_settings(settings), m_api(http, serverBaseUrl), m_reachability(reachability),
-      m_localDb(localDb), m_background(background), m_timings(timings), m_recheckTimer(new QTimer(this))
+    : QObject(parent), m_settings(settings), m_proxySignIn(http.proxySignIn()), m_api(http, serverBaseUrl),
+      m_reachability(reachability), m_localDb(localDb), m_background(background), m_timings(timings),
+      m_recheckTimer(new QTimer(this))
 {
     m_recheckTimer->setObjectName(QStringLiteral("offlineRecheck"));
     m_recheckTimer->setSingleShot(true);
@@ -70,6 +72,8 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
 
     QPointer<NetworkAwareAttendanceManager> self(this);
     const CountedRecording counted(m_recordings);
+    // A tap: a proxy that wants a sign-in may ask the employee for it.
+    const ProxySignIn::EmployeeAction tap = m_proxySignIn.employeeAction();
     const QDateTime timestamp = Clock::currentDateTime();
     const QString timestampText = DateTimeFormat::toTimestampText(timestamp);
     Diagnostics::print(QStringLiteral("Recording %1 at exact time: %2").arg(type, timestampText));
@@ -122,6 +126,8 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
             QStringLiteral("Marked record as synced in local database, original timestamp preserved: ") +
             timestampText);
         record.isSynced = true;
+        setLastFailure(std::nullopt);
+        rememberSuccessfulSync();
         result.status = ResultStatus::Success;
         result.message = type == QLatin1String("time_in")
                              ? QStringLiteral("Check-in recorded and synced with server")
@@ -131,11 +137,13 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
         result.message = u"Server error: " + sent.message + u'.' + savedLaterSuffix;
         break;
     case ApiReply::Outcome::HttpError:
+        setLastFailure(sent.failure);
         result.message =
             u"Connection error: HTTP " + QString::number(sent.statusCode) + u'.' + savedLaterSuffix;
         break;
     case ApiReply::Outcome::NoReply:
     case ApiReply::Outcome::BadBody:
+        setLastFailure(sent.failure);
         Diagnostics::print(QStringLiteral("Exception during sync: ") + sent.error());
         result.message = u"Connection error: " + sent.error() + u'.' + savedLaterSuffix;
         break;
@@ -190,8 +198,27 @@ QCoro::Task<bool> NetworkAwareAttendanceManager::isConnected()
         Diagnostics::print(QStringLiteral("Network connectivity check failed: ") + check.pingError);
     // A ping that set out before the connection went away must not report it back.
     const bool reachable = check.reachable && m_reachability.hasConnection();
+    if (reachable)
+        setLastFailure(std::nullopt);
+    else
+        setLastFailure(check.failure.value_or(ExchangeFailure::noNetwork()));
     takeCheck(reachable);
     co_return reachable;
+}
+
+void NetworkAwareAttendanceManager::setLastFailure(std::optional<ExchangeFailure> failure)
+{
+    if (m_lastFailure == failure)
+        return;
+    m_lastFailure = std::move(failure);
+    emit lastFailureChanged();
+}
+
+void NetworkAwareAttendanceManager::rememberSuccessfulSync()
+{
+    const QDateTime now = Clock::currentDateTime();
+    m_settings.writeString(SettingsKeys::lastSuccessfulSync,
+                           now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate));
 }
 
 // ---- listeners ----------------------------------------------------------------------------------

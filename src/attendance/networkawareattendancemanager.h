@@ -2,6 +2,7 @@
 
 #include "attendance/attendanceapi.h"
 #include "attendance/attendanceresult.h"
+#include "core/exchangefailure.h"
 #include "core/listenerlist.h"
 
 #include <QCoroTask>
@@ -16,6 +17,7 @@
 class AttendanceDatabase;
 class BackgroundWork;
 class HttpClient;
+class ProxySignIn;
 class QTimer;
 class Reachability;
 class SettingsStore;
@@ -77,6 +79,10 @@ public:
     bool isSignedInEmployee(const QString &employeeId) const;
 
     bool isOnline() const { return m_isOnline; }
+    // Why the latest check or send failed, in the employee's words; nothing since one succeeded.
+    std::optional<ExchangeFailure> lastFailure() const { return m_lastFailure; }
+    // The proxy sign-in of the client the manager sends with (SYNC NOW is the employee's request).
+    ProxySignIn &proxySignIn() const { return m_proxySignIn; }
     bool isSyncing() const { return m_isSyncing; }
     bool isStarted() const { return m_syncTimer != nullptr; }
     // The wait before the next ping while the server is away, or nothing.
@@ -90,11 +96,15 @@ signals:
     // Every change of the online flag, after the network status listeners (which dispose()
     // drops; a connection made to this signal lasts as long as its receiver).
     void onlineChanged(bool online);
+    void lastFailureChanged();
 
 private:
     void rememberTapInSettings(const QString &employeeId, const QString &type, const QDateTime &time);
     // Sets the durable "being sent" mark, then sends the record.
     QCoro::Task<ApiResult<>> send(AttendanceRecord record);
+    void setLastFailure(std::optional<ExchangeFailure> failure);
+    // The server took what was sent: the time is kept for support.
+    void rememberSuccessfulSync();
 
     void initNetworkMonitoring();
     QCoro::Task<> handleConnectivityChange(ConnectionKind kind);
@@ -111,6 +121,7 @@ private:
     void recheck();
 
     SettingsStore &m_settings;
+    ProxySignIn &m_proxySignIn;
     AttendanceApi m_api;
     Reachability &m_reachability;
     AttendanceDatabase &m_localDb;
@@ -120,6 +131,7 @@ private:
     QMetaObject::Connection m_connectivitySubscription;
     bool m_isSyncing = false;
     bool m_isOnline = false;
+    std::optional<ExchangeFailure> m_lastFailure;
     QTimer *m_syncTimer = nullptr;
     QTimer *m_recheckTimer;
     // Pings while the server is away so far: the next waits first * 2^round, at most the cap.

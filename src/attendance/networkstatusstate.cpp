@@ -18,6 +18,8 @@ NetworkStatusState::NetworkStatusState(NetworkAwareAttendanceManager &manager,
 void NetworkStatusState::start()
 {
     m_manager.addNetworkStatusListener(this, [this](bool) { emit changed(); });
+    connect(&m_manager, &NetworkAwareAttendanceManager::lastFailureChanged, this,
+            &NetworkStatusState::changed);
     m_connectionKind = m_connectivity.currentKind();
     emit changed();
     const auto check = [this] {
@@ -49,7 +51,15 @@ QCoro::Task<> NetworkStatusState::checkRealConnectivity()
 
 NetworkStatusState::Display NetworkStatusState::display() const
 {
-    return displayFor(m_manager.isOnline(), m_connectionKind);
+    Display display = displayFor(m_manager.isOnline(), m_connectionKind);
+    if (m_manager.isOnline()) {
+        display.tooltip = QStringLiteral("The attendance server answers.");
+    } else {
+        const std::optional<ExchangeFailure> failure = m_manager.lastFailure();
+        display.tooltip =
+            failure ? failure->text() : QStringLiteral("The attendance server has not answered yet.");
+    }
+    return display;
 }
 
 NetworkStatusState::Display NetworkStatusState::displayFor(bool online, ConnectionKind kind)

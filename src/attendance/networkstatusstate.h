@@ -21,6 +21,7 @@ public:
         QString text;     // "WiFi", "Ethernet", "Mobile", "Online" or "Offline"
         QString icon;     // Material icon name
         quint32 argb = 0; // green online, red offline
+        QString tooltip;  // offline: why, in the employee's words
     };
 
     NetworkStatusState(NetworkAwareAttendanceManager &manager, ConnectivityService &connectivity,

@@ -2,9 +2,15 @@
 
 #include "core/connectivityservice.h"
 
-Reachability::Reachability(ConnectivityService &connectivity, HttpClient &http, const QString &serverBaseUrl)
+Reachability::Reachability(ConnectivityService &connectivity, HttpClient &http, const QString &serverBaseUrl,
+                           const QString &notConfigured)
     : m_connectivity(connectivity), m_api(http, serverBaseUrl)
-{}
+{
+    if (serverBaseUrl.isEmpty())
+        m_notConfigured = ExchangeFailure::notConfigured(
+            notConfigured.isEmpty() ? QStringLiteral("The attendance server's address is not configured.")
+                                    : notConfigured);
+}
 
 bool Reachability::hasConnection() const
 {
@@ -14,7 +20,10 @@ bool Reachability::hasConnection() const
 QCoro::Task<Reachability::Check> Reachability::check() const
 {
     if (!hasConnection())
-        co_return Check{};
+        co_return Check{.failure = ExchangeFailure::noNetwork()};
+    if (m_notConfigured)
+        co_return Check{.failure = m_notConfigured};
     const ApiResult<> ping = co_await m_api.ping();
-    co_return Check{ping.accepted(), ping.outcome == ApiReply::Outcome::NoReply ? ping.error() : QString()};
+    co_return Check{ping.accepted(), ping.outcome == ApiReply::Outcome::NoReply ? ping.error() : QString(),
+                    ping.failure};
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "attendance/attendanceapi.h"
+#include "core/exchangefailure.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <optional>
 
 class ConnectivityService;
 class HttpClient;
@@ -16,10 +18,13 @@ public:
     struct Check
     {
         bool reachable = false;
-        QString pingError; // set when the ping got no reply
+        QString pingError;                      // set when the ping got no reply
+        std::optional<ExchangeFailure> failure; // why not, when not reachable
     };
 
-    Reachability(ConnectivityService &connectivity, HttpClient &http, const QString &serverBaseUrl);
+    // notConfigured: what to say when serverBaseUrl is empty (which setting, which file).
+    Reachability(ConnectivityService &connectivity, HttpClient &http, const QString &serverBaseUrl,
+                 const QString &notConfigured = {});
 
     ConnectivityService &connectivity() const { return m_connectivity; }
     // The computer has some connection (kind other than none); asks nobody.
@@ -29,4 +34,5 @@ public:
 private:
     ConnectivityService &m_connectivity;
     AttendanceApi m_api;
+    std::optional<ExchangeFailure> m_notConfigured;
 };

@@ -3,6 +3,7 @@
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "core/backgroundwork.h"
+#include "core/proxysignin.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -21,6 +22,7 @@ SyncStatusState::SyncStatusState(NetworkAwareAttendanceManager &manager, Attenda
 
 void SyncStatusState::start()
 {
+    connect(&m_manager, &NetworkAwareAttendanceManager::lastFailureChanged, this, &SyncStatusState::changed);
     m_manager.addSyncCompletionListener(this, [this](const AttendanceResult &) { recount(); });
     m_manager.addNetworkStatusListener(this, [this](bool online) {
         if (online)
@@ -39,6 +41,12 @@ void SyncStatusState::recount()
 QString SyncStatusState::bannerText(int count)
 {
     return QStringLiteral("%1 attendance record%2 pending sync").arg(count).arg(count == 1 ? "" : "s");
+}
+
+QString SyncStatusState::diagnosticLine() const
+{
+    const std::optional<ExchangeFailure> failure = m_manager.lastFailure();
+    return m_pendingCount > 0 && failure ? failure->text() : QString();
 }
 
 QCoro::Task<> SyncStatusState::checkPendingRecords()
@@ -65,6 +73,8 @@ QCoro::Task<> SyncStatusState::syncNow()
     if (m_isSyncing)
         co_return;
     QPointer<SyncStatusState> self(this);
+    // SYNC NOW is the employee's own request: a proxy that wants a sign-in may ask for it.
+    const ProxySignIn::EmployeeAction employeeAction = m_manager.proxySignIn().employeeAction();
     m_isSyncing = true;
     emit changed();
     // However the wait ends (an exception too), SYNC NOW comes back.

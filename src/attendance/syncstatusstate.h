@@ -30,6 +30,8 @@ public:
     bool isSyncing() const { return m_isSyncing; }
     // "{count} attendance record{s} pending sync"
     static QString bannerText(int count);
+    // The line under it: why the records wait (the latest failure, in the employee's words), or "".
+    QString diagnosticLine() const;
 
     QCoro::Task<> checkPendingRecords();
     // checkPendingRecords() without a waiter.

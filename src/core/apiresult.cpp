@@ -63,11 +63,14 @@ ApiReply ApiReply::judge(const HttpResponse &response, Acceptance acceptance)
         judged.outcome = Outcome::NoReply;
         judged.errorKind = response.errorKind();
         judged.errorText = response.errorText;
+        judged.failure = response.why;
         return judged;
     }
     if (acceptance == Acceptance::StatusOnly) {
         judged.outcome =
             response.statusCode == acceptingStatus(acceptance) ? Outcome::Accepted : Outcome::HttpError;
+        if (!judged.accepted())
+            judged.failure = ExchangeFailure::errorStatus(response.statusCode);
         return judged;
     }
     QJsonParseError parseError{};
@@ -82,12 +85,14 @@ ApiReply ApiReply::judge(const HttpResponse &response, Acceptance acceptance)
                 : QStringLiteral("the reply is not a JSON object");
     if (response.statusCode != acceptingStatus(acceptance)) {
         judged.outcome = Outcome::HttpError;
+        judged.failure = ExchangeFailure::errorStatus(response.statusCode);
         return judged;
     }
     if (!judged.hasObjectBody) {
         judged.outcome = Outcome::BadBody;
         judged.errorKind = QStringLiteral("FormatException");
         judged.errorText = judged.bodyError;
+        judged.failure = ExchangeFailure::unreadableReply();
         return judged;
     }
     if (holds(judged.reply, acceptance)) {

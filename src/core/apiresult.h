@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exchangefailure.h"
 #include "core/httpheaders.h"
 
 #include <QJsonObject>
@@ -39,12 +40,16 @@ struct ApiReply
     QString bodyError;          // why the body is not one JSON object, when it is not
     QString rawBody;            // what arrived, for diagnostics
     HttpHeaders headers;        // what arrived, for diagnostics
+    // NoReply, HttpError and BadBody: what went wrong, in the employee's words.
+    std::optional<ExchangeFailure> failure;
 
     bool accepted() const { return outcome == Outcome::Accepted; }
     // No usable reply: nothing arrived, or what arrived was not a JSON object.
     bool isException() const { return outcome == Outcome::NoReply || outcome == Outcome::BadBody; }
     // "{errorKind}: {errorText}"
     QString error() const;
+    // The failure's sentence for the employee, or "" when the exchange did not fail.
+    QString failureText() const { return failure ? failure->text() : QString(); }
     // The body as it arrived, trimmed and cut short, for "Server response ..." diagnostics.
     QString replyText() const;
 

@@ -45,6 +45,8 @@ public:
 
     // The file that was read, or empty when none was found.
     QString filePath() const { return m_filePath; }
+    // Where a file was looked for, in order (--config or $VORLANE_CONFIG alone when given).
+    QStringList searchedFiles() const { return m_searched; }
     // A problem with the file itself (named by --config but unreadable, or a line of
     // [vorlane] that is not key=value), else empty.
     QString fileProblem() const { return m_fileProblem; }

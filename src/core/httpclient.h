@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/exchangefailure.h"
 #include "core/httpheaders.h"
+#include "core/proxysignin.h"
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <optional>
 
+class ConnectivityService;
 class OrderedJsonObject;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -41,7 +46,8 @@ struct HttpResponse
     QByteArray contentType;
     HttpHeaders headers; // as they arrived, for diagnostics
     Failure failure = Failure::None;
-    QString errorText;
+    QString errorText;   // the technical text, for diagnostics
+    ExchangeFailure why; // what the failure was, for the employee (when failed())
 
     bool failed() const { return failure != Failure::None; }
     // The name of the kind of failure, as it appears in diagnostics and log records.
@@ -57,8 +63,15 @@ struct HttpResponse
 // status that is not 200), no cookie is kept or sent, a reply body over maxReplyBytes is
 // aborted as a failure, and any network error on a reply is a failure even after its status
 // arrived (a body cut short is never judged). A request that may change data on the server
-// (any method but GET and HEAD) goes out on a connection of its own and is never repeated by
-// the HTTP stack: when the connection closes before the reply, the caller gets a failure.
+// (any method but GET and HEAD) is never repeated by the HTTP stack: its body cannot be rewound,
+// so when the connection closes before the reply the caller gets a failure. Such requests share
+// a connection of their own while they come back to back (a sync run), and start on a fresh one
+// once it has sat idle (Timings::freshConnectionAfterIdle), before a server would close it.
+// TLS sessions are resumed on fresh connections. Certificate errors are never ignored.
+//
+// Proxies: the system's (main() turns that on). A proxy that asks for a sign-in (407) refused the
+// request before it went anywhere; it goes out once more when the employee has given one
+// (ProxySignIn), else it fails as such.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -68,6 +81,10 @@ public:
 
     // The timings' request cap, when set, shortens every time limit (tests).
     explicit HttpClient(const Timings &timings, QObject *parent = nullptr);
+
+    ProxySignIn &proxySignIn() { return m_proxySignIn; }
+    // With it, a failure while the computer has no connection at all is told as that.
+    void setConnectivity(const ConnectivityService *connectivity) { m_connectivity = connectivity; }
 
     QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<HttpResponse> get(const QUrl &url, std::chrono::milliseconds timeLimit);
@@ -93,9 +110,28 @@ signals:
 private:
     QCoro::Task<HttpResponse> postJsonText(const QUrl &url, const QByteArray &json,
                                            std::chrono::milliseconds timeLimit);
+    // One try of the request.
+    QCoro::Task<HttpResponse> exchange(HttpRequest request);
     QNetworkReply *start(const HttpRequest &request, bool changesData);
+    QNetworkAccessManager *makeManager();
+    // The manager for requests that change data, a fresh one after it sat idle.
+    QNetworkAccessManager *changingManager();
+    // After a 407: whether a sign-in is at hand now (answered meanwhile, or asked for).
+    QCoro::Task<bool> proxySignInAfterRefusal(int answerBefore);
+    void noteFailure(HttpResponse &response) const;
 
     const Timings &m_timings;
-    // Reading requests, on connections kept alive; each other request has a manager of its own.
+    const ConnectivityService *m_connectivity = nullptr;
+    ProxySignIn m_proxySignIn;
+    // Reading requests, on connections kept alive.
     QNetworkAccessManager *m_manager;
+    // Requests that change data; replaced once idle for longer than the timings allow.
+    QNetworkAccessManager *m_changingManager = nullptr;
+    int m_changingInFlight = 0;
+    QElapsedTimer m_changingIdle;
+    // The TLS session of each server ("host:port"), for resuming on a fresh connection.
+    QHash<QString, QByteArray> m_tlsSessions;
+    // The proxy whose 407 came last, named in the sign-in question.
+    QString m_refusingProxyHost;
+    quint16 m_refusingProxyPort = 0;
 };

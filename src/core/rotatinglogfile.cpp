@@ -39,3 +39,27 @@ void RotatingLogFile::rotate()
     // Nothing to do but carry on without the file when it cannot be made again.
     (void)open();
 }
+
+QStringList RotatingLogFile::lastLines(int count) const
+{
+    QStringList lines;
+    for (int generation = 0; generation < m_fileCount && lines.size() < count; ++generation) {
+        QFile file(pathOf(generation));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            break;
+        // The files are at most m_maxBytes each: read whole.
+        QStringList older = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        if (older.size() > count - lines.size())
+            older = older.mid(older.size() - (count - lines.size()));
+        lines = older + lines;
+    }
+    return lines;
+}
+
+std::optional<QDateTime> RotatingLogFile::stampOf(const QString &line)
+{
+    const QDateTime stamp = QDateTime::fromString(line.section(u' ', 0, 0), Qt::ISODateWithMs);
+    if (!stamp.isValid())
+        return std::nullopt;
+    return stamp;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // The support log: every line with a time stamp, appended and flushed at once, so what
 // happened can be read after the fact, also after a crash. When the next line would take
@@ -25,6 +28,12 @@ public:
 
     // NAME for 0, NAME.n for the n-th older file.
     QString pathOf(int generation) const;
+
+    // The last count lines written (the oldest first), from this file and, when it holds fewer,
+    // the older ones; works whether or not the file is open.
+    QStringList lastLines(int count) const;
+    // The time stamp a written line starts with, or nothing when it has none.
+    static std::optional<QDateTime> stampOf(const QString &line);
 
 private:
     void rotate();

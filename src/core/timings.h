@@ -35,6 +35,10 @@ struct Timings
     ms countdownTick{1000};
     // The leave dialog's notice banner goes after this (a newer banner replaces it sooner).
     ms noticeBanner{4000};
+    // Requests that change data share one connection while they come back to back; after it has
+    // sat idle this long, the next one starts on a fresh connection, well before a server's
+    // keep-alive limit could close the old one under it.
+    ms freshConnectionAfterIdle{1000};
     // When set, no request waits longer than this, whatever its own time limit.
     std::optional<ms> requestTimeLimitCap;
     // When set, no message bar stays up longer than this, whatever its own time.

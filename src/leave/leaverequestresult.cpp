@@ -44,7 +44,9 @@ LeaveRequestResult LeaveRequestResult::fromReply(const ApiReply &reply)
     if (reply.outcome == ApiReply::Outcome::NoReply) {
         if (reply.errorKind == QLatin1String("TimeoutException"))
             return failure(u"Unexpected error occurred: " + timeoutError);
-        return failure(u"Network connection error: " + reply.errorText);
+        // The client's own message: what failed, in the employee's words.
+        return failure(u"Network connection error: " +
+                       (reply.failure ? reply.failureText() : reply.errorText));
     }
     if (reply.rawBody.isEmpty())
         return {.success = false,

@@ -59,6 +59,8 @@ std::optional<std::chrono::milliseconds> LockScreenState::pendingRetryDelay() co
 void LockScreenState::setOfflineMode(bool offline)
 {
     m_isOfflineMode = offline;
+    if (!offline)
+        m_unlockFailure.clear();
     emit changed();
 }
 

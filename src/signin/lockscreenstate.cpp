@@ -1,8 +1,10 @@
 #include "signin/lockscreenstate.h"
 
+#include "attendance/networkawareattendancemanager.h"
 #include "core/appconfig.h"
 #include "core/backgroundwork.h"
 #include "core/diagnostics.h"
+#include "core/httpclient.h"
 #include "core/settingsstore.h"
 #include "signin/appservices.h"
 #include "signin/identityanswer.h"
@@ -31,6 +33,18 @@ LockScreenState::LockScreenState(AppServices &services, QObject *parent)
 {
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &LockScreenState::syncOfflineLoginsInBackground);
+    connect(&services.attendance, &NetworkAwareAttendanceManager::lastFailureChanged, this,
+            &LockScreenState::changed);
+}
+
+QString LockScreenState::connectionProblem() const
+{
+    if (!m_isOfflineMode)
+        return {};
+    if (!m_unlockFailure.isEmpty())
+        return m_unlockFailure;
+    const std::optional<ExchangeFailure> failure = m_services.attendance.lastFailure();
+    return failure ? failure->text() : QString();
 }
 
 void LockScreenState::start()
@@ -77,6 +91,8 @@ QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
 {
     if (m_isUnlocking)
         co_return;
+    // An unlock is the employee's own request: a proxy that wants a sign-in may ask for it.
+    const ProxySignIn::EmployeeAction employeeAction = m_services.http.proxySignIn().employeeAction();
     if (m_passwordText.isEmpty()) {
         // Emptied while the server was asked: the repeat still ends the attempt that began loading.
         if (offlineRepeat)
@@ -87,6 +103,8 @@ QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
     }
     m_isLoading = true;
     m_errorMessage.clear();
+    if (!offlineRepeat)
+        m_unlockFailure.clear();
     m_isUnlocking = true;
     emit changed();
     // The offline repeat keeps the offline mode that sent it here.
@@ -154,6 +172,7 @@ QCoro::Task<> LockScreenState::attemptOnlineLogin(QString typed)
         m_errorMessage = QStringLiteral("Network error. Operating in offline mode.");
         break;
     }
+    m_unlockFailure = response.failureText();
     m_isOfflineMode = true;
     m_isUnlocking = false;
     emit changed();

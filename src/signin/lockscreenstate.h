@@ -34,6 +34,8 @@ public:
     QString errorMessage() const { return m_errorMessage; }
     QString username() const { return m_username; }
     bool isOfflineMode() const { return m_isOfflineMode; }
+    // While offline: why the server could not be reached, in the employee's words, or "".
+    QString connectionProblem() const;
     bool obscurePassword() const { return m_obscurePassword; }
     void toggleObscurePassword();
     bool isUnlocking() const { return m_isUnlocking; }
@@ -90,6 +92,7 @@ private:
     QString m_username;
     bool m_isProcessing = false;
     bool m_isOfflineMode = false;
+    QString m_unlockFailure; // why the server could not check the password, this attempt
     bool m_obscurePassword = true;
     bool m_isUnlocking = false;
     int m_retryCount = 0;

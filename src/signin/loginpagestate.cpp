@@ -4,6 +4,7 @@
 #include "core/applifecycle.h"
 #include "core/backgroundwork.h"
 #include "core/diagnostics.h"
+#include "core/httpclient.h"
 #include "core/settingsstore.h"
 #include "core/timings.h"
 #include "signin/appservices.h"
@@ -118,6 +119,8 @@ QCoro::Task<> LoginPageState::login()
         co_return;
     }
 
+    // A sign-in is the employee's own request: a proxy that wants a sign-in may ask for it.
+    const ProxySignIn::EmployeeAction employeeAction = m_services.http.proxySignIn().employeeAction();
     // A new sign-in: answers from here on belong to its own log row, not the last one's.
     m_loginLogId.reset();
     m_signInIpAddress.clear();
@@ -145,18 +148,19 @@ QCoro::Task<> LoginPageState::login()
 
     std::optional<LoginFailure> failure;
     if (response.outcome == ApiReply::Outcome::NoReply) {
-        failure = LoginFailure{response.errorKind, response.errorText};
+        failure = LoginFailure{response.errorKind, response.errorText, response.failureText()};
     } else {
         print(u"🟢 [LOGIN] Response status: " + QString::number(response.statusCode));
         print(u"🟢 [LOGIN] Response body: " + Diagnostics::replyBody(response.rawBody));
         switch (response.outcome) {
         case ApiReply::Outcome::HttpError:
             failure = LoginFailure{QStringLiteral("Exception"),
-                                   u"Server returned status code " + QString::number(response.statusCode)};
+                                   u"Server returned status code " + QString::number(response.statusCode),
+                                   response.failureText()};
             break;
         case ApiReply::Outcome::BadBody:
-            failure =
-                LoginFailure{QStringLiteral("FormatException"), QStringLiteral("Reply is not a JSON object")};
+            failure = LoginFailure{QStringLiteral("FormatException"),
+                                   QStringLiteral("Reply is not a JSON object"), response.failureText()};
             break;
         case ApiReply::Outcome::Accepted:
             failure = co_await saveUserData(response.reply, password);
@@ -185,6 +189,8 @@ QCoro::Task<> LoginPageState::login()
         if (!self)
             co_return;
         m_errorMessage = failure->kind + u": " + failure->error;
+        if (!failure->why.isEmpty())
+            m_errorMessage += u'\n' + failure->why;
     }
     m_isLoading = false;
     emit changed();

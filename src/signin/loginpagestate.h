@@ -79,6 +79,7 @@ private:
     {
         QString kind;
         QString error;
+        QString why; // the failed exchange in the employee's words: the error box's second line
     };
     struct SignedInEmployee
     {

@@ -36,6 +36,8 @@ public:
     TasksWebViewScreen *createScreen(const QString &employeeId);
     QWidget *openScreen(const QString &employeeId,
                         std::function<void(QWidget *screen)> closeRequested) override;
+    void setProxySignIn(ProxySignInFiller filler) override { m_proxySignIn = std::move(filler); }
+    const ProxySignInFiller &proxySignIn() const { return m_proxySignIn; }
 
 private:
     std::unique_ptr<QWebEngineProfile> makeProfile(const QString &folder) const;
@@ -48,4 +50,5 @@ private:
     QString m_profileOwner;
     // Profiles of former employees of this run: their folders go at the next start.
     std::vector<std::unique_ptr<QWebEngineProfile>> m_retired;
+    ProxySignInFiller m_proxySignIn;
 };

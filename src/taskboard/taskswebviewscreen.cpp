@@ -5,6 +5,7 @@
 #include "taskboard/taskboard.h"
 
 #include <QApplication>
+#include <QAuthenticator>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -195,6 +196,11 @@ void TasksWebViewScreen::initWebView()
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int percent) { m_loading->setValue(std::max(percent, loadingLineStart)); });
     connect(page, &QWebEnginePage::loadFinished, m_loading, &QProgressBar::hide);
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl &requestUrl, QAuthenticator *authenticator, const QString &proxyHost) {
+                if (m_board.proxySignIn())
+                    m_board.proxySignIn()(requestUrl, proxyHost, authenticator);
+            });
     m_view->load(m_board.url());
     // The load is under way: from here on the browser shows the page as it comes, its error
     // page included.

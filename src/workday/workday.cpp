@@ -43,7 +43,8 @@ Workday::LateCheckIn lateCheckInOf(const ApiResult<> &result)
     case ApiReply::Outcome::BadBody:
         break;
     }
-    return {Outcome::Failed, result.error()};
+    // What failed, in the employee's words.
+    return {Outcome::Failed, result.failure ? result.failureText() : result.error()};
 }
 } // namespace
 

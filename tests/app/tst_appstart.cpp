@@ -318,10 +318,23 @@ private slots:
         first.kill();
         QVERIFY(first.waitForFinished());
         QVERIFY(QFile::exists(QDir(dataDir).filePath(u"vorlane.lock"_s)));
+        QFile log(QDir(dataDir).filePath(u"vorlane.log"_s));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString lastStamp =
+            QString::fromUtf8(log.readAll()).trimmed().split(u'\n').last().section(u' ', 0, 0);
+        log.close();
         const Run next = start({}, QStringLiteral("offscreen"), QStringLiteral("1"), dataDir);
         QVERIFY2(next.exitCode == 0, qPrintable(next.output));
         QVERIFY2(next.output.contains(u"first screen painted: loginPage"_s), qPrintable(next.output));
         QVERIFY(!next.output.contains(u"already running"_s));
+        // The log tells of the run that did not close, and when it last wrote.
+        QVERIFY(!firstOutput.contains(u"ended without closing"_s));
+        QVERIFY2(next.output.contains(u"The previous run ended without closing"_s), qPrintable(next.output));
+        QVERIFY2(next.output.contains(u"the last line it wrote to the log is from "_s + lastStamp),
+                 qPrintable(lastStamp + u'\n' + next.output));
+        // That run closed: the one after has nothing to tell.
+        const Run after = start({}, QStringLiteral("offscreen"), QStringLiteral("1"), dataDir);
+        QVERIFY2(!after.output.contains(u"ended without closing"_s), qPrintable(after.output));
     }
 };
 

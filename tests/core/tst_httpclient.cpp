@@ -184,14 +184,27 @@ private slots:
         QCOMPARE(posts(), 2);
     }
 
-    void onlyReadingRequestsShareAConnection()
+    void changingRequestsShareAConnectionOfTheirOwnOnlyBackToBack_data()
     {
+        QTest::addColumn<int>("idleLimitMs");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("back to back (a sync run)") << 60000 << true;
+        QTest::newRow("after sitting idle") << 0 << false;
+    }
+
+    void changingRequestsShareAConnectionOfTheirOwnOnlyBackToBack()
+    {
+        QFETCH(int, idleLimitMs);
+        QFETCH(bool, shared);
+        Timings timings;
+        timings.freshConnectionAfterIdle = std::chrono::milliseconds(idleLimitMs);
+        HttpClient http(timings);
         const QUrl ping = url(QStringLiteral("/api/ping.php"));
         const QUrl mark = url(QStringLiteral("/api/mark_attendance.php"));
         for (int i = 0; i < 2; ++i) {
-            QCoro::waitFor(m_http.get(ping, 5s));
+            QCoro::waitFor(http.get(ping, 5s));
             QCoro::waitFor(
-                m_http.postForm(mark, {{QStringLiteral("employee_id"), QStringLiteral("1001")}}, 5s));
+                http.postForm(mark, {{QStringLiteral("employee_id"), QStringLiteral("1001")}}, 5s));
         }
         QHash<QString, QList<int>> ports;
         for (const QJsonValue &request : m_server.requests())
@@ -200,7 +213,8 @@ private slots:
         QCOMPARE(ports.value("GET").size(), 2);
         QCOMPARE(ports.value("GET")[0], ports.value("GET")[1]);
         QCOMPARE(ports.value("POST").size(), 2);
-        QVERIFY(ports.value("POST")[0] != ports.value("POST")[1]);
+        QCOMPARE(ports.value("POST")[0] == ports.value("POST")[1], shared);
+        // Never on a reading request's connection, which may have sat idle for long.
         QVERIFY(!ports.value("GET").contains(ports.value("POST")[0]));
         QVERIFY(!ports.value("GET").contains(ports.value("POST")[1]));
     }

@@ -300,12 +300,11 @@ private slots:
             << QJsonObject{{"status", 200}, {"body", "{\"status\":\"error\"}"}} << u"Server error: null"_s;
         QTest::newRow("status 500") << QJsonObject{{"status", 500}, {"body", "{\"status\":\"success\"}"}}
                                     << u"Network error. Please try again."_s;
-        QTest::newRow("not JSON") << QJsonObject{{"status", 200},
-                                                 {"body", "OK"},
-                                                 {"content_type", "text/plain"}}
-                                  << u"Error: FormatException: "_s;
+        QTest::newRow("not JSON")
+            << QJsonObject{{"status", 200}, {"body", "OK"}, {"content_type", "text/plain"}}
+            << u"Error: The server answered with an error (a reply that does not read as JSON)."_s;
         QTest::newRow("hang") << QJsonObject{{"hang", true}}
-                              << u"Error: TimeoutException: No reply within 300 ms"_s;
+                              << u"Error: The server is not answering (no reply within 300 ms)."_s;
     }
     void lateCheckInOutcomes()
     {

@@ -211,7 +211,8 @@ void LoginPageStateTest::failedSignInShowsKindAndError()
     QCOMPARE(records[0]["employee_id"], "0");
     // "Error: {kind} — {error}" with an em dash, where the screen shows "{kind}: {error}".
     const QString kind = shown.section(u':', 0, 0);
-    const QString error = state->errorMessage().mid(kind.size() + 2);
+    // The box's second line (what failed, in the employee's words) is the screen's alone.
+    const QString error = state->errorMessage().section(u'\n', 0, 0).mid(kind.size() + 2);
     QCOMPARE(records[0]["description"].toString(), u"Error: "_s + kind + u" \u2014 "_s + error);
     QVERIFY(printed.has(u"🔴 [LOGIN] CATCH ERROR TYPE: "_s + kind));
 }

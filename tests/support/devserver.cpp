@@ -44,18 +44,28 @@ bool DevServer::startOn(const QString &port, const QStringList &extraArgs)
         return false;
 
     static const QRegularExpression listening(
-        QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)\\s*$"));
+        QStringLiteral("^listening on (https?://127\\.0\\.0\\.1:\\d+)\\s*$"));
     const QDeadlineTimer deadline(startTimeoutMs);
-    while (!m_process->canReadLine()) {
-        if (m_process->state() == QProcess::NotRunning || deadline.hasExpired())
-            return false;
-        m_process->waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
-    }
-    const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_process->readLine()));
-    if (!match.hasMatch())
+    const auto nextAddress = [this, &deadline]() -> QString {
+        while (!m_process->canReadLine()) {
+            if (m_process->state() == QProcess::NotRunning || deadline.hasExpired())
+                return {};
+            m_process->waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+        }
+        return listening.match(QString::fromUtf8(m_process->readLine())).captured(1);
+    };
+    m_baseUrl = nextAddress();
+    if (!m_baseUrl.startsWith(u"http://"))
         return false;
-    m_baseUrl = match.captured(1);
     m_port = m_baseUrl.section(u':', -1);
+    // With a certificate it serves HTTPS on a second port, named on the second line.
+    if (extraArgs.contains(QStringLiteral("--tls-cert"))) {
+        m_tlsBaseUrl = nextAddress();
+        if (!m_tlsBaseUrl.startsWith(u"https://"))
+            return false;
+        if (!extraArgs.contains(QStringLiteral("--tls-port")))
+            m_extraArgs += QStringList{QStringLiteral("--tls-port"), m_tlsBaseUrl.section(u':', -1)};
+    }
     return true;
 }
 
@@ -69,6 +79,7 @@ void DevServer::stop()
     }
     m_process.reset();
     m_baseUrl.clear();
+    m_tlsBaseUrl.clear();
 }
 
 QString DevServer::databasePath() const

@@ -25,6 +25,9 @@ public:
     bool restart();
 
     QString baseUrl() const { return m_baseUrl; }
+    // https://127.0.0.1:PORT when started with TestCertificate::serverArguments(), else empty. The
+    // same endpoints as baseUrl(); test control stays on baseUrl().
+    QString tlsBaseUrl() const { return m_tlsBaseUrl; }
     QString databasePath() const;
     // Standard error and the lines after the listening line, for failure messages.
     QString output();
@@ -72,6 +75,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     QString m_baseUrl;
+    QString m_tlsBaseUrl;
     QString m_port;
     QStringList m_extraArgs;
 };

@@ -17,10 +17,13 @@ AppConfig configFor(const QString &serverBaseUrl, const QProcessEnvironment &ext
 
 TestServices::TestServices(const QString &serverBaseUrl, const QProcessEnvironment &extraConfig)
     : settings(std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")))),
-      config(configFor(serverBaseUrl, extraConfig)), reachability(connectivity, http, config.serverBaseUrl()),
+      config(configFor(serverBaseUrl, extraConfig)),
+      reachability(connectivity, http, config.serverBaseUrl(),
+                   config.missingNotice({AppConfig::serverBaseUrlKey})),
       session(*settings), offlineLogins(*settings),
       attendance(*settings, http, config.serverBaseUrl(), reachability, database, background, timings)
 {
+    http.setConnectivity(&connectivity);
     m_app = std::make_unique<AppServices>(AppServices{.settings = *settings,
                                                       .config = config,
                                                       .timings = timings,

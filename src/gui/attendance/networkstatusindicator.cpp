@@ -44,6 +44,8 @@ void NetworkStatusIndicator::redraw()
     m_text->setStyleSheet(
         QStringLiteral("color: %1; font-size: 12px; font-weight: bold;").arg(m_color.name()));
     setAccessibleName(u"Network: " + display.text);
+    setToolTip(display.tooltip);
+    setAccessibleDescription(display.tooltip);
     update();
 }
 

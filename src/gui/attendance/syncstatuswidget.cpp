@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 const QColor background(0xFF, 0xF8, 0xE1);
@@ -15,8 +16,8 @@ const QColor darkAmber(0xFF, 0x6F, 0x00);
 } // namespace
 
 SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_text(new QLabel(this)), m_syncNow(new QPushButton(this)),
-      m_spinner(new CircularProgressIndicator(this, 18))
+    : QWidget(parent), m_state(state), m_text(new QLabel(this)), m_diagnostic(new QLabel(this)),
+      m_syncNow(new QPushButton(this)), m_spinner(new CircularProgressIndicator(this, 18))
 {
     setObjectName(QStringLiteral("syncBanner"));
     setAttribute(Qt::WA_StyledBackground);
@@ -30,7 +31,15 @@ SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
     layout->addWidget(icon);
     m_text->setObjectName(QStringLiteral("syncBannerText"));
     m_text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(darkAmber.name()));
-    layout->addWidget(m_text, 1);
+    m_diagnostic->setObjectName(QStringLiteral("syncBannerDiagnostic"));
+    m_diagnostic->setTextFormat(Qt::PlainText); // may carry a host name or a server's words
+    m_diagnostic->setWordWrap(true);
+    m_diagnostic->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(darkAmber.name()));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_text);
+    texts->addWidget(m_diagnostic);
+    layout->addLayout(texts, 1);
     m_syncNow->setObjectName(QStringLiteral("syncNowButton"));
     m_syncNow->setText(QStringLiteral("SYNC NOW"));
     m_syncNow->setCursor(Qt::PointingHandCursor);
@@ -53,6 +62,8 @@ void SyncStatusWidget::redraw()
     const int count = m_state.pendingCount();
     setVisible(count > 0);
     m_text->setText(SyncStatusState::bannerText(count));
+    m_diagnostic->setText(m_state.diagnosticLine());
+    m_diagnostic->setVisible(!m_state.diagnosticLine().isEmpty());
     m_syncNow->setVisible(!m_state.isSyncing());
     m_spinner->setVisible(m_state.isSyncing());
 }

@@ -21,6 +21,7 @@ private:
 
     SyncStatusState &m_state;
     QLabel *m_text;
+    QLabel *m_diagnostic;
     QPushButton *m_syncNow;
     CircularProgressIndicator *m_spinner;
 };

@@ -4,6 +4,7 @@
 #include "attendance/syncstatusstate.h"
 #include "calendar/calendarpagestate.h"
 #include "core/timings.h"
+#include "gui/about/aboutdialog.h"
 #include "gui/attendance/networkstatusindicator.h"
 #include "gui/attendance/syncnotificationview.h"
 #include "gui/attendance/syncstatuswidget.h"
@@ -190,6 +191,10 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
                         QStringLiteral("Logout"));
     logout->setObjectName(QStringLiteral("logoutAction"));
     logout->setData(QStringLiteral("logout"));
+    QAction *about = menu->addAction(MaterialIcons::icon(QStringLiteral("info"), AppTheme::current().primary),
+                                     QStringLiteral("About Vorlane"));
+    about->setObjectName(QStringLiteral("aboutAction"));
+    connect(about, &QAction::triggered, this, [this] { AboutDialog::open(m_services, window()); });
     connect(menu, &QMenu::triggered, m_state,
             [this](QAction *action) { m_state->menuItemChosen(action->data().toString()); });
     m_nameChip->setMenu(menu);

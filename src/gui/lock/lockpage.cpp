@@ -1,5 +1,6 @@
 #include "gui/lock/lockpage.h"
 
+#include "gui/about/aboutdialog.h"
 #include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
@@ -92,6 +93,14 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     offline->addWidget(offlineText);
     offline->addStretch();
     layout->addWidget(m_offlineRow);
+    m_connectionProblem = new QLabel(card);
+    m_connectionProblem->setObjectName(QStringLiteral("connectionProblemLabel"));
+    m_connectionProblem->setTextFormat(Qt::PlainText); // may carry a host name or a server's words
+    m_connectionProblem->setAlignment(Qt::AlignCenter);
+    m_connectionProblem->setWordWrap(true);
+    m_connectionProblem->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(QColor(offlineOrange).name()));
+    layout->addWidget(m_connectionProblem);
 
     m_unlockButton = new LoadingButton(QStringLiteral("Unlock"), card);
     m_unlockButton->setObjectName(QStringLiteral("unlockButton"));
@@ -102,6 +111,12 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     otherAccount->setCursor(Qt::PointingHandCursor);
     AppTheme::setRole(*otherAccount, AppTheme::Role::Text);
     layout->addWidget(otherAccount, 0, Qt::AlignHCenter);
+    auto *about = new QPushButton(QStringLiteral("About Vorlane"), background);
+    about->setObjectName(QStringLiteral("aboutLink"));
+    about->setCursor(Qt::PointingHandCursor);
+    AppTheme::setRole(*about, AppTheme::Role::Text);
+    centring->addWidget(about, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
+    connect(about, &QPushButton::clicked, this, [&services, this] { AboutDialog::open(services, window()); });
 
     connect(m_passwordField, &QLineEdit::textEdited, m_state, &LockScreenState::setPasswordText);
     connect(m_passwordField, &PasswordField::eyeClicked, m_state, &LockScreenState::toggleObscurePassword);
@@ -134,6 +149,8 @@ void LockPage::redraw()
     m_error->setText(m_state->errorMessage());
     m_error->setVisible(!m_state->errorMessage().isEmpty());
     m_offlineRow->setVisible(m_state->isOfflineMode());
+    m_connectionProblem->setText(m_state->connectionProblem());
+    m_connectionProblem->setVisible(!m_state->connectionProblem().isEmpty());
     m_unlockButton->setLoading(m_state->isLoading());
 }
 

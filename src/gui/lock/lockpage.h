@@ -38,6 +38,7 @@ private:
     PasswordField *m_passwordField;
     QLabel *m_error;
     QWidget *m_offlineRow;
+    QLabel *m_connectionProblem;
     LoadingButton *m_unlockButton;
     QPointer<AlertDialog> m_question;
 };

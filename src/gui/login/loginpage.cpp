@@ -2,6 +2,7 @@
 
 #include "core/applifecycle.h"
 #include "core/timings.h"
+#include "gui/about/aboutdialog.h"
 #include "gui/identity/cuteavatardialog.h"
 #include "gui/login/signinwidgets.h"
 #include "gui/shell/navigator.h"
@@ -122,6 +123,12 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     column->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addSpacing(24);
     column->addWidget(buildCard());
+    auto *about = new QPushButton(QStringLiteral("About Vorlane"), m_column);
+    about->setObjectName(QStringLiteral("aboutLink"));
+    about->setCursor(Qt::PointingHandCursor);
+    AppTheme::setRole(*about, AppTheme::Role::Text);
+    column->addWidget(about, 0, Qt::AlignHCenter);
+    connect(about, &QPushButton::clicked, this, [&services, this] { AboutDialog::open(services, window()); });
     column->addStretch();
     // The caret starts in Employee ID.
     setFocusProxy(m_employeeIdField);

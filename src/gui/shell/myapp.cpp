@@ -1,7 +1,9 @@
 #include "gui/shell/myapp.h"
 
 #include "core/appconfig.h"
+#include "core/httpclient.h"
 #include "core/statuscolors.h"
+#include "gui/proxy/proxysignindialog.h"
 #include "gui/shell/navigator.h"
 #include "gui/splash/splashscreen.h"
 #include "signin/appservices.h"
@@ -33,6 +35,7 @@ MyApp::MyApp(AppServices &services, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
     m_navigator->push(new SplashScreen(services.settings, services.session, *m_navigator));
+    ProxySignInDialog::showOnRequest(services.http.proxySignIn(), this);
     if (const QStringList missing = services.config.missingKeys(); !missing.isEmpty())
         m_navigator->showMessage(u"Configuration incomplete: " + services.config.missingNotice(missing) +
                                      u" Until then, features that need the missing values will not work.",

@@ -1,6 +1,7 @@
 #include "gui/shell/taskboardloader.h"
 
 #include "core/diagnostics.h"
+#include "core/proxysignin.h"
 #include "core/settingsstore.h"
 #include "gui/shell/navigator.h"
 #include "signin/signinkeys.h"
@@ -9,7 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QNetworkProxyFactory>
 #include <QOpenGLContext>
+#include <QPointer>
+#include <memory>
 
 // Qt's own, declared in a private header: the context every OpenGL context of the application
 // shares with, which the web engine renders through.
@@ -29,6 +33,28 @@ void shareOpenGLContexts()
         qt_gl_set_global_share_context(context);
     else
         delete context; // no OpenGL here: the web engine falls back on its own
+}
+
+TaskBoardModule::ProxySignInFiller fillerFor(ProxySignIn &signIn)
+{
+    // The answer already handed to the browser: asked for again, the proxy refused it.
+    auto handedOver = std::make_shared<int>(-1);
+    return [signIn = QPointer<ProxySignIn>(&signIn),
+            handedOver](const QUrl &requestUrl, const QString &proxyHost, QAuthenticator *authenticator) {
+        if (!signIn)
+            return false;
+        if (signIn->credentials() && signIn->answerCount() != *handedOver) {
+            *handedOver = signIn->answerCount();
+            return signIn->fill(*authenticator);
+        }
+        if (signIn->credentials())
+            signIn->forget();
+        // The employee opened the task board: a question of their own.
+        const QList<QNetworkProxy> proxies =
+            QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(requestUrl));
+        signIn->askWithoutWaiting(proxyHost, proxies.isEmpty() ? 0 : proxies.constFirst().port());
+        return false;
+    };
 }
 
 } // namespace
@@ -85,5 +111,7 @@ TaskBoardModule *TaskBoardLoader::module()
         return nullptr;
     }
     m_module.reset(create(m_address, m_dataDir));
+    if (m_proxySignIn)
+        m_module->setProxySignIn(fillerFor(*m_proxySignIn));
     return m_module.get();
 }

@@ -7,6 +7,7 @@
 
 class Navigator;
 class SettingsStore;
+class ProxySignIn;
 
 // Opens the task board for the navigator from its module, loaded on the first visit only (see
 // TaskBoardModule). A module that cannot be loaded is reported, and the navigator says the task
@@ -24,6 +25,8 @@ public:
     static QString defaultPath();
     // The task board opens for the employee signed in (in settings) at the time.
     void attachTo(Navigator &navigator, const SettingsStore &settings);
+    // The browser uses (and asks for) the proxy sign-in the app uses.
+    void setProxySignIn(ProxySignIn &signIn) { m_proxySignIn = &signIn; }
 
 private:
     TaskBoardModule *module();
@@ -32,4 +35,5 @@ private:
     QString m_address;
     QString m_dataDir;
     std::unique_ptr<TaskBoardModule> m_module;
+    ProxySignIn *m_proxySignIn = nullptr;
 };

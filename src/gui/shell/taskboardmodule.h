@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QAuthenticator;
+class QUrl;
 class QWidget;
 
 // What the app sees of the task board. The task board brings the embedded browser, and the web
@@ -18,6 +20,13 @@ public:
     // closeRequested(screen) runs when its back arrow is pressed.
     virtual QWidget *openScreen(const QString &employeeId,
                                 std::function<void(QWidget *screen)> closeRequested) = 0;
+
+    // For a proxy that asks the browser for a sign-in (407): fills in the one the employee gave
+    // the app and answers true, or answers false when there is none (the app then asks for it,
+    // and the next load uses it).
+    using ProxySignInFiller =
+        std::function<bool(const QUrl &requestUrl, const QString &proxyHost, QAuthenticator *authenticator)>;
+    virtual void setProxySignIn(ProxySignInFiller) {}
 };
 
 // address: the task_board_url setting; dataDir: the per-user data folder.

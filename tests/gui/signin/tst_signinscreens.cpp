@@ -351,11 +351,12 @@ void SigninScreensTest::everyControlHasAnAccessibleName_data()
     QTest::addColumn<bool>("lock");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("login") << false
-                           << QStringList{u"Employee ID"_s, u"Password"_s,         u"Show password"_s,
-                                          u"Remember Me"_s, u"Forgot Password?"_s, u"LOGIN"_s};
+                           << QStringList{u"Employee ID"_s,  u"Password"_s,         u"Show password"_s,
+                                          u"Remember Me"_s,  u"Forgot Password?"_s, u"LOGIN"_s,
+                                          u"About Vorlane"_s};
     QTest::newRow("lock") << true
                           << QStringList{u"Password"_s, u"Show password"_s, u"Unlock"_s,
-                                         u"Sign in with different account"_s};
+                                         u"Sign in with different account"_s, u"About Vorlane"_s};
 }
 
 void SigninScreensTest::everyControlHasAnAccessibleName()
