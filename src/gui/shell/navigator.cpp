@@ -5,9 +5,11 @@
 #include "gui/lock/lockpage.h"
 #include "gui/login/loginpage.h"
 #include "gui/widgets/messagebar.h"
+#include "workday/workday.h"
 
 Navigator::Navigator(AppServices &services, QWidget *parent)
-    : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(this))
+    : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(this)),
+      m_workday(new Workday(services, this))
 {
     // The screens end above a shown message, so it never covers a button.
     connect(m_messageBar, &MessageBar::heightTaken, this,

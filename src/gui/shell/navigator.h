@@ -6,6 +6,7 @@
 
 struct AppServices;
 class MessageBar;
+class Workday;
 
 // Moves between screens. The three top screens (login, lock, calendar) replace one another
 // and nothing stays beneath them; other screens are pushed on top and popped off again. The
@@ -16,6 +17,9 @@ class Navigator : public QStackedWidget
 
 public:
     Navigator(AppServices &services, QWidget *parent = nullptr);
+
+    // The signed-in employee's check-in and check-out, for every calendar page and the tray.
+    Workday &workday() const { return *m_workday; }
 
     void openLoginPage();
     void openLockPage();
@@ -43,5 +47,6 @@ private:
 
     AppServices &m_services;
     MessageBar *m_messageBar;
+    Workday *m_workday;
     std::function<QWidget *()> m_taskBoardFactory;
 };
