@@ -16,6 +16,7 @@
 #include "gui/shell/navigator.h"
 #include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/scrollareaaccessible.h"
 #include "signin/appservices.h"
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLocale>
 #include <QScopeGuard>
 #include <memory>
@@ -58,6 +60,8 @@ int main(int argc, char *argv[])
     if (!application)
         application = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VORLANE_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vorlane.svg")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     const DeviceIdentity device;
@@ -99,10 +103,11 @@ int main(int argc, char *argv[])
                          .startOptions = options.fileOptions()};
 
     AppTheme::apply(*application);
+    ScrollAreaAccessible::install();
     // Before the window, so that it outlives every task board screen.
-    TaskBoardLoader taskBoard(TaskBoardLoader::besideProgram(), config.taskBoardUrl(), dataDir);
+    TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
     MyApp window(services);
-    taskBoard.attachTo(window.navigator());
+    taskBoard.attachTo(window.navigator(), *settings);
     window.startTrayAndReminders();
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");

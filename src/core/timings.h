@@ -39,4 +39,6 @@ struct Timings
     ms noticeBanner{4000};
     // When set, no request waits longer than this, whatever its own time limit.
     std::optional<ms> requestTimeLimitCap;
+    // When set, no message bar stays up longer than this, whatever its own time.
+    std::optional<ms> messageTimeCap;
 };

@@ -11,26 +11,9 @@
 
 #include <QPointer>
 #include <QTextBoundaryFinder>
-#include <limits>
 
 namespace {
 constexpr qint64 minutesPerHour = 60;
-
-// Where each user-perceived character ends, up to `limit` of them.
-qsizetype endOfCharacters(const QString &text, int limit, int *counted)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    *counted = 0;
-    qsizetype end = 0;
-    while (*counted < limit) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-        ++*counted;
-    }
-    return end;
-}
 } // namespace
 
 LateReasonScreenState::LateReasonScreenState(AppServices &services, Workday &workday, LateArrival arrival,
@@ -67,15 +50,12 @@ QString LateReasonScreenState::formatScheduledTime(const QString &scheduledTime)
 
 int LateReasonScreenState::characterCount(const QString &text)
 {
+    // What the employee sees as one character: an accent on its letter, a flag.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     int counted = 0;
-    endOfCharacters(text, std::numeric_limits<int>::max(), &counted);
+    while (finder.toNextBoundary() >= 0)
+        ++counted;
     return counted;
-}
-
-QString LateReasonScreenState::limitedToMaxLength(const QString &text)
-{
-    int counted = 0;
-    return text.first(endOfCharacters(text, maxReasonLength, &counted));
 }
 
 void LateReasonScreenState::setReasonText(const QString &text)

@@ -37,7 +37,6 @@ public:
     static QString formatScheduledTime(const QString &scheduledTime);
     // The reason field's counter and limit count user-perceived characters.
     static int characterCount(const QString &text);
-    static QString limitedToMaxLength(const QString &text);
 
     // The field's text changed: a message shown from an earlier attempt goes.
     void setReasonText(const QString &text);

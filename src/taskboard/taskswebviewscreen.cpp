@@ -4,19 +4,26 @@
 #include "gui/widgets/materialicons.h"
 #include "taskboard/taskboard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 
 namespace {
 constexpr QRgb titleBarColor = 0xDFEAD6EE;
 constexpr QRgb titleColor = 0xFF52728A;
 constexpr QRgb refreshColor = 0xFF9C27B0;
 constexpr int titleBarHeight = 56;
+constexpr int loadingLineHeight = 3;
+constexpr int loadingLineStart = 10; // percent
 constexpr int iconSize = 24;
 
 QToolButton *iconButton(const QString &icon, QRgb color, const QString &name, QWidget *parent)
@@ -30,10 +37,28 @@ QToolButton *iconButton(const QString &icon, QRgb color, const QString &name, QW
     button->setAccessibleName(name);
     return button;
 }
+
+// Escape and the mouse's back button, which close the screen like its back arrow.
+bool closesTheScreen(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent *>(event)->button() == Qt::BackButton;
+    default:
+        return false;
+    }
+}
 } // namespace
 
-TasksWebViewScreen::TasksWebViewScreen(TaskBoard &board, QWidget *parent)
-    : QWidget(parent), m_board(board), m_body(new QStackedWidget(this))
+TasksWebViewScreen::TasksWebViewScreen(TaskBoard &board, const QString &employeeId, QWidget *parent)
+    : QWidget(parent), m_board(board), m_employeeId(employeeId), m_body(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("tasksWebViewScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -41,6 +66,8 @@ TasksWebViewScreen::TasksWebViewScreen(TaskBoard &board, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(buildTitleBar());
     layout->addWidget(m_body, 1);
+    // Escape and the mouse's back button are seen before the browser takes them.
+    qApp->installEventFilter(this);
 
     if (!m_board.url().isValid()) {
         // A clear word instead of an empty browser; there is nothing to reload.
@@ -94,13 +121,34 @@ QWidget *TasksWebViewScreen::buildTitleBar()
     m_refresh->setObjectName(QStringLiteral("taskBoardRefresh"));
     connect(m_refresh, &QToolButton::clicked, this, &TasksWebViewScreen::reload);
 
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(8);
-    layout->addWidget(back);
-    layout->addWidget(title);
+    // The page's own progress, along the bottom edge of the bar while it loads.
+    m_loading = new QProgressBar(bar);
+    m_loading->setObjectName(QStringLiteral("taskBoardLoading"));
+    m_loading->setAccessibleName(QStringLiteral("Loading the task board"));
+    m_loading->setTextVisible(false);
+    m_loading->setFixedHeight(loadingLineHeight);
+    m_loading->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
+                                            "QProgressBar::chunk { background: %1; }")
+                                 .arg(QColor::fromRgba(refreshColor).name()));
+    QSizePolicy keepsItsRoom = m_loading->sizePolicy();
+    keepsItsRoom.setRetainSizeWhenHidden(true);
+    m_loading->setSizePolicy(keepsItsRoom);
+    m_loading->hide();
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(8);
+    row->addWidget(back);
+    row->addWidget(title);
+    row->addStretch(1);
+    row->addWidget(m_refresh);
+    auto *layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(0, loadingLineHeight, 0, 0);
+    layout->setSpacing(0);
     layout->addStretch(1);
-    layout->addWidget(m_refresh);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    layout->addWidget(m_loading);
     return bar;
 }
 
@@ -113,28 +161,45 @@ void TasksWebViewScreen::showEvent(QShowEvent *event)
     }
 }
 
+bool TasksWebViewScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!closesTheScreen(event) || !isVisible())
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return false;
+    // The whole key or click is the screen's: the browser takes Escape for itself, and the back
+    // button would go back in the page's history.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease)
+        emit backRequested();
+    return true;
+}
+
 void TasksWebViewScreen::initWebView()
 {
     m_view = new QWebEngineView(m_body);
     m_view->setObjectName(QStringLiteral("taskBoardView"));
     m_view->setAccessibleName(QStringLiteral("Task board"));
     // Owned by the view, so that it goes first and the profile outlives it.
-    auto *page = new QWebEnginePage(m_board.profile(), m_view);
+    auto *page = new QWebEnginePage(m_board.profile(m_employeeId), m_view);
     m_view->setPage(page);
     m_body->addWidget(m_view);
     // Connected to this screen: a screen closed before the load ends hears nothing more.
-    connect(page, &QWebEnginePage::loadFinished, this, &TasksWebViewScreen::showPage);
+    // As browsers do, the line starts a little way in, so that a load still waiting for its
+    // first byte shows.
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        m_loading->setValue(loadingLineStart);
+        m_loading->show();
+    });
+    connect(page, &QWebEnginePage::loadProgress, this,
+            [this](int percent) { m_loading->setValue(std::max(percent, loadingLineStart)); });
+    connect(page, &QWebEnginePage::loadFinished, m_loading, &QProgressBar::hide);
     m_view->load(m_board.url());
-}
-
-void TasksWebViewScreen::showPage()
-{
-    if (m_isReady)
-        return;
+    // The load is under way: from here on the browser shows the page as it comes, its error
+    // page included.
     m_isReady = true;
-    // Whatever came back, the browser's own error page included, is now the employee's to see.
     m_body->setCurrentWidget(m_view);
-    emit ready();
 }
 
 void TasksWebViewScreen::reload()

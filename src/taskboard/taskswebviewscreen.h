@@ -2,21 +2,23 @@
 
 #include <QWidget>
 
-class QLabel;
+class QProgressBar;
 class QStackedWidget;
 class QToolButton;
 class QWebEngineView;
 class TaskBoard;
 
 // The task board in the embedded browser, pushed over the calendar page. A progress ring turns
-// until the first load has finished; then the page is shown. The browser is made on the first
-// display and goes with the screen, so the next visit loads the task board afresh.
+// until the browser has been told to load the task board; from then on the browser shows the
+// page as it arrives, with a thin line under the title bar while it loads. The browser is made
+// on the first display and goes with the screen, so the next visit loads the task board afresh.
+// The back arrow, Escape and the mouse's back button close it.
 class TasksWebViewScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TasksWebViewScreen(TaskBoard &board, QWidget *parent = nullptr);
+    TasksWebViewScreen(TaskBoard &board, const QString &employeeId, QWidget *parent = nullptr);
 
     bool isReady() const { return m_isReady; }
     // The browser's view once it exists, else null.
@@ -24,20 +26,21 @@ public:
 
 signals:
     void backRequested();
-    void ready();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildTitleBar();
     void initWebView();
-    void showPage();
     void reload();
 
     TaskBoard &m_board;
+    QString m_employeeId;
     QStackedWidget *m_body;
     QToolButton *m_refresh = nullptr;
+    QProgressBar *m_loading = nullptr;
     QWebEngineView *m_view = nullptr;
     bool m_started = false;
     bool m_isReady = false;

@@ -126,12 +126,18 @@ private:
     QTemporaryDir m_dir;
 
 private slots:
-    void taskBoardModuleLiesBesideAndOutsideTheProgram()
+    void taskBoardModuleIsFoundOutsideTheProgram()
     {
-        // Loaded on the first visit from beside the program; the program itself does not name
-        // the web engine among its libraries, so no start pays for it.
+        // Loaded on the first visit from lib/vorlane/ beside the program's folder, where the
+        // install puts it too; the program itself does not name the web engine among its
+        // libraries, so no start pays for it.
         const QFileInfo program(QStringLiteral(VORLANE_APP_PATH));
-        QVERIFY(QFileInfo::exists(program.dir().filePath(QStringLiteral("vorlane-taskboard.so"))));
+        const QString module =
+            QDir::cleanPath(program.dir().filePath(u"../lib/vorlane/vorlane-taskboard.so"_s));
+        const Run run =
+            start({}, QStringLiteral("offscreen"), QStringLiteral("1"), m_dir.filePath(u"module"_s));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(u"Task board module: " + module + u'\n'), qPrintable(run.output));
         QFile binary(program.filePath());
         QVERIFY(binary.open(QIODevice::ReadOnly));
         QVERIFY(!binary.readAll().contains("libQt6WebEngine"));

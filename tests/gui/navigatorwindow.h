@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/shell/navigator.h"
+#include "gui/widgets/scrollareaaccessible.h"
 
 #include <QSize>
 #include <QVBoxLayout>
@@ -8,9 +9,11 @@
 #include <memory>
 
 // The app's window as a GUI test builds it: a new top-level widget of the given size, filled by a
-// Navigator over the test's services, shown. Wait for it with QTest::qWaitForWindowExposed.
+// Navigator over the test's services, shown, with the accessibility the app installs. Wait for it
+// with QTest::qWaitForWindowExposed.
 inline Navigator *showNavigatorWindow(std::unique_ptr<QWidget> &window, AppServices &services, QSize size)
 {
+    ScrollAreaAccessible::install();
     window = std::make_unique<QWidget>();
     window->resize(size);
     auto *layout = new QVBoxLayout(window.get());

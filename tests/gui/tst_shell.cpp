@@ -194,7 +194,7 @@ private slots:
         // Without a factory, and with one whose module is missing: the screen stays, a bar says why.
         for (const bool attached : {false, true}) {
             if (attached)
-                loader.attachTo(navigator);
+                loader.attachTo(navigator, fixture.settings);
             const DiagnosticsCapture diagnostics;
             navigator.openTaskBoard();
             QCOMPARE(navigator.count(), 1);

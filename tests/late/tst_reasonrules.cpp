@@ -105,11 +105,6 @@ private slots:
     {
         // An accent written as its own code point and a flag are one character each.
         QCOMPARE(LateReasonScreenState::characterCount(u"cafe\u0301 🇫🇷"_s), 6);
-        const QString flags = QString(u"🇫🇷"_s).repeated(300);
-        const QString limited = LateReasonScreenState::limitedToMaxLength(flags);
-        QCOMPARE(LateReasonScreenState::characterCount(limited), 255);
-        QCOMPARE(limited.size(), 255 * 4); // never half a character
-        QCOMPARE(LateReasonScreenState::limitedToMaxLength(u"short"_s), u"short"_s);
     }
 
     void verdictText_data()

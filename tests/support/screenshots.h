@@ -4,32 +4,32 @@
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
-// Saves what a widget looks like as NAME.png: into $VORLANE_SCREENSHOT_DIR when set (the
-// screenshots script points it at docs/screens), else into a folder under the temporary
-// folder. Pending layout passes are run first, so the picture shows the settled layout.
-inline QString screenshotDir()
+// Saves a picture as NAME.png: into $VORLANE_SCREENSHOT_DIR when set (the screenshots script
+// points it at docs/screens), else into a folder under the temporary folder.
+inline bool saveScreenshot(const QPixmap &picture, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("VORLANE_SCREENSHOT_DIR");
-    return dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("vorlane-screens")) : dir;
+    QString dir = qEnvironmentVariable("VORLANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath(QStringLiteral("vorlane-screens"));
+    return QDir().mkpath(dir) && picture.save(QDir(dir).filePath(name));
 }
 
+// Saves what a widget looks like as NAME.png. Pending layout passes are run first, so the
+// picture shows the settled layout.
 inline bool saveScreenshot(QWidget &widget, const QString &name)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QString dir = screenshotDir();
-    return QDir().mkpath(dir) && widget.grab().save(QDir(dir).filePath(name));
+    return saveScreenshot(widget.grab(), name);
 }
 
 // Saves a part of the whole screen (with other programs' windows: a tray, a notification), for
 // tests on a real display.
 inline bool saveScreenArea(const QRect &area, const QString &name)
 {
-    const QString dir = screenshotDir();
     QScreen *screen = QGuiApplication::primaryScreen();
-    return screen && QDir().mkpath(dir) &&
-           screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-               .save(QDir(dir).filePath(name));
+    return screen && saveScreenshot(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), name);
 }

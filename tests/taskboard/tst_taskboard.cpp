@@ -10,27 +10,50 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
-using WebEngineTesting::hasPainted;
 using WebEngineTesting::loadLimitMs;
+using WebEngineTesting::shownOnScreen;
+using WebEngineTesting::showsTaskBoardPage;
 
-// What the task board page says about this browser: "first" or "returning".
-QString visitShown(QWebEnginePage *page)
+const QString employeeA = QStringLiteral("1001");
+const QString employeeB = QStringLiteral("2002");
+
+QString runScript(QWebEnginePage *page, const QString &script)
 {
-    auto result = std::make_shared<QString>();
-    page->runJavaScript(QStringLiteral("document.documentElement.dataset.visit"),
-                        [result](const QVariant &value) { *result = value.toString(); });
-    if (!QTest::qWaitFor([&] { return !result->isEmpty(); }, loadLimitMs))
+    auto result = std::make_shared<std::optional<QString>>();
+    page->runJavaScript(script, [result](const QVariant &value) { *result = value.toString(); });
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, loadLimitMs))
         return QStringLiteral("no answer");
-    return *result;
+    return **result;
+}
+
+// What the task board page says about this browser ("first" or "returning"), then which employee
+// the page's local storage remembers ("nobody" at first); the page then remembers employeeId.
+QString visitShown(QWebEnginePage *page, const QString &employeeId)
+{
+    return runScript(page, QStringLiteral("(function () {"
+                                          "  const before = localStorage.getItem('employee') || 'nobody';"
+                                          "  localStorage.setItem('employee', '%1');"
+                                          "  return document.documentElement.dataset.visit + ' ' + before;"
+                                          "})()")
+                               .arg(employeeId));
+}
+
+bool loaded(TasksWebViewScreen &screen)
+{
+    QSignalSpy finished(screen.view()->page(), &QWebEnginePage::loadFinished);
+    return finished.wait(loadLimitMs) && finished.first().first().toBool();
 }
 
 } // namespace
@@ -47,16 +70,19 @@ private slots:
     void init() { m_server.reset(); }
     void sandboxIsSwitchedOffForRootOnly();
     void loadsTheTaskBoard();
+    void showsThePageWhileItLoads();
     void refreshLoadsThePageAgain();
-    void loginCookieOutlivesTheScreenAndARestart();
+    void eachEmployeeHasTheirOwnBrowserProfile();
+    void escapeAndTheMouseBackButtonClose();
     void unusableAddressShowsAMessage_data();
     void unusableAddressShowsAMessage();
 
 private:
     QString tasksUrl() const { return m_server.baseUrl() + u"/tasks"; }
     int taskBoardRequests();
-    // Opens a screen, waits until it is ready, reads what the page says, closes the screen.
-    QString visit(TaskBoard &board);
+    // Opens a screen for the employee, waits until the page has loaded, reads what it says (see
+    // visitShown), closes the screen.
+    QString visit(TaskBoard &board, const QString &employeeId);
 
     // Profiles write into their folders even after they are gone, until the web engine stops
     // with the application: main() removes this folder only after that.
@@ -72,7 +98,7 @@ void TaskBoardTest::initTestCase()
     QVERIFY2(m_server.start(), qPrintable(m_server.output()));
     m_board = std::make_unique<TaskBoard>(tasksUrl(), m_dataRoot.filePath(QStringLiteral("shared")));
     const DiagnosticsCapture capture;
-    QVERIFY(m_board->profile()); // the web engine's first use in this process
+    QVERIFY(m_board->profile(employeeA)); // the web engine's first use in this process
     m_firstUseLines = capture.lines();
 }
 
@@ -84,14 +110,14 @@ int TaskBoardTest::taskBoardRequests()
     }));
 }
 
-QString TaskBoardTest::visit(TaskBoard &board)
+QString TaskBoardTest::visit(TaskBoard &board, const QString &employeeId)
 {
-    TasksWebViewScreen screen(board);
+    TasksWebViewScreen screen(board, employeeId);
     screen.resize(900, 640);
     screen.show();
-    if (!QTest::qWaitFor([&] { return screen.isReady(); }, loadLimitMs))
-        return QStringLiteral("not ready");
-    return visitShown(screen.view()->page());
+    if (!loaded(screen))
+        return QStringLiteral("not loaded");
+    return visitShown(screen.view()->page(), employeeId);
 }
 
 void TaskBoardTest::sandboxIsSwitchedOffForRootOnly()
@@ -112,18 +138,17 @@ void TaskBoardTest::sandboxIsSwitchedOffForRootOnly()
 
 void TaskBoardTest::loadsTheTaskBoard()
 {
-    TasksWebViewScreen screen(*m_board);
+    TasksWebViewScreen screen(*m_board, employeeA);
     screen.resize(900, 640);
     auto *ring = screen.findChild<CircularProgressIndicator *>(QStringLiteral("taskBoardProgress"));
     QVERIFY(ring);
+    QVERIFY(!screen.view());
     screen.show();
-    QVERIFY(ring->isVisible());
-    QVERIFY(screen.view());
-    QVERIFY(!screen.view()->isVisible());
-
-    QTRY_VERIFY_WITH_TIMEOUT(screen.isReady(), loadLimitMs);
+    // Once told to load, the browser is shown: the page comes into it as it arrives.
+    QVERIFY(screen.isReady());
     QVERIFY(screen.view()->isVisible());
     QVERIFY(!ring->isVisible());
+    QVERIFY(loaded(screen));
     QCOMPARE(screen.view()->url(), QUrl(tasksUrl()));
     QCOMPARE(screen.view()->title(), QStringLiteral("Task board"));
     QCOMPARE(taskBoardRequests(), 1);
@@ -136,23 +161,46 @@ void TaskBoardTest::loadsTheTaskBoard()
     QCOMPARE(
         screen.findChild<QWidget *>(QStringLiteral("taskBoardTitleBar"))->palette().color(QPalette::Window),
         QColor::fromRgba(0xDFEAD6EE));
-    for (const char *name :
-         {"taskBoardBack", "taskBoardTitle", "taskBoardRefresh", "taskBoardProgress", "taskBoardView"})
+    for (const char *name : {"taskBoardBack", "taskBoardTitle", "taskBoardRefresh", "taskBoardProgress",
+                             "taskBoardLoading", "taskBoardView"})
         QVERIFY2(!screen.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(), name);
     QVERIFY(screen.findChild<QToolButton *>(QStringLiteral("taskBoardRefresh"))->isEnabled());
 
-    // The page is drawn a moment after it has loaded.
+    // The page is drawn a moment after it has loaded; the picture is what the display shows.
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    QTRY_VERIFY_WITH_TIMEOUT(hasPainted(screen, *screen.view()), loadLimitMs);
-    QVERIFY(saveScreenshot(screen, QStringLiteral("taskboard.png")));
+    QPixmap picture;
+    QTRY_VERIFY_WITH_TIMEOUT(showsTaskBoardPage(picture = shownOnScreen(screen)), loadLimitMs);
+    QVERIFY(saveScreenshot(picture, QStringLiteral("taskboard.png")));
+}
+
+void TaskBoardTest::showsThePageWhileItLoads()
+{
+    m_server.setFault(QStringLiteral("/tasks"), {{"hang", true}});
+    TasksWebViewScreen screen(*m_board, employeeA);
+    screen.resize(900, 640);
+    screen.show();
+    QTRY_COMPARE_WITH_TIMEOUT(taskBoardRequests(), 1, loadLimitMs);
+    // The server has not answered, and the browser is on screen with the page's progress above it.
+    QVERIFY(screen.isReady());
+    QVERIFY(screen.view()->isVisible());
+    auto *loading = screen.findChild<QProgressBar *>(QStringLiteral("taskBoardLoading"));
+    QVERIFY(loading->isVisible());
+    QVERIFY(loading->value() > loading->minimum()); // a start, even before the first byte
+    QVERIFY(!screen.findChild<CircularProgressIndicator *>()->isVisible());
+
+    QSignalSpy finished(screen.view()->page(), &QWebEnginePage::loadFinished);
+    m_server.reset(); // lets the held request go
+    QVERIFY(finished.wait(loadLimitMs));
+    QVERIFY(!loading->isVisible());
+    QVERIFY(screen.view()->isVisible());
 }
 
 void TaskBoardTest::refreshLoadsThePageAgain()
 {
-    TasksWebViewScreen screen(*m_board);
+    TasksWebViewScreen screen(*m_board, employeeA);
     screen.resize(900, 640);
     screen.show();
-    QTRY_VERIFY_WITH_TIMEOUT(screen.isReady(), loadLimitMs);
+    QVERIFY(loaded(screen));
     QCOMPARE(taskBoardRequests(), 1);
     QSignalSpy loads(screen.view()->page(), &QWebEnginePage::loadFinished);
     QTest::mouseClick(screen.findChild<QToolButton *>(QStringLiteral("taskBoardRefresh")), Qt::LeftButton);
@@ -161,29 +209,78 @@ void TaskBoardTest::refreshLoadsThePageAgain()
     QCOMPARE(taskBoardRequests(), 2);
 }
 
-void TaskBoardTest::loginCookieOutlivesTheScreenAndARestart()
+void TaskBoardTest::eachEmployeeHasTheirOwnBrowserProfile()
 {
-    const QString dataDir = m_dataRoot.filePath(QStringLiteral("restart"));
+    const QString dataDir = m_dataRoot.filePath(QStringLiteral("employees"));
     auto board = std::make_unique<TaskBoard>(tasksUrl(), dataDir);
-    QCOMPARE(visit(*board), QStringLiteral("first"));
-    // A new screen, so a new browser: the page is loaded afresh, and the cookie is still there.
-    QCOMPARE(visit(*board), QStringLiteral("returning"));
-    // The app closes and starts again on the same data folder.
-    board.reset();
-    board = std::make_unique<TaskBoard>(tasksUrl(), dataDir);
-    QCOMPARE(visit(*board), QStringLiteral("returning"));
-    // Where the login is kept, only the employee may look.
-    QCOMPARE(QFile::permissions(board->storagePath()), QFile::ReadOwner | QFile::WriteOwner |
-                                                           QFile::ExeOwner | QFile::ReadUser |
-                                                           QFile::WriteUser | QFile::ExeUser);
+    const auto restart = [&] {
+        board.reset();
+        board = std::make_unique<TaskBoard>(tasksUrl(), dataDir);
+    };
+    QCOMPARE(visit(*board, employeeA), QStringLiteral("first nobody"));
+    // A new screen, so a new browser: the page is loaded afresh, and the login is still there,
+    // after a lock as after a restart.
+    QCOMPARE(visit(*board, employeeA), QStringLiteral("returning 1001"));
+    restart();
+    QCOMPARE(visit(*board, employeeA), QStringLiteral("returning 1001"));
 
-    // Three requests; the later two carry the cookie the first one was given.
-    const QJsonArray log = m_server.requests();
-    QCOMPARE(log.size(), 3);
-    QVERIFY(!log[0][QStringLiteral("headers")].toObject().contains(QStringLiteral("cookie")));
-    const QString cookie = log[1][QStringLiteral("headers")][QStringLiteral("cookie")].toString();
-    QVERIFY2(cookie.startsWith(QStringLiteral("vorlane_taskboard_visitor=")), qPrintable(cookie));
-    QCOMPARE(log[2][QStringLiteral("headers")][QStringLiteral("cookie")].toString(), cookie);
+    // Another employee signs in on this computer: nothing of the first is there for them.
+    QCOMPARE(visit(*board, employeeB), QStringLiteral("first nobody"));
+    QCOMPARE(visit(*board, employeeB), QStringLiteral("returning 2002"));
+    // And the first, back again, was forgotten with the change.
+    QCOMPARE(visit(*board, employeeA), QStringLiteral("first nobody"));
+    restart();
+    QCOMPARE(visit(*board, employeeA), QStringLiteral("returning 1001"));
+
+    // Where the login is kept, only the employee may look; nothing of the browser went into the
+    // per-user data folder.
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    QCOMPARE(QFile::permissions(board->storagePath()), ownerOnly);
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY2(!QDir(userData).exists(QStringLiteral("QtWebEngine")), qPrintable(userData));
+}
+
+void TaskBoardTest::escapeAndTheMouseBackButtonClose()
+{
+    TasksWebViewScreen screen(*m_board, employeeA);
+    screen.resize(900, 640);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(loaded(screen));
+    QWebEnginePage *webPage = screen.view()->page();
+    QCOMPARE(runScript(webPage, QStringLiteral("window.keys = '';"
+                                               "window.addEventListener('keydown', function (event) {"
+                                               "  window.keys += event.key + ' ';"
+                                               "}); 'listening'")),
+             QStringLiteral("listening"));
+    QWidget *page = screen.view()->focusProxy();
+    auto *back = screen.findChild<QToolButton *>(QStringLiteral("taskBoardBack"));
+    auto *title = screen.findChild<QLabel *>(QStringLiteral("taskBoardTitle"));
+    QSignalSpy closing(&screen, &TasksWebViewScreen::backRequested);
+
+    // Other keys and buttons are the page's, Escape with a modifier too.
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(40, 200));
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Escape, Qt::ShiftModifier);
+    QTest::mouseClick(page, Qt::ForwardButton, {}, QPoint(40, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(runScript(webPage, QStringLiteral("window.keys")),
+                              QStringLiteral("ArrowDown Shift Escape "), loadLimitMs);
+    QCOMPARE(closing.size(), 0);
+
+    // Escape in the page and on the title bar; the mouse's back button over either.
+    QTest::keyClick(page, Qt::Key_Escape);
+    QCOMPARE(closing.size(), 1);
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Escape);
+    QCOMPARE(closing.size(), 2);
+    QTest::mouseClick(page, Qt::BackButton, {}, QPoint(40, 200));
+    QCOMPARE(closing.size(), 3);
+    QTest::mouseClick(title, Qt::BackButton);
+    QCOMPARE(closing.size(), 4);
+    // Neither reached the page.
+    QCOMPARE(runScript(webPage, QStringLiteral("window.keys")), QStringLiteral("ArrowDown Shift Escape "));
+    QCOMPARE(screen.view()->url(), QUrl(tasksUrl()));
 }
 
 void TaskBoardTest::unusableAddressShowsAMessage_data()
@@ -210,7 +307,7 @@ void TaskBoardTest::unusableAddressShowsAMessage()
     QFETCH(QString, screenshot);
 
     TaskBoard board(address, m_dataRoot.filePath(QStringLiteral("unusable")));
-    TasksWebViewScreen screen(board);
+    TasksWebViewScreen screen(board, employeeA);
     screen.resize(900, 640);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));

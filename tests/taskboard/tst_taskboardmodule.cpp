@@ -2,6 +2,7 @@
 #include "gui/shell/navigator.h"
 #include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
+#include "signin/signinkeys.h"
 #include "testservices.h"
 #include "webenginetesting.h"
 
@@ -10,8 +11,9 @@
 #include <QTest>
 #include <QToolButton>
 
-using WebEngineTesting::hasPainted;
 using WebEngineTesting::loadLimitMs;
+using WebEngineTesting::shownOnScreen;
+using WebEngineTesting::showsTaskBoardPage;
 
 // The task board the app's way: this program links no web engine and starts without OpenGL
 // sharing, like the app; the board comes from the module on the first visit.
@@ -27,10 +29,13 @@ private slots:
     void init();
     void cleanup();
     void opensAndClosesTheTaskBoard();
-    void closingBeforeReadyIsHarmless();
+    void closingWhileLoadingIsHarmless();
+    void opensForTheEmployeeSignedIn();
 
 private:
     int taskBoardRequests();
+    // Whether the last request for the task board carried the cookie of an earlier visit.
+    bool lastVisitReturning();
     // The module's screen class is its own: it is known here by its name and its Qt parts.
     QWidget *view() const
     {
@@ -66,9 +71,10 @@ void TaskBoardModuleTest::init()
     m_services = std::make_unique<TestServices>(m_server.baseUrl());
     m_navigator = std::make_unique<Navigator>(m_services->app());
     m_navigator->resize(900, 640);
+    m_services->settings->writeString(SettingsKeys::employeeId, QStringLiteral("1001"));
     m_calendar = new QWidget;
     m_navigator->push(m_calendar);
-    m_loader->attachTo(*m_navigator);
+    m_loader->attachTo(*m_navigator, *m_services->settings);
     m_navigator->show();
 }
 
@@ -87,6 +93,12 @@ int TaskBoardModuleTest::taskBoardRequests()
     }));
 }
 
+bool TaskBoardModuleTest::lastVisitReturning()
+{
+    const QJsonArray log = m_server.requests();
+    return log.last()[QStringLiteral("headers")].toObject().contains(QStringLiteral("cookie"));
+}
+
 void TaskBoardModuleTest::opensAndClosesTheTaskBoard()
 {
     // Any warning (the web engine finding no OpenGL sharing, say) fails the test.
@@ -94,9 +106,9 @@ void TaskBoardModuleTest::opensAndClosesTheTaskBoard()
     m_navigator->openTaskBoard();
     QPointer<QWidget> screen = m_navigator->currentScreen();
     QCOMPARE(screen->objectName(), QStringLiteral("tasksWebViewScreen"));
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(), loadLimitMs);
+    QVERIFY(pageShown());
     // The page is drawn, so the browser renders in a program that did not prepare for it at start.
-    QTRY_VERIFY_WITH_TIMEOUT(hasPainted(*m_navigator, *view()), loadLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(showsTaskBoardPage(shownOnScreen(*view())), loadLimitMs);
     QCOMPARE(taskBoardRequests(), 1);
 
     clickBack();
@@ -104,7 +116,7 @@ void TaskBoardModuleTest::opensAndClosesTheTaskBoard()
     QTRY_VERIFY(screen.isNull());
 }
 
-void TaskBoardModuleTest::closingBeforeReadyIsHarmless()
+void TaskBoardModuleTest::closingWhileLoadingIsHarmless()
 {
     // Any warning (a late callback on a closed screen, a page left behind) fails the test.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
@@ -113,7 +125,6 @@ void TaskBoardModuleTest::closingBeforeReadyIsHarmless()
     m_navigator->openTaskBoard();
     QPointer<QWidget> screen = m_navigator->currentScreen();
     QTRY_COMPARE_WITH_TIMEOUT(taskBoardRequests(), 1, loadLimitMs); // the load is under way
-    QVERIFY(!pageShown());
     clickBack();
     QCOMPARE(m_navigator->currentScreen(), m_calendar);
     QTRY_VERIFY(screen.isNull());
@@ -123,10 +134,32 @@ void TaskBoardModuleTest::closingBeforeReadyIsHarmless()
     m_navigator->openTaskBoard();
     QPointer<QWidget> second = m_navigator->currentScreen();
     QVERIFY(second != m_calendar);
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(), loadLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(showsTaskBoardPage(shownOnScreen(*view())), loadLimitMs);
     QVERIFY(taskBoardRequests() >= 1);
     clickBack();
     QTRY_VERIFY(second.isNull());
+}
+
+void TaskBoardModuleTest::opensForTheEmployeeSignedIn()
+{
+    const auto visit = [this] {
+        m_navigator->openTaskBoard();
+        QPointer<QWidget> screen = m_navigator->currentScreen();
+        const int before = taskBoardRequests();
+        if (!QTest::qWaitFor([&] { return taskBoardRequests() > before && showsTaskBoardPage(shownOnScreen(*view())); },
+                             loadLimitMs))
+            return QStringLiteral("not shown");
+        const bool returning = lastVisitReturning();
+        clickBack();
+        return QString::fromLatin1(returning ? "returning" : "first");
+    };
+    visit();
+    QCOMPARE(visit(), QStringLiteral("returning"));
+    // The lock screen's "Sign in with different account", then another employee signs in.
+    m_services->settings->clear();
+    m_services->settings->writeString(SettingsKeys::employeeId, QStringLiteral("2002"));
+    QCOMPARE(visit(), QStringLiteral("first"));
+    QCOMPARE(visit(), QStringLiteral("returning"));
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 #include "gui/calendar/attendancebuttonsview.h"
 
 #include "core/statuscolors.h"
+#include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
@@ -24,9 +25,10 @@ AttendanceButton::AttendanceButton(const QString &iconName, const QColor &color,
     setIconSize(QSize(iconPixels, iconPixels));
     setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 15px;"
-                       " border: none; border-radius: 8px; padding: 0 12px; }"
+                       " border-radius: 8px; padding: 0 9px; }"
                        "QPushButton:disabled { background: %2; color: %3; }")
-            .arg(color.name(), disabledFill.name(), disabledText.name()));
+            .arg(color.name(), disabledFill.name(), disabledText.name()) +
+        AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRingOnFill, 3));
     m_spinner->setColor(Qt::white);
     m_spinner->hide();
 }

@@ -23,6 +23,7 @@ QToolButton *chevron(const QString &icon, const QString &name, const QString &ac
     button->setIconSize(QSize(24, 24));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
+    AppTheme::setRole(*button, AppTheme::Role::Icon);
     return button;
 }
 } // namespace
@@ -47,12 +48,7 @@ CalendarHeader::CalendarHeader(CalendarPageState &state, QWidget *parent)
                                   QStringLiteral("Today"), this);
     today->setObjectName(QStringLiteral("todayButton"));
     today->setCursor(Qt::PointingHandCursor);
-    QColor light = theme.primary;
-    light.setAlpha(qRound(255 * 0.10));
-    today->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 14px;"
-                       " padding: 5px 12px; font-weight: 600; }")
-            .arg(theme.primary.name(), light.name(QColor::HexArgb)));
+    AppTheme::setRole(*today, AppTheme::Role::Tonal);
     row->addWidget(today);
     QToolButton *next = chevron(QStringLiteral("chevron_right"), QStringLiteral("nextMonthButton"),
                                 QStringLiteral("Next month"), this);

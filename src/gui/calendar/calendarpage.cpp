@@ -180,13 +180,7 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     m_nameChip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_nameChip->setPopupMode(QToolButton::InstantPopup);
     m_nameChip->setCursor(Qt::PointingHandCursor);
-    QColor chip = AppTheme::current().primary;
-    chip.setAlpha(qRound(255 * 0.10));
-    m_nameChip->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px;"
-                       " padding: 6px 12px; font-weight: 600; }"
-                       "QToolButton::menu-indicator { image: none; }")
-            .arg(chip.name(QColor::HexArgb)));
+    AppTheme::setRole(*m_nameChip, AppTheme::Role::Tonal);
     auto *menu = new QMenu(m_nameChip);
     menu->setObjectName(QStringLiteral("userMenu"));
     QAction *settings =
@@ -217,6 +211,8 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     scroll->setObjectName(QStringLiteral("calendarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Not a Tab stop of its own: it scrolls to whichever control has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #calendarColumn { background: transparent; }"));
     auto *content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("calendarColumn"));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,16 +67,19 @@ AbsenceWarning::AbsenceWarning(QWidget *parent) : QWidget(parent)
     layout->addWidget(text, 1);
 }
 
-TaskBoardButton::TaskBoardButton(QWidget *parent) : QWidget(parent)
+TaskBoardButton::TaskBoardButton(QWidget *parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("taskBoardButton"));
     setAccessibleName(QStringLiteral("Go to Quorvia Application"));
-    setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
+    // Sized by its row like the panels around it, not like a push button.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral(
-        "#taskBoardButton { background: #F3E8FF; border: 1px solid #339C27B0; border-radius: 8px; }"
-        "#taskBoardButton:focus { border: 2px solid #7B1FA2; }"));
+    setStyleSheet(
+        QStringLiteral(
+            "#taskBoardButton { background: #F3E8FF; border: 1px solid #339C27B0; border-radius: 8px; }"
+            "#taskBoardButton:focus { border: 2px solid %1; }")
+            .arg(AppTheme::current().focusRing.name()));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 10, 10);
     layout->setSpacing(8);
@@ -89,17 +93,22 @@ TaskBoardButton::TaskBoardButton(QWidget *parent) : QWidget(parent)
     layout->addWidget(new IconLabel(QStringLiteral("arrow_forward_ios"), QColor(0xAB, 0x47, 0xBC), 16, this));
 }
 
-void TaskBoardButton::mouseReleaseEvent(QMouseEvent *)
+void TaskBoardButton::paintEvent(QPaintEvent *)
 {
-    emit clicked();
+    // The style sheet's background and border; the icons and the text are child labels.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 void TaskBoardButton::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        emit clicked();
+    // Space is the button's own; Enter presses it too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat())
+        click();
     else
-        QWidget::keyPressEvent(event);
+        QAbstractButton::keyPressEvent(event);
 }
 
 MonthLoadNotice::MonthLoadNotice(CalendarPageState &state, QWidget *parent)
@@ -149,8 +158,9 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     request->setCursor(Qt::PointingHandCursor);
     request->setIconSize(QSize(14, 14));
     request->setStyleSheet(
-        QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF; border: none;"
-                       " border-radius: 10px; padding: 3px 6px; font-size: 12px; font-weight: 600; }"));
+        QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF;"
+                       " border-radius: 10px; padding: 1px 4px; font-size: 12px; font-weight: 600; }") +
+        AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRing, 2));
     // The chip is as wide as its text, so the title keeps its room in the 220-wide column.
     request->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     request->setMinimumWidth(0);

@@ -2,6 +2,7 @@
 
 #include "gui/widgets/card.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 
 class CalendarPageState;
@@ -17,19 +18,17 @@ public:
     explicit AbsenceWarning(QWidget *parent = nullptr);
 };
 
-// "Go to Quorvia Application": opens the task board.
-class TaskBoardButton : public QWidget
+// "Go to Quorvia Application": opens the task board. A button as assistive technology sees it,
+// clicked like one (a left press and release on it, Space) and by Enter.
+class TaskBoardButton : public QAbstractButton
 {
     Q_OBJECT
 
 public:
     explicit TaskBoardButton(QWidget *parent = nullptr);
 
-signals:
-    void clicked();
-
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
 

@@ -1,6 +1,7 @@
 #include "gui/calendar/checkoutoverlay.h"
 
 #include "calendar/calendarpagestate.h"
+#include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
@@ -93,16 +94,22 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     buttons->setSpacing(10);
     m_stay->setObjectName(QStringLiteral("stayButton"));
     m_stay->setText(QStringLiteral("I'll Stay!"));
+    // The ring is one pixel wider than the grey outline; the padding gives it that pixel.
     m_stay->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid #9E9E9E; border-radius: 8px; padding: 8px;"
-                       " background: white; }"
-                       "QPushButton:disabled { color: #BDBDBD; border-color: #E0E0E0; }"));
+        QStringLiteral(
+            "QPushButton { outline: none; border: 1px solid #9E9E9E; border-radius: 8px; padding: 8px;"
+            " background: white; }"
+            "QPushButton:focus { border: 2px solid %1; padding: 7px; }"
+            "QPushButton:disabled { color: #BDBDBD; border-color: #E0E0E0; }")
+            .arg(AppTheme::current().focusRing.name()));
     m_leave->setObjectName(QStringLiteral("letMeOutButton"));
     m_leave->setLayoutDirection(Qt::RightToLeft); // the icon after the text
-    m_leave->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                          " border-radius: 8px; padding: 8px; font-weight: bold; }"
-                                          "QPushButton:disabled { background: #9E9E9E; }")
-                               .arg(redAccent.name()));
+    m_leave->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white;"
+                       " border-radius: 8px; padding: 6px; font-weight: bold; }"
+                       "QPushButton:disabled { background: #9E9E9E; }")
+            .arg(redAccent.name()) +
+        AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRingOnFill, 2));
     m_spinner->setColor(Qt::white);
     for (QPushButton *button : {m_stay, m_leave}) {
         button->setCursor(Qt::PointingHandCursor);
@@ -114,6 +121,8 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
                            QStringLiteral("font-size: 11px; font-style: italic; color: #9E9E9E;"), card()));
 
     connect(m_stay, &QPushButton::clicked, &m_state, &CalendarPageState::stayAfterConfirmation);
+    // Escape means "I'll Stay!" (nothing while the check-out runs and the button is disabled).
+    connect(this, &ModalOverlay::backRequested, m_stay, &QPushButton::click);
     connect(m_leave, &QPushButton::clicked, &m_state, &CalendarPageState::leaveAfterConfirmation);
     redraw();
 }

@@ -9,6 +9,7 @@ class QVariantAnimation;
 class RockingIcon;
 
 // "Escape Attempt Detected!": asks once more before the check-out, over the whole window.
+// Escape answers "I'll Stay!".
 class CheckOutOverlay : public CardOverlay
 {
     Q_OBJECT

@@ -42,6 +42,16 @@ QString MonthGridWidget::cellName(int cell) const
     return isCellEnabled(cell) ? accessibleDayName(m_facts.value(cell)) : QString();
 }
 
+int MonthGridWidget::selectedCell() const
+{
+    const QDate selected = m_state.selectedDate().date();
+    for (int cell = 0; cell < cellCount(); ++cell) {
+        if (m_layout.dayOfCell(cell) == selected)
+            return cell;
+    }
+    return -1;
+}
+
 void MonthGridWidget::paintCell(QPainter &painter, int cell, const QRectF &rect, bool hovered) const
 {
     if (!isCellEnabled(cell))

@@ -21,6 +21,7 @@ public:
     QString cellName(int cell) const override;
 
 protected:
+    int selectedCell() const override;
     void paintCell(QPainter &painter, int cell, const QRectF &rect, bool hovered) const override;
 
 private:

@@ -6,6 +6,7 @@
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/card.h"
+#include "gui/widgets/limitedplaintextedit.h"
 #include "gui/widgets/materialicons.h"
 #include "late/latereasonscreenstate.h"
 
@@ -164,7 +165,8 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
         QStringLiteral("Please explain why you are late:"), QStringLiteral("reasonLabel"),
         QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(theme.onSurface.name()), card));
 
-    m_field = new QPlainTextEdit(card);
+    m_field = new LimitedPlainTextEdit(LateReasonScreenState::maxReasonLength,
+                                       &LateReasonScreenState::characterCount, card);
     m_field->setObjectName(QStringLiteral("reasonField"));
     m_field->setAccessibleName(QStringLiteral("Reason for being late"));
     m_field->setPlaceholderText(QStringLiteral("e.g. Traffic jam, medical appointment..."));
@@ -205,13 +207,6 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
 void LateReasonScreen::reasonEdited()
 {
     const QString text = m_field->toPlainText();
-    const QString limited = LateReasonScreenState::limitedToMaxLength(text);
-    if (limited.size() != text.size()) {
-        // Typing or pasting past the limit: cut back, and this runs again for the cut text.
-        m_field->setPlainText(limited);
-        m_field->moveCursor(QTextCursor::End);
-        return;
-    }
     m_counter->setText(QStringLiteral("%1/%2")
                            .arg(LateReasonScreenState::characterCount(text))
                            .arg(LateReasonScreenState::maxReasonLength));

@@ -66,6 +66,8 @@ CustomDatePickerDialog::CustomDatePickerDialog(const QDateTime &initialDate, con
         redraw();
     });
     setInitialFocus(m_grid);
+    // Escape is Cancel; a click outside still does nothing.
+    connect(this, &ModalOverlay::backRequested, this, &QWidget::close);
     redraw();
 }
 

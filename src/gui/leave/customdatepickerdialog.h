@@ -9,8 +9,8 @@ class DatePickerGrid;
 class QLabel;
 
 // The month-grid date picker: one month at a time, free navigation, only days of the shown month
-// within the range can be picked. "OK" hands back the selection, "Cancel" nothing; a click
-// outside does not close it.
+// within the range can be picked. "OK" hands back the selection, "Cancel" (or Escape) nothing;
+// a click outside does not close it.
 class CustomDatePickerDialog : public CardOverlay
 {
     Q_OBJECT

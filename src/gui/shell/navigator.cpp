@@ -1,16 +1,64 @@
 #include "gui/shell/navigator.h"
 
 #include "core/statuscolors.h"
+#include "core/timings.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/lock/lockpage.h"
 #include "gui/login/loginpage.h"
+#include "gui/widgets/buttonkeys.h"
+#include "gui/widgets/inertness.h"
+#include "gui/widgets/listedchildrenaccessible.h"
 #include "gui/widgets/messagebar.h"
+#include "signin/appservices.h"
 #include "workday/workday.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+// Qt's interface of a stacked widget lists only its screens: the message bar is added at the
+// end, so assistive technology can find it and read its message again.
+class NavigatorAccessible final : public ListedChildrenAccessible
+{
+public:
+    explicit NavigatorAccessible(Navigator *navigator)
+        : ListedChildrenAccessible(navigator, QAccessible::LayeredPane)
+    {}
+
+protected:
+    QWidgetList listedChildren() const override
+    {
+        const auto *navigator = static_cast<const Navigator *>(widget());
+        QWidgetList list;
+        for (int i = 0; i < navigator->count(); ++i)
+            list.append(navigator->widget(i));
+        list.append(navigator->messageBar());
+        return list;
+    }
+};
+
+QAccessibleInterface *navigatorAccessible(const QString &, QObject *object)
+{
+    auto *navigator = qobject_cast<Navigator *>(object);
+    return navigator ? new NavigatorAccessible(navigator) : nullptr;
+}
+
+bool canTakeFocus(const QWidget *widget)
+{
+    return widget && widget->isVisible() && widget->isEnabled();
+}
+} // namespace
 
 Navigator::Navigator(AppServices &services, QWidget *parent)
     : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(this)),
       m_workday(new Workday(services, this))
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(navigatorAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    m_messageBar->setTimeCap(services.timings.messageTimeCap);
     // The screens end above a shown message, so it never covers a button.
     connect(m_messageBar, &MessageBar::heightTaken, this,
             [this](int height) { setContentsMargins(0, 0, 0, height); });
@@ -44,7 +92,14 @@ void Navigator::openTaskBoard()
 
 void Navigator::push(QWidget *screen)
 {
+    QWidget *beneath = currentWidget();
+    if (beneath) {
+        QWidget *focus = QApplication::focusWidget();
+        m_openers.insert(screen, beneath->isAncestorOf(focus) ? focus : nullptr);
+    }
     setCurrentIndex(addWidget(screen));
+    if (beneath)
+        Inertness::hold(beneath);
     m_messageBar->raise();
     // A screen names the control that starts with the caret as its focus proxy.
     screen->setFocus(Qt::OtherFocusReason);
@@ -56,10 +111,15 @@ void Navigator::pop()
     if (count() < 2)
         return;
     QWidget *top = widget(count() - 1);
+    const QPointer<QWidget> opener = m_openers.take(top);
     removeWidget(top);
     top->deleteLater();
     setCurrentIndex(count() - 1);
-    currentWidget()->setFocus(Qt::OtherFocusReason);
+    Inertness::release(currentWidget());
+    if (canTakeFocus(opener))
+        opener->setFocus(Qt::OtherFocusReason);
+    else
+        currentWidget()->setFocus(Qt::OtherFocusReason);
     emit screenChanged(currentWidget());
 }
 
@@ -69,6 +129,13 @@ void Navigator::showMessage(const QString &text, const QColor &background, int d
     m_messageBar->showMessage(text, background, durationMs, icon);
 }
 
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    // Reached when the focused control left Enter unused.
+    if (!ButtonKeys::pressFocusedButton(*this, *event))
+        QStackedWidget::keyPressEvent(event);
+}
+
 void Navigator::replaceAll(QWidget *screen)
 {
     while (count() > 0) {
@@ -76,5 +143,6 @@ void Navigator::replaceAll(QWidget *screen)
         removeWidget(old);
         old->deleteLater();
     }
+    m_openers.clear();
     push(screen);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QPointer>
 #include <QStackedWidget>
 #include <functional>
 
@@ -10,7 +12,9 @@ class Workday;
 
 // Moves between screens. The three top screens (login, lock, calendar) replace one another
 // and nothing stays beneath them; other screens are pushed on top and popped off again. The
-// screen shown gets the focus (its focus proxy: where the caret starts).
+// screen shown gets the focus (its focus proxy: where the caret starts); a screen beneath a
+// pushed one takes no input of any kind, and gets the focus back on the control that opened
+// the pushed screen. Enter presses the focused button of any screen, as Space does.
 class Navigator : public QStackedWidget
 {
     Q_OBJECT
@@ -42,6 +46,9 @@ public:
 signals:
     void screenChanged(QWidget *screen);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void replaceAll(QWidget *screen);
 
@@ -49,4 +56,6 @@ private:
     MessageBar *m_messageBar;
     Workday *m_workday;
     std::function<QWidget *()> m_taskBoardFactory;
+    // For each pushed screen, the control that had the focus when it came.
+    QHash<QWidget *, QPointer<QWidget>> m_openers;
 };

@@ -1,10 +1,13 @@
 #include "gui/shell/taskboardloader.h"
 
 #include "core/diagnostics.h"
+#include "core/settingsstore.h"
 #include "gui/shell/navigator.h"
+#include "signin/signinkeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QOpenGLContext>
 
@@ -32,22 +35,36 @@ void shareOpenGLContexts()
 
 TaskBoardLoader::TaskBoardLoader(const QString &modulePath, const QString &address, const QString &dataDir)
     : m_modulePath(modulePath), m_address(address), m_dataDir(dataDir)
-{}
+{
+    // Loaded only on the first visit: the start says where it is looked for, for support.
+    if (QFileInfo::exists(m_modulePath))
+        Diagnostics::print(u"Task board module: " + m_modulePath);
+    else
+        Diagnostics::print(u"Task board module not found: " + m_modulePath);
+}
 
 TaskBoardLoader::~TaskBoardLoader() = default;
 
-QString TaskBoardLoader::besideProgram()
+QString TaskBoardLoader::defaultPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vorlane-taskboard.so"));
+#ifdef Q_OS_WIN
+    const QString fileName = QStringLiteral("vorlane-taskboard.dll");
+#else
+    const QString fileName = QStringLiteral("vorlane-taskboard.so");
+#endif
+    // The same place from the program's folder in the build (app/) and installed (bin/), so the
+    // program can be installed under any prefix.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../lib/vorlane/" + fileName);
 }
 
-void TaskBoardLoader::attachTo(Navigator &navigator)
+void TaskBoardLoader::attachTo(Navigator &navigator, const SettingsStore &settings)
 {
-    navigator.setTaskBoardFactory([this, &navigator]() -> QWidget * {
+    navigator.setTaskBoardFactory([this, &navigator, &settings]() -> QWidget * {
         TaskBoardModule *board = module();
         if (!board)
             return nullptr;
-        return board->openScreen([&navigator](QWidget *screen) {
+        const QString employeeId = settings.readString(SettingsKeys::employeeId).value_or(QString());
+        return board->openScreen(employeeId, [&navigator](QWidget *screen) {
             if (navigator.currentScreen() == screen) // not a second click while it closes
                 navigator.pop();
         });

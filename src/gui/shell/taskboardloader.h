@@ -6,6 +6,7 @@
 #include <memory>
 
 class Navigator;
+class SettingsStore;
 
 // Opens the task board for the navigator from its module, loaded on the first visit only (see
 // TaskBoardModule). A module that cannot be loaded is reported, and the navigator says the task
@@ -13,14 +14,16 @@ class Navigator;
 class TaskBoardLoader
 {
 public:
+    // Prints at once where the module is looked for and whether it is there.
     TaskBoardLoader(const QString &modulePath, const QString &address, const QString &dataDir);
     ~TaskBoardLoader();
     TaskBoardLoader(const TaskBoardLoader &) = delete;
     TaskBoardLoader &operator=(const TaskBoardLoader &) = delete;
 
-    // The module beside the program.
-    static QString besideProgram();
-    void attachTo(Navigator &navigator);
+    // The module in lib/vorlane/ beside the program's folder.
+    static QString defaultPath();
+    // The task board opens for the employee signed in (in settings) at the time.
+    void attachTo(Navigator &navigator, const SettingsStore &settings);
 
 private:
     TaskBoardModule *module();

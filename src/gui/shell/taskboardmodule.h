@@ -14,9 +14,10 @@ class TaskBoardModule
 {
 public:
     virtual ~TaskBoardModule() = default;
-    // A new screen that loads the task board afresh; closeRequested(screen) runs when its back
-    // arrow is pressed.
-    virtual QWidget *openScreen(std::function<void(QWidget *screen)> closeRequested) = 0;
+    // A new screen that loads the task board afresh in employeeId's browser profile;
+    // closeRequested(screen) runs when its back arrow is pressed.
+    virtual QWidget *openScreen(const QString &employeeId,
+                                std::function<void(QWidget *screen)> closeRequested) = 0;
 };
 
 // address: the task_board_url setting; dataDir: the per-user data folder.

@@ -34,6 +34,8 @@ AppTheme generate()
     theme.outline = neutralVariant.tone(50);
     theme.outlineVariant = neutralVariant.tone(80);
     theme.error = errorPalette.tone(40);
+    theme.focusRing = theme.primary;
+    theme.focusRingOnFill = theme.onPrimaryContainer;
     return theme;
 }
 } // namespace
@@ -46,43 +48,68 @@ const AppTheme &AppTheme::current()
 
 void AppTheme::setRole(QWidget &widget, Role role)
 {
-    static constexpr const char *names[] = {"filled", "text", "success", "error", "icon"};
+    static constexpr const char *names[] = {"filled", "text", "success", "error", "icon", "tonal"};
     widget.setProperty("role", QString::fromLatin1(names[static_cast<int>(role)]));
+}
+
+QString AppTheme::focusRingRules(const QString &selector, const QColor &ring, int width)
+{
+    return QStringLiteral(
+               "%1 { outline: none; border: %2px solid transparent; } %1:focus { border-color: %3; }")
+        .arg(selector)
+        .arg(width)
+        .arg(ring.name());
 }
 
 QString AppTheme::styleSheet()
 {
     const AppTheme &theme = current();
+    QColor tonal = theme.primary;
+    tonal.setAlpha(qRound(255 * 0.10));
     // A transparent border of the ring's width in every state keeps the size the same when
     // the ring appears; the background is drawn beneath the border.
-    return QStringLiteral(
-               // The ring replaces the style's own dotted focus rectangle.
-               "QPushButton[role], QToolButton[role], QCheckBox { outline: none; }"
-               "QPushButton[role] { border: 2px solid transparent; }"
-               "QPushButton[role=\"filled\"] { background: %1; color: white; font-weight: bold;"
-               " font-size: 15px; border-radius: 8px; }"
-               "QPushButton[role=\"filled\"]:disabled { background: %2; }"
-               "QPushButton[role=\"text\"] { color: %1; background: transparent; border-radius: 6px;"
-               " padding: 4px 8px; }"
-               "QPushButton[role=\"success\"], QPushButton[role=\"error\"] { color: white; font-weight: bold;"
-               " font-size: 15px; border-radius: 22px; }"
-               "QPushButton[role=\"success\"] { background: %3; }"
-               "QPushButton[role=\"error\"] { background: %4; }"
-               "QPushButton[role=\"filled\"]:focus, QPushButton[role=\"success\"]:focus,"
-               " QPushButton[role=\"error\"]:focus { border: 3px solid %5; }"
-               "QPushButton[role=\"text\"]:focus { border-color: %1; }"
-               "QToolButton[role=\"icon\"] { border: 2px solid transparent; border-radius: 6px;"
-               " background: transparent; }"
-               "QToolButton[role=\"icon\"]:focus { border-color: %1; }"
-               "QCheckBox { padding: 2px 4px; border: 2px solid transparent; border-radius: 6px; }"
-               "QCheckBox:focus { border-color: %1; }"
-               "FloatingLabelField { margin-top: %6px; border: 1px solid %7; border-radius: 8px;"
-               " padding: 0px; background: white; font-size: 15px; lineedit-password-character: 8226; }"
-               "FloatingLabelField:focus { border: 2px solid %1; }")
-        .arg(theme.primary.name(), theme.primary.lighter(130).name(), QColor(StatusColors::success).name(),
-             QColor(StatusColors::error).name(), theme.onPrimaryContainer.name())
-        .arg(fieldLabelRoom)
-        .arg(theme.outline.name());
+    QString sheet = QStringLiteral(
+        // The ring replaces the style's own dotted focus rectangle.
+        "QPushButton[role], QToolButton[role], QCheckBox { outline: none; }"
+        "QPushButton[role] { border: 2px solid transparent; }"
+        "QPushButton[role=\"filled\"] { background: {primary}; color: white; font-weight: bold;"
+        " font-size: 15px; border-radius: 8px; }"
+        "QPushButton[role=\"filled\"]:disabled { background: {disabledPrimary}; }"
+        "QPushButton[role=\"text\"] { color: {primary}; background: transparent; border-radius: 6px;"
+        " padding: 4px 8px; }"
+        "QPushButton[role=\"success\"], QPushButton[role=\"error\"] { color: white; font-weight: bold;"
+        " font-size: 15px; border-radius: 22px; }"
+        "QPushButton[role=\"success\"] { background: {success}; }"
+        "QPushButton[role=\"error\"] { background: {error}; }"
+        "QPushButton[role=\"filled\"]:focus, QPushButton[role=\"success\"]:focus,"
+        " QPushButton[role=\"error\"]:focus { border: 3px solid {ringOnFill}; }"
+        "QPushButton[role=\"text\"]:focus { border-color: {ring}; }"
+        "QToolButton[role=\"icon\"] { border: 2px solid transparent; border-radius: 6px;"
+        " background: transparent; }"
+        "QToolButton[role=\"icon\"]:focus { border-color: {ring}; }"
+        "QPushButton[role=\"tonal\"], QToolButton[role=\"tonal\"] { color: {primary}; background: {tonal};"
+        " border: 2px solid transparent; border-radius: 14px; padding: 4px 10px; font-weight: 600; }"
+        "QPushButton[role=\"tonal\"]:focus, QToolButton[role=\"tonal\"]:focus { border-color: {ring}; }"
+        "QToolButton[role=\"tonal\"]::menu-indicator { image: none; }"
+        "QCheckBox { padding: 2px 4px; border: 2px solid transparent; border-radius: 6px; }"
+        "QCheckBox:focus { border-color: {ring}; }"
+        "FloatingLabelField { margin-top: {labelRoom}px; border: 1px solid {outline}; border-radius: 8px;"
+        " padding: 0px; background: white; font-size: 15px; lineedit-password-character: 8226; }"
+        "FloatingLabelField:focus { border: 2px solid {ring}; }");
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("{primary}"), theme.primary.name()},
+        {QStringLiteral("{disabledPrimary}"), theme.primary.lighter(130).name()},
+        {QStringLiteral("{success}"), QColor(StatusColors::success).name()},
+        {QStringLiteral("{error}"), QColor(StatusColors::error).name()},
+        {QStringLiteral("{ring}"), theme.focusRing.name()},
+        {QStringLiteral("{ringOnFill}"), theme.focusRingOnFill.name()},
+        {QStringLiteral("{tonal}"), tonal.name(QColor::HexArgb)},
+        {QStringLiteral("{labelRoom}"), QString::number(fieldLabelRoom)},
+        {QStringLiteral("{outline}"), theme.outline.name()},
+    };
+    for (const auto &[token, value] : values)
+        sheet.replace(token, value);
+    return sheet;
 }
 
 void AppTheme::apply(QApplication &application)

@@ -30,6 +30,9 @@ struct AppTheme
     QColor outline;
     QColor outlineVariant;
     QColor error;
+    // The focus ring: on light surfaces, and on a coloured fill (where the primary would vanish).
+    QColor focusRing;
+    QColor focusRingOnFill;
 
     // How a button looks; each look carries a focus ring that follows its corners.
     enum class Role {
@@ -38,9 +41,14 @@ struct AppTheme
         Success, // a rounded answer button, white on green
         Error,   // a rounded answer button, white on red
         Icon,    // an icon-only button
+        Tonal,   // a chip: primary text on the primary colour at 10 %, rounded ends
     };
     // Set before the widget is first shown.
     static void setRole(QWidget &widget, Role role);
+    // The focus ring of a button that keeps a look of its own (a colour no role has): rules to
+    // add to its style sheet. Its border is always there, transparent until it has the focus,
+    // so the ring takes no room of its own.
+    static QString focusRingRules(const QString &selector, const QColor &ring, int width);
 
     static const AppTheme &current();
     // Palette, fonts and the style sheet for the whole application.

@@ -14,13 +14,12 @@
 namespace {
 constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128};
 
-// Whatever icon the app has: the window icon where one is set, else its picture.
+// The app's icon where the program has set one, else the logo.
 QPixmap appPixmap(int size)
 {
     if (const QIcon icon = QGuiApplication::windowIcon(); !icon.isNull())
         return icon.pixmap(size, size);
-    const QString own = QStringLiteral(":/assets/vorlane.svg");
-    return SvgPicture::pixmap(SvgPicture::exists(own) ? own : QStringLiteral(":/assets/Alogo.svg"), size);
+    return SvgPicture::pixmap(QStringLiteral(":/assets/Alogo.svg"), size);
 }
 
 // A round badge in the lower right corner: hollow while not checked in, a tick on green while

@@ -40,8 +40,10 @@ public:
             return state;
         state.focusable = true;
         state.focused = m_grid->hasFocus() && m_grid->focusCell() == m_cell;
-        state.disabled = !m_grid->isCellEnabled(m_cell);
-        state.invisible = m_grid->cellName(m_cell).isEmpty();
+        // A cell is no more available than its grid: under a dialog, or on a screen beneath
+        // another, the grid is disabled or hidden.
+        state.disabled = !m_grid->isCellEnabled(m_cell) || !m_grid->isEnabled();
+        state.invisible = m_grid->cellName(m_cell).isEmpty() || !m_grid->isVisible();
         return state;
     }
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -52,7 +54,7 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &name) override
     {
-        if (name == pressAction() && isValid())
+        if (name == pressAction() && isValid() && m_grid->isEnabled() && m_grid->isVisible())
             m_grid->activate(m_cell);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
@@ -225,6 +227,11 @@ void DayGridWidget::activate(int cell)
 void DayGridWidget::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    const bool tabbedIn = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (const int selected = selectedCell(); tabbedIn && selected >= 0 && isCellEnabled(selected)) {
+        setFocusCell(selected);
+        return;
+    }
     if (m_focusCell < 0 || !isCellEnabled(m_focusCell))
         for (int cell = 0; cell < cellCount(); ++cell)
             if (isCellEnabled(cell)) {

@@ -37,6 +37,8 @@ signals:
 
 protected:
     virtual void paintCell(QPainter &painter, int cell, const QRectF &rect, bool hovered) const = 0;
+    // The cell Tab brings the keyboard to (the selected day), or -1 for the last one it was on.
+    virtual int selectedCell() const { return -1; }
     virtual int cellHeight() const { return 40; }
     virtual int cellMargin() const { return 2; }
     // Cells, names or sizes changed: repaint and tell the accessibility tree.

@@ -2,21 +2,47 @@
 
 #include "gui/widgets/materialicons.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
 namespace {
 constexpr int margin = 16;
 constexpr int radius = 6;
+
+// A status bar whose name is the message shown.
+class MessageBarAccessible final : public QAccessibleWidget
+{
+public:
+    explicit MessageBarAccessible(MessageBar *bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? static_cast<MessageBar *>(widget())->text()
+                                         : QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *messageBarAccessible(const QString &, QObject *object)
+{
+    auto *bar = qobject_cast<MessageBar *>(object);
+    return bar ? new MessageBarAccessible(bar) : nullptr;
+}
 } // namespace
 
 MessageBar::MessageBar(QWidget *parent)
     : QWidget(parent), m_icon(new IconLabel(QString(), Qt::white, 20, this)), m_label(new QLabel(this)),
       m_hideTimer(new QTimer(this))
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(messageBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("messageBar"));
     m_icon->setObjectName(QStringLiteral("messageBarIcon"));
     m_icon->hide();
@@ -30,10 +56,7 @@ MessageBar::MessageBar(QWidget *parent)
     layout->addWidget(m_icon, 0, Qt::AlignTop);
     layout->addWidget(m_label, 1);
     m_hideTimer->setSingleShot(true);
-    connect(m_hideTimer, &QTimer::timeout, this, [this] {
-        hide();
-        emit heightTaken(0);
-    });
+    connect(m_hideTimer, &QTimer::timeout, this, &MessageBar::showNext);
     parent->installEventFilter(this);
     hide();
 }
@@ -41,28 +64,65 @@ MessageBar::MessageBar(QWidget *parent)
 void MessageBar::showMessage(const QString &text, const QColor &background, int durationMs,
                              const QString &icon)
 {
-    m_background = background;
-    // Dark text on the light amber, white on the rest.
-    const bool light = background.lightnessF() > 0.6;
-    m_label->setStyleSheet(light ? QStringLiteral("color: #212121;") : QStringLiteral("color: white;"));
-    m_icon->setIcon(icon, Qt::white);
-    m_icon->setVisible(!icon.isEmpty());
-    m_label->setText(text);
-    place();
-    show();
-    raise();
-    m_hideTimer->start(durationMs);
-    emit heightTaken(height() + 2 * margin);
+    const Message message{text, background, durationMs, icon};
+    if (!m_showing) {
+        display(message);
+        return;
+    }
+    const QString &last = m_waiting.isEmpty() ? m_label->text() : m_waiting.last().text;
+    if (text != last) {
+        m_waiting.append(message);
+    } else if (m_waiting.isEmpty()) {
+        // Asked again while it is up: it stays its whole time from now.
+        m_durationMs = durationMs;
+        m_hideTimer->start(shownForMs(durationMs));
+    }
+}
+
+int MessageBar::shownForMs(int durationMs) const
+{
+    return m_timeCap ? std::min(durationMs, static_cast<int>(m_timeCap->count())) : durationMs;
 }
 
 QString MessageBar::text() const
 {
-    return isVisible() ? m_label->text() : QString();
+    return m_showing ? m_label->text() : QString();
 }
 
-int MessageBar::durationMs() const
+void MessageBar::showNext()
 {
-    return m_hideTimer->interval();
+    if (!m_waiting.isEmpty()) {
+        display(m_waiting.takeFirst());
+        return;
+    }
+    m_hideTimer->stop();
+    m_showing = false;
+    hide();
+    emit heightTaken(0);
+}
+
+void MessageBar::display(const Message &message)
+{
+    m_showing = true;
+    m_background = message.background;
+    m_durationMs = message.durationMs;
+    // Dark text on the light amber, white on the rest.
+    const bool light = message.background.lightnessF() > 0.6;
+    m_label->setStyleSheet(light ? QStringLiteral("color: #212121;") : QStringLiteral("color: white;"));
+    m_icon->setIcon(message.icon, Qt::white);
+    m_icon->setVisible(!message.icon.isEmpty());
+    m_label->setText(message.text);
+    place();
+    show();
+    raise();
+    update();
+    m_hideTimer->start(shownForMs(message.durationMs));
+    emit heightTaken(height() + 2 * margin);
+    // A screen reader reads the new message out, as it would a status bar's new text.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent announcement(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&announcement);
+    }
 }
 
 void MessageBar::paintEvent(QPaintEvent *)
@@ -74,11 +134,17 @@ void MessageBar::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(rect(), radius, radius);
 }
 
+void MessageBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        showNext();
+}
+
 bool MessageBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         place();
-        if (isVisible())
+        if (m_showing)
             emit heightTaken(height() + 2 * margin);
     }
     return QWidget::eventFilter(watched, event);

@@ -1,11 +1,48 @@
 #include "gui/widgets/modaloverlay.h"
 
-#include <QAbstractButton>
+#include "gui/widgets/buttonkeys.h"
+#include "gui/widgets/inertness.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
+// Gives the focus back to a control that could not take it when its dialog closed (hidden while
+// its panel reloads, say) once it can, unless the focus has moved on meanwhile.
+class FocusReturn final : public QObject
+{
+public:
+    explicit FocusReturn(QWidget *control) : QObject(control), m_control(control)
+    {
+        control->installEventFilter(this);
+        // Where the focus went as the dialog closed, once it has settled.
+        QTimer::singleShot(0, this, [this] {
+            m_settled = true;
+            m_parked = QApplication::focusWidget();
+            connect(qApp, &QApplication::focusChanged, this, &QObject::deleteLater);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::EnabledChange) &&
+            m_control->isVisible() && m_control->isEnabled()) {
+            if (!m_settled || QApplication::focusWidget() == m_parked)
+                m_control->setFocus(Qt::PopupFocusReason);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_control;
+    bool m_settled = false;
+    QPointer<QWidget> m_parked;
+};
+
 // Open layers, oldest first, across windows.
 QList<ModalOverlay *> &openLayers()
 {
@@ -44,6 +81,15 @@ void ModalOverlay::open(QWidget *firstFocus)
         firstFocus->setFocus(Qt::PopupFocusReason);
     else
         setFocus(Qt::PopupFocusReason);
+    // Everything beneath goes inert: blocking mouse and keys here is not enough, since a screen
+    // reader presses a button through its accessible interface, which only a disabled widget
+    // refuses.
+    for (QWidget *sibling : parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (sibling == this || sibling->isWindow() || isClosedLayer(sibling))
+            continue;
+        Inertness::hold(sibling);
+        m_heldBeneath.append(sibling);
+    }
 }
 
 QList<QWidget *> ModalOverlay::focusableControls() const
@@ -74,19 +120,10 @@ bool ModalOverlay::focusNextPrevChild(bool next)
 
 void ModalOverlay::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-            button && isAncestorOf(button) && button->isEnabled())
-            button->click();
-        break;
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape)
         emit backRequested();
-        break;
-    default:
-        break;
-    }
+    else
+        ButtonKeys::pressFocusedButton(*this, *event);
     // Whatever the controls did not take stops here, short of the page beneath.
     event->accept();
 }
@@ -130,6 +167,12 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool ModalOverlay::isClosedLayer(const QWidget *widget)
+{
+    const auto *layer = qobject_cast<const ModalOverlay *>(widget);
+    return layer && !layer->m_open;
+}
+
 bool ModalOverlay::isTopmost() const
 {
     const QList<ModalOverlay *> &layers = openLayers();
@@ -169,8 +212,17 @@ void ModalOverlay::release()
         return;
     m_open = false;
     openLayers().removeOne(this);
+    for (const QPointer<QWidget> &widget : std::as_const(m_heldBeneath)) {
+        if (widget)
+            Inertness::release(widget);
+    }
+    m_heldBeneath.clear();
     QWidget *focus = QApplication::focusWidget();
     const bool focusInside = !focus || focus == this || isAncestorOf(focus);
-    if (focusInside && m_previousFocus && m_previousFocus->isVisible() && m_previousFocus->isEnabled())
+    if (!focusInside || !m_previousFocus)
+        return;
+    if (m_previousFocus->isVisible() && m_previousFocus->isEnabled())
         m_previousFocus->setFocus(Qt::PopupFocusReason);
+    else
+        new FocusReturn(m_previousFocus);
 }

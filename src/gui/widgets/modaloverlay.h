@@ -5,11 +5,10 @@
 #include <QWidget>
 
 // A modal layer over the whole window, the base of every dialog: it darkens the page beneath
-// and blocks it (no click, key or focus reaches it), keeps the keyboard focus on its own
-// controls (Tab and Shift+Tab cycle through them), lets Enter press the focused button, and
-// hands the focus back to where it was when it goes. A dialog lays its card out on it in
-// resizeEvent(). close() takes it away at once and deletes it. Layers opened on top of one
-// another nest: the topmost one has the keyboard.
+// and makes it inert (no click, key, focus or accessibility action reaches it), keeps the keyboard focus on
+// its own controls (Tab and Shift+Tab cycle through them), lets Enter press the focused button, and hands the
+// focus back to where it was when it goes. A dialog lays its card out on it in resizeEvent(). close() takes
+// it away at once and deletes it. Layers opened on top of one another nest: the topmost one has the keyboard.
 class ModalOverlay : public QWidget
 {
     Q_OBJECT
@@ -40,6 +39,8 @@ protected:
     QList<QWidget *> focusableControls() const;
 
 private:
+    // A layer made but not open (or closed again) is no part of what lies beneath.
+    static bool isClosedLayer(const QWidget *widget);
     bool isTopmost() const;
     bool belongsToLayerAbove(const QWidget *widget) const;
     void keepFocusInside(QWidget *old, QWidget *now);
@@ -47,5 +48,6 @@ private:
 
     QColor m_scrim;
     QPointer<QWidget> m_previousFocus;
+    QList<QPointer<QWidget>> m_heldBeneath;
     bool m_open = false;
 };

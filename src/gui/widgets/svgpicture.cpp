@@ -1,6 +1,5 @@
 #include "gui/widgets/svgpicture.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -30,12 +29,6 @@ QPixmap pixmap(const QString &path, int height)
     QPainter painter(&image);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
-}
-
-bool exists(const QString &path)
-{
-    initAssets();
-    return QFile::exists(path);
 }
 
 } // namespace SvgPicture

@@ -7,6 +7,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "manualclock.h"
+#include "navigatorwindow.h"
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -83,13 +83,7 @@ void LateReasonScreenTest::init()
     settings.writeString(SettingsKeys::username, u"alice"_s);
     settings.writeString(SettingsKeys::firstName, u"Alice"_s);
     settings.writeString(SettingsKeys::lastName, u"Moreau"_s);
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1100, 760);
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new Navigator(m_env->app(), m_window.get());
-    layout->addWidget(m_navigator);
-    m_window->show();
+    m_navigator = showNavigatorWindow(m_window, m_env->app(), {1100, 760});
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
@@ -208,10 +202,12 @@ void LateReasonScreenTest::closingTheWindowOnTheScreenSendsNothingAndKeepsTheTap
     // Started again the same day, the tap is remembered as any tap is: no second check-in.
     m_window->show();
     m_navigator->openCalendarPage();
-    QTRY_VERIFY(find<CalendarPage>(u"calendarPage"_s) &&
-                !find<CalendarPage>(u"calendarPage"_s)->state().isLoading());
-    QTRY_COMPARE(find<QPushButton>(u"checkInButton"_s)->text(), u"Checked In ✓"_s);
-    QVERIFY(!find<QPushButton>(u"checkInButton"_s)->isEnabled());
+    // The new page: the one left under the screen goes a moment later.
+    auto *page = qobject_cast<CalendarPage *>(m_navigator->currentScreen());
+    QTRY_VERIFY(!page->state().isLoading());
+    auto *checkIn = page->findChild<QPushButton *>(u"checkInButton"_s);
+    QTRY_COMPARE(checkIn->text(), u"Checked In ✓"_s);
+    QVERIFY(!checkIn->isEnabled());
 }
 
 QTEST_MAIN(LateReasonScreenTest)

@@ -3,6 +3,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/messagebar.h"
+#include "navigatorwindow.h"
 #include "screenshots.h"
 #include "signin/passwordhash.h"
 #include "signin/signinkeys.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -58,13 +58,7 @@ void OutsideTextTest::init()
     m_env.test->settings->clear();
     m_env.test->connectivity.setKind(ConnectionKind::Ethernet);
     m_env.test->timings = TestServices::shortTimings();
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(900, 700);
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new Navigator(m_env.test->app(), m_window.get());
-    layout->addWidget(m_navigator);
-    m_window->show();
+    m_navigator = showNavigatorWindow(m_window, m_env.test->app(), {900, 700});
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 

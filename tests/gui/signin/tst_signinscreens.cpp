@@ -6,6 +6,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/floatinglabelfield.h"
 #include "manualclock.h"
+#include "navigatorwindow.h"
 #include "screenshots.h"
 #include "signin/lockscreenstate.h"
 #include "signin/loginpagestate.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -78,13 +78,7 @@ void SigninScreensTest::init()
     m_env.test->connectivity.setKind(ConnectionKind::Ethernet);
     m_env.test->timings = TestServices::shortTimings();
     m_env.test->timings.identityAnswer = std::chrono::milliseconds(60000);
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1100, 760);
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new Navigator(m_env.test->app(), m_window.get());
-    layout->addWidget(m_navigator);
-    m_window->show();
+    m_navigator = showNavigatorWindow(m_window, m_env.test->app(), {1100, 760});
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
@@ -162,7 +156,8 @@ void SigninScreensTest::identityQuestionKeepsTheKeyboardUntilAnswered()
     auto *yes = dialog->findChild<QPushButton *>(u"identityYesButton"_s);
     auto *id = find<QLineEdit>(u"employeeIdField"_s);
     auto *login = find<QPushButton>(u"loginButton"_s);
-    QTRY_VERIFY(login->isEnabled()); // the sign-in is over; the page beneath is live again
+    auto &state = qobject_cast<LoginPage *>(m_navigator->currentScreen())->state();
+    QTRY_VERIFY(!state.isLoading()); // the sign-in is over; only the question holds the page
     // The layer holds the focus itself: a stray key answers nothing.
     QCOMPARE(focused(), dialog);
 
@@ -190,7 +185,6 @@ void SigninScreensTest::identityQuestionKeepsTheKeyboardUntilAnswered()
     QTest::mouseClick(window, Qt::LeftButton, {}, login->mapTo(m_window.get(), login->rect().center()));
     QTest::mouseClick(window, Qt::LeftButton, {}, id->mapTo(m_window.get(), id->rect().center()));
     QVERIFY(dialog->isAncestorOf(focused()));
-    auto &state = qobject_cast<LoginPage *>(m_navigator->currentScreen())->state();
     QVERIFY(!state.isLoading());
     QCOMPARE(m_env.bodies(u"/api/login.php"_s).size(), 1); // no second sign-in
     QVERIFY(state.isDialogActive());
