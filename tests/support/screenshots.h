@@ -31,5 +31,6 @@ inline bool saveScreenshot(QWidget &widget, const QString &name)
 inline bool saveScreenArea(const QRect &area, const QString &name)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
-    return screen && saveScreenshot(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), name);
+    return screen &&
+           saveScreenshot(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), name);
 }

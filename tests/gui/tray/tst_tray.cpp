@@ -4,6 +4,7 @@
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/tray/trayicon.h"
+#include "gui/widgets/messagebar.h"
 #include "manualclock.h"
 #include "screenshots.h"
 #include "signin/signinkeys.h"
@@ -75,6 +76,8 @@ private:
         m_server.reset();
         m_env = std::make_unique<TestServices>(m_server.baseUrl());
         m_env->timings.lockAfterCheckOut = 50ms;
+        // Messages queue behind the start's own notice: each shown briefly.
+        m_env->timings.messageTimeCap = 500ms;
         SettingsStore &settings = *m_env->settings;
         settings.writeString(SettingsKeys::employeeId, employee);
         settings.writeString(SettingsKeys::firstName, u"Alice"_s);
@@ -131,10 +134,21 @@ private slots:
         m_clock.reset();
     }
 
-    void withoutATrayHostClosingQuits()
+    void withoutATrayHostARemindersRaisesTheWindowAndClosingQuits()
     {
         openWindow(u"2001"_s);
         QVERIFY(!m_window->trayIcon());
+        // Out of sight, a reminder brings the window back with the reminder in its message bar.
+        m_window->hide();
+        m_clock->set(QDateTime(day, QTime(9, 10)));
+        const MessageBar &bar = *m_window->navigator().messageBar();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                m_window->reminders()->check();
+                return bar.text() == u"Your shift started at 09:00 and you have not checked in."_s;
+            }(),
+            10000);
+        QVERIFY(m_window->isVisible());
         QVERIFY(closingEndsVorlane());
         QVERIFY(!m_window->isVisible());
     }
@@ -167,10 +181,10 @@ private slots:
         QMenu &menu = tray().menu();
         menu.popup(icon.geometry().bottomLeft());
         QTRY_VERIFY(menu.isVisible());
-        const QRect area = QRect(icon.geometry().bottomRight() - QPoint(menu.width() + 16, 0),
-                                 QSize(menu.width() + 32, menu.height() + 24))
-                               .adjusted(0, -icon.geometry().height() - 8, 0, 0);
-        QVERIFY(saveScreenArea(area, u"tray-menu.png"_s));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.repaint();
+        QVERIFY(saveScreenArea(menu.geometry().united(icon.geometry()).adjusted(-12, -12, 12, 12),
+                               u"tray-menu.png"_s));
         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action(u"trayTap"_s)).center());
         QTRY_COMPARE(marks(), 1);
         QTRY_COMPARE(icon.toolTip(), u"Vorlane\nChecked in since 08:55 · 0 min so far"_s);
