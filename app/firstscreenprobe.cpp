@@ -12,8 +12,16 @@ FirstScreenProbe::FirstScreenProbe(Navigator &navigator, QWidget &window, QStrin
     : QObject(&navigator), m_window(window), m_pngPath(std::move(pngPath))
 {
     connect(&navigator, &Navigator::screenChanged, this, [this](QWidget *screen) {
-        if (!qobject_cast<SplashScreen *>(screen))
-            screen->installEventFilter(this);
+        if (qobject_cast<SplashScreen *>(screen))
+            return;
+        // A window started out of sight may never paint it.
+        if (!m_window.isVisible() || m_window.isMinimized()) {
+            Diagnostics::print(u"first screen opened out of sight: " + screen->objectName() + u" (window " +
+                               (m_window.isVisible() ? u"minimized" : u"hidden") + u')');
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+            return;
+        }
+        screen->installEventFilter(this);
     });
 }
 

@@ -5,7 +5,9 @@
 class Navigator;
 
 // For benchmarks and smoke tests: once the first real screen has been painted, prints
-// "first screen painted: {name}", optionally saves the window as a PNG, and quits.
+// "first screen painted: {name}", optionally saves the window as a PNG, and quits. A window
+// started out of sight (hidden in the tray, minimized) says so when the screen opens:
+// "first screen opened out of sight: {name} (window hidden|minimized)".
 class FirstScreenProbe : public QObject
 {
     Q_OBJECT

@@ -30,6 +30,7 @@
 #include <QNetworkProxyFactory>
 #include <QScopeGuard>
 #include <memory>
+#include <utility>
 
 int main(int argc, char *argv[])
 {
@@ -107,7 +108,8 @@ int main(int argc, char *argv[])
                          .session = session,
                          .offlineLogins = offlineLogins,
                          .attendance = attendance,
-                         .dataDir = dataDir};
+                         .dataDir = dataDir,
+                         .startOptions = options.fileOptions()};
 
     AppTheme::apply(*application);
     ScrollAreaAccessible::install();
@@ -116,26 +118,30 @@ int main(int argc, char *argv[])
     taskBoard.setProxySignIn(http.proxySignIn());
     MyApp window(services);
     taskBoard.attachTo(window.navigator(), *settings);
+    window.startTrayAndReminders();
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
     if (!probe.isEmpty())
         new FirstScreenProbe(window.navigator(), window, probe == u"1" ? QString() : probe);
 
-    instance->listen([&window] {
-        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
+    instance->listen([&window] { window.bringToFront(); });
 
-    // Closing the window lets work that must not be lost (a sign-in log record) finish first.
+    // Ending lets work that must not be lost (a sign-in log record) finish first. It ends when
+    // the window closes (unless the tray keeps Vorlane) or on "Quit Vorlane".
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(),
-                     [&background, &instance] {
-                         instance->stopListening();
-                         background.whenDone(Startup::pendingWorkLimit, &QCoreApplication::quit);
-                     });
+    bool ending = false;
+    const auto end = [&ending, &background, &instance] {
+        if (std::exchange(ending, true))
+            return;
+        instance->stopListening();
+        background.whenDone(Startup::pendingWorkLimit, &QCoreApplication::quit);
+    };
+    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(), end);
+    QObject::connect(&window, &MyApp::quitRequested, application.get(), end);
 
-    window.show();
+    if (options.minimized)
+        window.showInBackground();
+    else
+        window.show();
     return QApplication::exec();
 }

@@ -101,7 +101,10 @@ Options parseCommandLine(int &argc, char **argv)
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Keep attendance.db and the log file in the folder DIR."),
                                      QStringLiteral("DIR"));
-    parser.addOptions({config, settings, dataDir});
+    const QCommandLineOption minimized(
+        QStringLiteral("minimized"),
+        QStringLiteral("Start in the tray (minimized where the desktop has none); reminders still come."));
+    parser.addOptions({config, settings, dataDir, minimized});
     parser.addHelpOption();
     parser.addVersionOption();
     QStringList arguments;
@@ -115,7 +118,20 @@ Options parseCommandLine(int &argc, char **argv)
         parser.setApplicationDescription(description());
         parser.process(withoutToolkitOptions(printer.arguments()));
     }
-    return {parser.value(config), parser.value(settings), parser.value(dataDir)};
+    return {parser.value(config), parser.value(settings), parser.value(dataDir), parser.isSet(minimized)};
+}
+
+QStringList Options::fileOptions() const
+{
+    QStringList options;
+    const auto add = [&options](const QString &name, const QString &path) {
+        if (!path.isEmpty())
+            options << name << QFileInfo(path).absoluteFilePath();
+    };
+    add(QStringLiteral("--config"), configFile);
+    add(QStringLiteral("--settings-file"), settingsFile);
+    add(QStringLiteral("--data-dir"), dataDir);
+    return options;
 }
 
 std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, char **argv)

@@ -25,6 +25,11 @@ struct Options
     QString configFile;
     QString settingsFile;
     QString dataDir;
+    // --minimized: in the tray (or minimized without one) from the start.
+    bool minimized = false;
+
+    // The files named, as options with absolute paths, for a start with the computer.
+    QStringList fileOptions() const;
 };
 
 // Parses the command line before any application object exists; --help and --version print

@@ -1,4 +1,5 @@
-// Start-up benchmark: time from process start to "first screen painted" and peak memory
+// Start-up benchmark: time from process start to its first screen ("first screen painted", or
+// "first screen opened out of sight" with --minimized) and peak memory
 // (maximum resident set size) of the app beside a bare Qt window, alternating runs.
 //   startupbench APP BARE [RUNS] -- APP_ARGS...
 #include <algorithm>
@@ -52,7 +53,7 @@ Sample runOnce(const std::vector<std::string> &command)
     char buffer[4096];
     for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
         output.append(buffer, static_cast<size_t>(n));
-        if (sample.msToFirstScreen < 0 && output.find("first screen painted") != std::string::npos)
+        if (sample.msToFirstScreen < 0 && output.find("first screen ") != std::string::npos)
             sample.msToFirstScreen =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }

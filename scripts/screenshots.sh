@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 scripts/setup.sh "$build_dir"
-VORLANE_SCREENSHOT_DIR=$PWD/docs/screens ctest --test-dir "$build_dir" --output-on-failure -R 'tst_signinscreens|tst_calendarpage|tst_taskboard$|tst_latereasonscreen|tst_shell|tst_leaverequestdialog|tst_proxysignin|tst_certificatemessage|tst_aboutdialog'
+VORLANE_SCREENSHOT_DIR=$PWD/docs/screens ctest --test-dir "$build_dir" --output-on-failure -R 'tst_signinscreens|tst_calendarpage|tst_taskboard$|tst_latereasonscreen|tst_shell|tst_leaverequestdialog|tst_proxysignin|tst_certificatemessage|tst_aboutdialog|tst_settingsdialog|tst_tray'
 echo "Screens written to docs/screens/"

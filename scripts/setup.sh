@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-httpserver-dev qcoro-qt6-dev
     qt6-webengine-dev libgl-dev libgl1-mesa-dri libsodium-dev
     fonts-noto-color-emoji fonts-material-design-icons-iconfont xvfb xauth tzdata
-    at-spi2-core dbus-daemon openssl
+    at-spi2-core dbus-daemon openssl trayer
 )
 
 missing=()

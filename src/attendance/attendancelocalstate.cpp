@@ -14,6 +14,15 @@ std::optional<QDateTime> AttendanceLocalState::lastTimestamp(const SettingsStore
     return DateTimeFormat::parseTimestamp(*text);
 }
 
+std::optional<AttendanceLocalState::LastTap>
+AttendanceLocalState::lastTap(const SettingsStore &store, const QString &employeeId, QDate day)
+{
+    const auto type = store.readString(SettingsKeys::attStateLastType(employeeId, day));
+    if (!type)
+        return std::nullopt;
+    return LastTap{*type, lastTimestamp(store, employeeId, day)};
+}
+
 AttendanceButtonState AttendanceLocalState::readState(const SettingsStore &store, const QString &employeeId)
 {
     const QDateTime now = Clock::currentDateTime();

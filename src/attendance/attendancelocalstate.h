@@ -35,6 +35,14 @@ public:
     // When a check-in of today stops being too recent, or nothing when it is not.
     static std::optional<QDateTime> tooRecentUntil(const SettingsStore &store, const QString &employeeId);
 
+    // The last tap of a day: its type, and its moment unless that does not read.
+    struct LastTap
+    {
+        QString type;
+        std::optional<QDateTime> moment;
+    };
+    static std::optional<LastTap> lastTap(const SettingsStore &store, const QString &employeeId, QDate day);
+
     // Today's memory as it stands, to put back when a tap turns out not to have been stored.
     struct Memory
     {

@@ -111,6 +111,22 @@ int wholeNumber(const QJsonValue &value)
     return ok ? number : 0;
 }
 
+DayMap ofList(CalendarApi::List list, const QJsonArray &data, QDate today)
+{
+    switch (list) {
+    case CalendarApi::List::Schedules:
+        return schedules(data, today);
+    case CalendarApi::List::OffDays:
+        return offDays(data, today);
+    case CalendarApi::List::AlternateOff:
+        return alternateOffDays(data, today);
+    case CalendarApi::List::AnnualLeave:
+    case CalendarApi::List::LeaveBalance:
+        break;
+    }
+    return annualLeaveDays(data, today);
+}
+
 Balance balance(const QJsonObject &first)
 {
     return {wholeNumber(first.value(QStringLiteral("total_annual_leave"))),

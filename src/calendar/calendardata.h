@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/calendarapi.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,6 +28,8 @@ DayMap offDays(const QJsonArray &data, QDate today);
 DayMap alternateOffDays(const QJsonArray &data, QDate today);
 // Days of approved leave to its description, or "Annual Leave".
 DayMap annualLeaveDays(const QJsonArray &data, QDate today);
+// The day map of one of the four lists above (the leave balance list reads as leave days).
+DayMap ofList(CalendarApi::List list, const QJsonArray &data, QDate today);
 
 struct Balance
 {

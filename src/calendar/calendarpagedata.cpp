@@ -32,22 +32,7 @@ QCoro::Task<> CalendarPageState::fetchDayMap(CalendarApi::List list, QMap<QDate,
         co_return;
     }
     const QDate today = Clock::currentDateTime().date();
-    CalendarData::DayMap map;
-    switch (list) {
-    case CalendarApi::List::Schedules:
-        map = CalendarData::schedules(*reply.value, today);
-        break;
-    case CalendarApi::List::OffDays:
-        map = CalendarData::offDays(*reply.value, today);
-        break;
-    case CalendarApi::List::AlternateOff:
-        map = CalendarData::alternateOffDays(*reply.value, today);
-        break;
-    case CalendarApi::List::AnnualLeave:
-    case CalendarApi::List::LeaveBalance:
-        map = CalendarData::annualLeaveDays(*reply.value, today);
-        break;
-    }
+    const CalendarData::DayMap map = CalendarData::ofList(list, *reply.value, today);
     // An element that does not read ends the walk; the days before it stay.
     if (!map.error.isEmpty())
         print(errorPrefix + map.error);

@@ -46,17 +46,25 @@ QCoro::Task<> sendLogoutRecord(OfflineLoginQueue &queue, ConnectivityService &co
 }
 } // namespace
 
-CalendarPageState::CalendarPageState(AppServices &services, QObject *parent)
+CalendarPageState::CalendarPageState(AppServices &services, Workday &workday, QObject *parent)
     : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
-      m_calendarApi(services.http, services.config.serverBaseUrl()), m_workday(new Workday(services, this)),
+      m_calendarApi(services.http, services.config.serverBaseUrl()), m_workday(&workday),
       m_selectedDate(Clock::currentDateTime()), m_currentMonth(m_selectedDate.date()),
       m_today(m_selectedDate.date())
 {
     connectWorkday();
 }
 
+CalendarPageState::CalendarPageState(AppServices &services, QObject *parent)
+    : CalendarPageState(services, *new Workday(services), parent)
+{
+    m_workday->setParent(this);
+}
+
 CalendarPageState::~CalendarPageState()
 {
+    if (m_workday)
+        m_workday->detach(this);
     m_services.attendance.dispose();
     if (m_timer)
         m_timer->stop();

@@ -36,6 +36,9 @@ class CalendarPageState : public QObject, public TodayView
 public:
     static constexpr int wideLayoutWidth = 600;
 
+    // The page taps through the window's Workday (the tray taps through it too).
+    CalendarPageState(AppServices &services, Workday &workday, QObject *parent = nullptr);
+    // A page on its own (no window around it): with a Workday of its own.
     explicit CalendarPageState(AppServices &services, QObject *parent = nullptr);
     // Disposes the page: the manager, the clock and the connection watch, in that order.
     ~CalendarPageState() override;
@@ -192,7 +195,8 @@ private:
     AppServices &m_services;
     AttendanceApi m_api;
     CalendarApi m_calendarApi;
-    Workday *m_workday;
+    // The window's, which may go before a page still waiting to be deleted.
+    QPointer<Workday> m_workday;
 
     QMetaObject::Connection m_connectivitySubscription;
     QDateTime m_selectedDate;

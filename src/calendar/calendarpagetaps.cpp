@@ -14,12 +14,13 @@ const QString timeOut = QStringLiteral("time_out");
 
 void CalendarPageState::connectWorkday()
 {
-    m_workday->setTodayView(this);
-    connect(&m_workday->knownTaps(), &KnownTaps::changed, this, &CalendarPageState::knownTapsChanged);
-    connect(m_workday, &Workday::changed, this, &CalendarPageState::buttonsChanged);
-    connect(m_workday, &Workday::messageRequested, this, &CalendarPageState::messageRequested);
-    connect(m_workday, &Workday::lockRequested, this, &CalendarPageState::lockScreenRequested);
-    connect(m_workday, &Workday::checkOutTooEarly, this, [this](int remainingSeconds) {
+    Workday *workday = m_workday;
+    workday->attach(this);
+    connect(&workday->knownTaps(), &KnownTaps::changed, this, &CalendarPageState::knownTapsChanged);
+    connect(workday, &Workday::changed, this, &CalendarPageState::buttonsChanged);
+    connect(workday, &Workday::messageRequested, this, &CalendarPageState::messageRequested);
+    connect(workday, &Workday::lockRequested, this, &CalendarPageState::lockScreenRequested);
+    connect(workday, &Workday::checkOutTooEarly, this, [this](int remainingSeconds) {
         emit timeOutDialogRequested(TimeOutDialogTexts::draw(), remainingSeconds);
     });
 }

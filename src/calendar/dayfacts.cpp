@@ -5,14 +5,37 @@
 
 #include <algorithm>
 
-DayFactsReader::DayFactsReader(const CalendarPageState &page, const QDateTime &now) : m_page(page), m_now(now)
+CalendarListsReader::CalendarListsReader(const CalendarLists &lists) : m_lists(lists)
 {
-    for (const QString &value : page.alternateOffDays()) {
+    for (const QString &value : lists.alternateOffDays) {
         if (const auto date = DateTimeFormat::parseDate(value, u"yyyy-MM-dd"))
             m_alternateWorkingDates.insert(*date);
         m_alternateValuesLower.append(value.toLower());
     }
 }
+
+void CalendarListsReader::fill(DayFacts &facts) const
+{
+    const QDate day = facts.day;
+    facts.scheduleText = m_lists.schedules.value(day);
+    facts.weeklyOffText = m_lists.dayOffs.value(day);
+    facts.alternateOffText = m_lists.alternateOffDays.value(day);
+    facts.leaveText = m_lists.annualLeaveDays.value(day);
+    facts.leaveDay = m_lists.annualLeaveDays.contains(day);
+    const QString schedule = facts.scheduleText.toLower();
+    facts.scheduleDayOff = schedule.contains(u"holiday") || schedule.contains(u"off");
+    facts.weeklyOff = m_lists.dayOffs.contains(day);
+    facts.alternateOff = m_lists.alternateOffDays.contains(day);
+    facts.alternateWorkingDate = m_alternateWorkingDates.contains(day);
+    const QString weekday = DateTimeFormat::format(day, u"EEEE").toLower();
+    facts.weekdayWorked = std::any_of(m_alternateValuesLower.cbegin(), m_alternateValuesLower.cend(),
+                                      [&weekday](const QString &value) { return value.contains(weekday); });
+}
+
+DayFactsReader::DayFactsReader(const CalendarPageState &page, const QDateTime &now)
+    : m_page(page), m_now(now),
+      m_lists({page.schedules(), page.dayOffs(), page.alternateOffDays(), page.annualLeaveDays()})
+{}
 
 DayFacts DayFactsReader::facts(QDate day) const
 {
@@ -21,19 +44,7 @@ DayFacts DayFactsReader::facts(QDate day) const
     facts.today = day == m_now.date();
     facts.selected = day == m_page.selectedDate().date();
     facts.future = day > m_now.date();
-    facts.scheduleText = m_page.schedules().value(day);
-    facts.weeklyOffText = m_page.dayOffs().value(day);
-    facts.alternateOffText = m_page.alternateOffDays().value(day);
-    facts.leaveText = m_page.annualLeaveDays().value(day);
-    facts.leaveDay = m_page.annualLeaveDays().contains(day);
-    const QString schedule = facts.scheduleText.toLower();
-    facts.scheduleDayOff = schedule.contains(u"holiday") || schedule.contains(u"off");
-    facts.weeklyOff = m_page.dayOffs().contains(day);
-    facts.alternateOff = m_page.alternateOffDays().contains(day);
-    facts.alternateWorkingDate = m_alternateWorkingDates.contains(day);
-    const QString weekday = DateTimeFormat::format(day, u"EEEE").toLower();
-    facts.weekdayWorked = std::any_of(m_alternateValuesLower.cbegin(), m_alternateValuesLower.cend(),
-                                      [&weekday](const QString &value) { return value.contains(weekday); });
+    m_lists.fill(facts);
     const QList<LogEntry> entries = m_page.entriesOn(day);
     // Today's last check-in is a workday in progress, not a missing check-out.
     const bool past = !facts.future && !facts.today;

@@ -34,8 +34,32 @@ struct DayFacts
     QString leaveText;
 };
 
-// Reads the facts of any day from the page's maps. The alternate-off values are looked
-// through once here, not once per day.
+// The calendar's lists of days, as the server's lists expand them: schedule texts, weekly off
+// days, alternate off days (to the day worked instead) and approved leave.
+struct CalendarLists
+{
+    const QMap<QDate, QString> &schedules;
+    const QMap<QDate, QString> &dayOffs;
+    const QMap<QDate, QString> &alternateOffDays;
+    const QMap<QDate, QString> &annualLeaveDays;
+};
+
+// What the lists alone say of a day: the list fields of its facts. The alternate-off values
+// are looked through once here, not once per day. The maps must outlive the reader.
+class CalendarListsReader
+{
+public:
+    explicit CalendarListsReader(const CalendarLists &lists);
+    // Fills the list fields of the facts of facts.day.
+    void fill(DayFacts &facts) const;
+
+private:
+    CalendarLists m_lists;
+    QSet<QDate> m_alternateWorkingDates;
+    QList<QString> m_alternateValuesLower;
+};
+
+// Reads the facts of any day from the page's maps.
 class DayFactsReader
 {
 public:
@@ -45,8 +69,7 @@ public:
 private:
     const CalendarPageState &m_page;
     QDateTime m_now;
-    QSet<QDate> m_alternateWorkingDates;
-    QList<QString> m_alternateValuesLower;
+    CalendarListsReader m_lists;
 };
 
 // The day's status as the day details show it: leave, alternate working day, present, alternate

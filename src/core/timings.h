@@ -33,6 +33,8 @@ struct Timings
     ms pendingRecount{15000};
     // One step of the early check-out countdown (a second of it).
     ms countdownTick{1000};
+    // The shift reminders and the tray's tooltip look at the clock this often (a minute at most).
+    ms desktopTick{60000};
     // The leave dialog's notice banner goes after this (a newer banner replaces it sooner).
     ms noticeBanner{4000};
     // Requests that change data share one connection while they come back to back; after it has

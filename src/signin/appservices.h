@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AppConfig;
 class AttendanceDatabase;
@@ -32,4 +33,7 @@ struct AppServices
     OfflineLoginQueue &offlineLogins;
     NetworkAwareAttendanceManager &attendance;
     QString dataDir; // where attendance.db lives
+    // The files named on the command line (--config, --settings-file, --data-dir with their
+    // values): a start with the computer names them again.
+    QStringList startOptions;
 };

@@ -53,9 +53,36 @@ Workday::Workday(AppServices &services, QObject *parent)
       m_knownTaps(new KnownTaps(services.database, this))
 {}
 
+void Workday::attach(TodayView *view)
+{
+    m_todayView = view;
+    m_lastCheckInTime.reset();
+    m_lockPending = false;
+    stopLockTimer();
+    emit changed();
+}
+
+void Workday::detach(const TodayView *view)
+{
+    if (m_todayView != view)
+        return;
+    m_todayView = nullptr;
+    m_lateReasonOpener = {};
+    stopLockTimer();
+    emit changed();
+}
+
 QString Workday::employeeId() const
 {
     return m_services.settings.readString(SettingsKeys::employeeId).value_or(QString());
+}
+
+std::optional<AttendanceLocalState::LastTap> Workday::lastTapToday() const
+{
+    const QString employeeId = this->employeeId();
+    if (employeeId.isEmpty())
+        return std::nullopt;
+    return AttendanceLocalState::lastTap(m_services.settings, employeeId, Clock::currentDateTime().date());
 }
 
 void Workday::loadButtonState()
@@ -159,6 +186,7 @@ QCoro::Task<> Workday::askForReason(LateArrival arrival, AttendanceLocalState::M
     }
     // The screen sends the check-in itself; the buttons wait for nothing while it is open.
     setRunning(Running::Nothing);
+    emit windowNeeded();
     const LateReasonOpener open = m_lateReasonOpener;
     co_await open(arrival);
 }
@@ -238,7 +266,11 @@ QCoro::Task<> Workday::tapStored(QString type, std::optional<AttendanceResult> r
     QPointer<Workday> self(this);
     const QString employeeId = this->employeeId();
     co_await m_knownTaps->reloadLocal(employeeId);
-    if (!self || !m_todayView)
+    if (!self)
+        co_return;
+    if (result)
+        emit recorded(*result);
+    if (!m_todayView)
         co_return;
     TodayView *view = m_todayView;
     co_await view->tapStored(type, result);
@@ -251,6 +283,7 @@ QCoro::Task<> Workday::markTimeOut()
     if (m_lastCheckInTime) {
         const qint64 elapsed = m_lastCheckInTime->secsTo(Clock::currentDateTime());
         if (elapsed / 60 < checkOutWaitMinutes) {
+            emit windowNeeded();
             emit checkOutTooEarly(static_cast<int>(checkOutWaitMinutes * 60 - elapsed));
             co_return;
         }
@@ -268,11 +301,22 @@ QCoro::Task<> Workday::markTimeOut()
 void Workday::startLockTimer()
 {
     m_lockPending = true;
-    auto *lockTimer = new QTimer(this);
-    lockTimer->setObjectName(QStringLiteral("lockTimer"));
-    lockTimer->setSingleShot(true);
-    connect(lockTimer, &QTimer::timeout, this, &Workday::lockRequested);
-    lockTimer->start(m_services.timings.lockAfterCheckOut);
+    stopLockTimer();
+    m_lockTimer = new QTimer(this);
+    m_lockTimer->setObjectName(QStringLiteral("lockTimer"));
+    m_lockTimer->setSingleShot(true);
+    connect(m_lockTimer, &QTimer::timeout, this, &Workday::lockRequested);
+    m_lockTimer->start(m_services.timings.lockAfterCheckOut);
+}
+
+void Workday::stopLockTimer()
+{
+    // Later: this may run from the timer's own signal.
+    if (m_lockTimer) {
+        m_lockTimer->stop();
+        m_lockTimer->deleteLater();
+        m_lockTimer = nullptr;
+    }
 }
 
 void Workday::showError(const QString &error)

@@ -8,19 +8,22 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
 
 struct AppServices;
 class KnownTaps;
+class QTimer;
 class TodayView;
 
 // The signed-in employee's check-in and check-out, whoever asks for them (the calendar page's
 // buttons, the late reason screen): the day's tap state and its memory in the settings, the
 // cooldown, the shift start and lateness, the choice between asking for a reason and recording
 // at once, the recording through the attendance manager, the late check-in, and the lock screen
-// that follows a check-out. The employee is whoever the settings name as signed in.
+// that follows a check-out. The employee is whoever the settings name as signed in. One lives as
+// long as the window, so the tray taps through the same rules as the page's buttons.
 //
 // A view answers through two seams, both optional: the late reason opener (a GUI opens the
 // screen and finishes once it has closed; without one a late check-in is recorded at once) and
@@ -48,13 +51,21 @@ public:
     explicit Workday(AppServices &services, QObject *parent = nullptr);
 
     void setLateReasonOpener(LateReasonOpener opener) { m_lateReasonOpener = std::move(opener); }
-    // Not owned: unset it before the view goes, unless the view owns this object.
-    void setTodayView(TodayView *view) { m_todayView = view; }
+    // A view that shows the day (the calendar page) takes the taps over; not owned. What belonged
+    // to the view before (the last check-in recorded here, a lock on its way) is forgotten.
+    void attach(TodayView *view);
+    // The view goes, and with it the late reason opener its screen set: no lock follows any
+    // more, and taps wait for the next view. Nothing when another view has taken over.
+    void detach(const TodayView *view);
+    // A view shows the day: the employee is signed in and unlocked.
+    bool hasView() const { return m_todayView != nullptr; }
 
     // Empty while nobody is signed in.
     QString employeeId() const;
     // The employee's taps as known here, the ones not sent yet included; read again after a tap.
     KnownTaps &knownTaps() const { return *m_knownTaps; }
+    // Today's last tap, from the day's tap memory; nothing while nobody is signed in.
+    std::optional<AttendanceLocalState::LastTap> lastTapToday() const;
     AttendanceButtonState buttonState() const { return m_buttonState; }
     Running running() const { return m_running; }
     bool isProcessing() const { return m_running != Running::Nothing; }
@@ -88,6 +99,11 @@ signals:
     void checkOutTooEarly(int remainingSeconds);
     // A while after a recorded check-out: the lock screen.
     void lockRequested();
+    // The tap goes on in front of the employee (the late reason screen, the early check-out
+    // dialog): whatever shows the day should come into sight.
+    void windowNeeded();
+    // A tap went into the local table (and maybe to the server): how it went.
+    void recorded(const AttendanceResult &result);
 
 private:
     void setButtonState(AttendanceButtonState state);
@@ -104,6 +120,7 @@ private:
     QCoro::Task<> afterLateCheckIn(QString employeeId);
     QCoro::Task<> tapStored(QString type, std::optional<AttendanceResult> result);
     void startLockTimer();
+    void stopLockTimer();
     void showError(const QString &error);
 
     AppServices &m_services;
@@ -115,5 +132,6 @@ private:
     std::optional<QDateTime> m_tooRecentUntil;
     Running m_running = Running::Nothing;
     bool m_lockPending = false;
+    QPointer<QTimer> m_lockTimer;
     std::optional<QDateTime> m_lastCheckInTime;
 };

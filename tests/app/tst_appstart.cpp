@@ -39,7 +39,8 @@ private:
     // Starts the app; probe is VORLANE_EXIT_AFTER_FIRST_SCREEN ("" keeps it running).
     void launch(QProcess &app, const QStringList &launcher, const QString &platform, const QString &probe,
                 const QString &dataDir, QProcess::ProcessChannelMode channels = QProcess::MergedChannels,
-                const QString &settingsFile = {}, const QProcessEnvironment &extra = {})
+                const QString &settingsFile = {}, const QProcessEnvironment &extra = {},
+                const QStringList &options = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(extra);
@@ -56,7 +57,7 @@ private:
                                                            : settingsFile,
                                     QStringLiteral("--data-dir"),
                                     dataDir};
-        const QStringList command = launcher + arguments;
+        const QStringList command = launcher + arguments + options;
         app.start(command.first(), command.mid(1));
     }
 
@@ -179,6 +180,19 @@ private slots:
                  qPrintable(run.output));
     }
 
+    void minimizedWithoutATrayStartsMinimized()
+    {
+        // Offscreen has no tray: the window starts minimized, and the first screen is chosen
+        // without waiting for a paint that a minimized window may never get.
+        QProcess app;
+        launch(app, {}, QStringLiteral("offscreen"), QStringLiteral("1"), m_dir.filePath(u"minimized"_s),
+               QProcess::MergedChannels, {}, {}, {u"--minimized"_s});
+        const Run run = waitFor(app);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(u"first screen opened out of sight: loginPage (window minimized)"_s),
+                 qPrintable(run.output));
+    }
+
     void helpAndVersionNeedNoDisplay_data()
     {
         QTest::addColumn<QString>("option");
@@ -190,7 +204,8 @@ private slots:
                                              u"VORLANE_SERVER_BASE_URL"_s,
                                              u"VORLANE_AI_SERVICE_KEY"_s,
                                              u"vorlane.log"_s,
-                                             u"--data-dir"_s};
+                                             u"--data-dir"_s,
+                                             u"--minimized"_s};
         QTest::newRow("version") << u"--version"_s << QStringList{u"Vorlane " VORLANE_VERSION ""_s};
     }
 

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 // Saves a picture as NAME.png: into $VORLANE_SCREENSHOT_DIR when set (the screenshots script
@@ -22,4 +24,13 @@ inline bool saveScreenshot(QWidget &widget, const QString &name)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return saveScreenshot(widget.grab(), name);
+}
+
+// Saves a part of the whole screen (with other programs' windows: a tray, a notification), for
+// tests on a real display.
+inline bool saveScreenArea(const QRect &area, const QString &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen &&
+           saveScreenshot(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), name);
 }

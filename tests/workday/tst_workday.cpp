@@ -3,11 +3,13 @@
 #include "manualclock.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "workday/todayview.h"
 #include "workday/workday.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -168,6 +170,51 @@ private slots:
         // Nothing more is tapped before the lock screen.
         await(workday.markTimeIn());
         QCOMPARE(markBodies().size(), 2);
+    }
+
+    void aViewTakingOverStartsAfresh()
+    {
+        // One Workday for the window's life; each calendar page is a view of it in turn.
+        struct View final : TodayView
+        {
+            bool hasCheckIn(QDate) const override { return false; }
+            QCoro::Task<> tapStored(QString, std::optional<AttendanceResult>) override { co_return; }
+        } first, second;
+        Workday workday(m_env->app());
+        QSignalSpy lock(&workday, &Workday::lockRequested);
+        workday.attach(&first);
+        QVERIFY(workday.hasView());
+        m_clock->set(QDateTime(day, QTime(9, 0)));
+        await(workday.markTimeIn());
+        m_clock->set(QDateTime(day, QTime(9, 31)));
+        await(workday.markTimeOut());
+        QVERIFY(workday.isLockPending());
+
+        // The page gave way to the lock screen before the lock came: none comes.
+        bool opened = false;
+        workday.setLateReasonOpener([&opened](LateArrival) -> QCoro::Task<> {
+            opened = true;
+            co_return;
+        });
+        workday.detach(&second); // not the view: nothing changes
+        QVERIFY(workday.hasView() && workday.isLockPending());
+        workday.detach(&first);
+        QVERIFY(!workday.hasView());
+        QTRY_VERIFY(!workday.findChild<QTimer *>(u"lockTimer"_s));
+        QCOMPARE(lock.size(), 0);
+
+        // The next page: nothing pending, no check-in of its own to wait for, the opener gone with
+        // the page that set it (a late check-in is recorded at once).
+        workday.attach(&second);
+        QVERIFY(!workday.isLockPending());
+        QVERIFY(!workday.lastCheckInTime());
+        m_clock->set(QDateTime(day, QTime(10, 30)));
+        workday.loadButtonState();
+        await(workday.markTimeIn());
+        QVERIFY(!opened);
+        QCOMPARE(markBodies().size(), 3);
+        QCOMPARE(workday.lastTapToday()->type, u"time_in"_s);
+        QCOMPARE(workday.lastTapToday()->moment, QDateTime(day, QTime(10, 30)));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "gui/calendar/todaytable.h"
 #include "gui/late/latereasonscreen.h"
 #include "gui/leave/annualleaverequestmodal.h"
+#include "gui/settings/settingsdialog.h"
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
@@ -58,7 +59,7 @@ QVBoxLayout *column(QWidget *owner)
 
 CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget *parent)
     : QWidget(parent), m_services(services), m_navigator(navigator),
-      m_state(new CalendarPageState(services, this))
+      m_state(new CalendarPageState(services, navigator.workday(), this))
 {
     setObjectName(QStringLiteral("calendarPage"));
     auto *network =
@@ -186,6 +187,13 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     AppTheme::setRole(*m_nameChip, AppTheme::Role::Tonal);
     auto *menu = new QMenu(m_nameChip);
     menu->setObjectName(QStringLiteral("userMenu"));
+    QAction *settings =
+        menu->addAction(MaterialIcons::icon(QStringLiteral("settings"), AppTheme::current().onSurfaceVariant),
+                        QStringLiteral("Settings..."));
+    settings->setObjectName(QStringLiteral("settingsAction"));
+    // The view's own: the dialog is no business of the page's state.
+    connect(settings, &QAction::triggered, this, [this] { SettingsDialog::openOn(m_services, window()); });
+    menu->addSeparator();
     QAction *logout =
         menu->addAction(MaterialIcons::icon(QStringLiteral("logout"), QColor::fromRgba(0xFFF44336)),
                         QStringLiteral("Logout"));

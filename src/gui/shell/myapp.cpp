@@ -1,14 +1,29 @@
 #include "gui/shell/myapp.h"
 
+#include "attendance/syncnotification.h"
+#include "calendar/calendarshiftplan.h"
 #include "core/appconfig.h"
 #include "core/httpclient.h"
+#include "core/settingsstore.h"
 #include "core/statuscolors.h"
+#include "core/timings.h"
+#include "gui/attendance/syncnotificationview.h"
 #include "gui/proxy/proxysignindialog.h"
+#include "gui/settings/settingsdialog.h"
 #include "gui/shell/navigator.h"
 #include "gui/splash/splashscreen.h"
+#include "gui/tray/trayicon.h"
 #include "signin/appservices.h"
+#include "workday/desktoppreferences.h"
+#include "workday/shiftreminders.h"
+#include "workday/traystate.h"
+#include "workday/workday.h"
+#include "workday/workdaykeys.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,7 +34,7 @@ constexpr int missingConfigNoticeMs = 12000;
 } // namespace
 
 MyApp::MyApp(AppServices &services, QWidget *parent)
-    : QWidget(parent), m_navigator(new Navigator(services, this))
+    : QWidget(parent), m_services(services), m_navigator(new Navigator(services, this))
 {
     setWindowTitle(QStringLiteral("Vorlane"));
     setObjectName(QStringLiteral("myApp"));
@@ -42,7 +57,126 @@ MyApp::MyApp(AppServices &services, QWidget *parent)
                                  QColor::fromRgba(StatusColors::partialSuccess), missingConfigNoticeMs);
 }
 
+MyApp::~MyApp()
+{
+    qApp->removeEventFilter(this);
+}
+
 QSize MyApp::firstSize(const QSize &available)
 {
     return preferredSize.boundedTo(available - frameAllowance).expandedTo(smallestSize);
+}
+
+void MyApp::startTrayAndReminders()
+{
+    Workday &workday = m_navigator->workday();
+    // A late reason or the early check-out dialog: the employee must see it, wherever the tap
+    // came from.
+    connect(&workday, &Workday::windowNeeded, this, &MyApp::bringToFront);
+    m_planSource = std::make_unique<CalendarShiftPlan>(m_services.http, m_services.config.serverBaseUrl());
+    m_reminders = new ShiftReminders(m_services.settings, m_services.background, *m_planSource,
+                                     m_services.timings.desktopTick, this);
+    connect(m_reminders, &ShiftReminders::reminderDue, this, &MyApp::remind);
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_trayState = new TrayState(m_services, workday, this);
+        m_tray = new TrayIcon(*m_trayState, this);
+        connect(m_tray, &TrayIcon::openRequested, this, &MyApp::bringToFront);
+        connect(m_tray, &TrayIcon::notificationClicked, this, &MyApp::bringToFront);
+        connect(m_tray, &TrayIcon::settingsRequested, this, &MyApp::openSettings);
+        connect(m_tray, &TrayIcon::quitRequested, this, &MyApp::quit);
+        // Signing in, out or locking changes what the tray offers.
+        connect(m_navigator, &Navigator::screenChanged, m_trayState, &TrayState::refresh);
+        connect(&workday, &Workday::messageRequested, this,
+                [this](const QString &text) { tellOutOfSight(text); });
+        connect(&workday, &Workday::recorded, this, [this](const AttendanceResult &result) {
+            tellOutOfSight(SyncNotification::forResult(result).text);
+        });
+        connect(m_trayState, &TrayState::syncFinished, this, [this](const AttendanceResult &result) {
+            if (isOutOfSight())
+                m_tray->notify(SyncNotification::forResult(result).text);
+            else
+                SyncNotificationView::show(m_navigator, result);
+        });
+        // Ahead of every other watcher of the window: closing into the tray is no close.
+        qApp->installEventFilter(this);
+        m_trayState->start();
+        m_tray->show();
+    }
+    m_reminders->start();
+}
+
+void MyApp::showInBackground()
+{
+    if (auto *splash = qobject_cast<SplashScreen *>(m_navigator->currentScreen()))
+        splash->start();
+    if (!m_tray)
+        showMinimized();
+}
+
+void MyApp::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MyApp::quit()
+{
+    m_quitting = true;
+    close();
+    emit quitRequested();
+}
+
+void MyApp::openSettings()
+{
+    bringToFront();
+    SettingsDialog::openOn(m_services, this);
+}
+
+bool MyApp::isOutOfSight() const
+{
+    return !isVisible() || isMinimized();
+}
+
+void MyApp::tellOutOfSight(const QString &text)
+{
+    if (m_tray && isOutOfSight())
+        m_tray->notify(text);
+}
+
+void MyApp::remind(const Reminder &reminder)
+{
+    if (m_tray && QSystemTrayIcon::supportsMessages()) {
+        m_tray->notify(reminder.text);
+        return;
+    }
+    bringToFront();
+    m_navigator->showMessage(reminder.text, QColor::fromRgba(StatusColors::partialSuccess), reminderMessageMs,
+                             QStringLiteral("alarm"));
+}
+
+bool MyApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::Close && closeToTray()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MyApp::closeToTray()
+{
+    SettingsStore &settings = m_services.settings;
+    if (m_quitting || !m_tray || !QSystemTrayIcon::isSystemTrayAvailable() ||
+        !DesktopPreferences::read(settings).keepRunningInTray)
+        return false;
+    hide();
+    if (!settings.readBool(SettingsKeys::trayCloseNoticeShown).value_or(false)) {
+        m_tray->notify(QStringLiteral("Vorlane keeps running in the tray, with your reminders. "
+                                      "To end it, choose Quit Vorlane in its menu."));
+        settings.writeBool(SettingsKeys::trayCloseNoticeShown, true);
+    }
+    return true;
 }

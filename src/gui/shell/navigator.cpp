@@ -9,6 +9,7 @@
 #include "gui/widgets/inertness.h"
 #include "gui/widgets/messagebar.h"
 #include "signin/appservices.h"
+#include "workday/workday.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,7 +22,8 @@ bool canTakeFocus(const QWidget *widget)
 } // namespace
 
 Navigator::Navigator(AppServices &services, QWidget *parent)
-    : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(window()))
+    : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(window())),
+      m_workday(new Workday(services, this))
 {
     m_messageBar->setTimeCap(services.timings.messageTimeCap);
 }

@@ -8,6 +8,7 @@
 
 struct AppServices;
 class MessageBar;
+class Workday;
 
 // Moves between screens. The three top screens (login, lock, calendar) replace one another
 // and nothing stays beneath them; other screens are pushed on top and popped off again. The
@@ -20,6 +21,9 @@ class Navigator : public QStackedWidget
 
 public:
     Navigator(AppServices &services, QWidget *parent = nullptr);
+
+    // The signed-in employee's check-in and check-out, for every calendar page and the tray.
+    Workday &workday() const { return *m_workday; }
 
     void openLoginPage();
     void openLockPage();
@@ -50,6 +54,7 @@ private:
 
     AppServices &m_services;
     MessageBar *m_messageBar;
+    Workday *m_workday;
     std::function<QWidget *()> m_taskBoardFactory;
     // For each pushed screen, the control that had the focus when it came.
     QHash<QWidget *, QPointer<QWidget>> m_openers;

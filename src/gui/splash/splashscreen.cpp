@@ -20,6 +20,11 @@ void SplashScreen::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     // Decide once the spinner has been drawn, so the window never sits blank.
+    start();
+}
+
+void SplashScreen::start()
+{
     if (m_checkStarted)
         return;
     m_checkStarted = true;

@@ -14,6 +14,9 @@ class SplashScreen : public QWidget
 public:
     SplashScreen(SettingsStore &settings, const Session &session, Navigator &navigator,
                  QWidget *parent = nullptr);
+    // Decides soon without waiting for a paint (a window that starts hidden never paints);
+    // still only once.
+    void start();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
