@@ -7,6 +7,7 @@
 #include "core/settingsstore.h"
 #include "core/statuscolors.h"
 #include "core/timings.h"
+#include "gui/about/aboutdialog.h"
 #include "gui/attendance/syncnotificationview.h"
 #include "gui/proxy/proxysignindialog.h"
 #include "gui/settings/settingsdialog.h"
@@ -84,6 +85,7 @@ void MyApp::startTrayAndReminders()
         connect(m_tray, &TrayIcon::openRequested, this, &MyApp::bringToFront);
         connect(m_tray, &TrayIcon::notificationClicked, this, &MyApp::bringToFront);
         connect(m_tray, &TrayIcon::settingsRequested, this, &MyApp::openSettings);
+        connect(m_tray, &TrayIcon::aboutRequested, this, &MyApp::openAbout);
         connect(m_tray, &TrayIcon::quitRequested, this, &MyApp::quit);
         // Signing in, out or locking changes what the tray offers.
         connect(m_navigator, &Navigator::screenChanged, m_trayState, &TrayState::refresh);
@@ -133,6 +135,12 @@ void MyApp::openSettings()
 {
     bringToFront();
     SettingsDialog::openOn(m_services, this);
+}
+
+void MyApp::openAbout()
+{
+    bringToFront();
+    AboutDialog::open(m_services, this);
 }
 
 bool MyApp::isOutOfSight() const

@@ -44,6 +44,8 @@ public:
     void quit();
     // The Settings dialog over the window.
     void openSettings();
+    // The About dialog over the window: support asks for it wherever the employee is.
+    void openAbout();
 
 signals:
     // Vorlane ends (once pending work is done): the window closed without a tray, or "Quit".

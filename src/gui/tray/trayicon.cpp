@@ -79,6 +79,8 @@ TrayIcon::TrayIcon(TrayState &state, QObject *parent)
     m_menu->addSeparator();
     QAction *settings = m_menu->addAction(QStringLiteral("Settings..."));
     settings->setObjectName(QStringLiteral("traySettings"));
+    QAction *about = m_menu->addAction(QStringLiteral("About Vorlane"));
+    about->setObjectName(QStringLiteral("trayAbout"));
     QAction *quit = m_menu->addAction(QStringLiteral("Quit Vorlane"));
     quit->setObjectName(QStringLiteral("trayQuit"));
     m_icon->setContextMenu(m_menu.get());
@@ -87,6 +89,7 @@ TrayIcon::TrayIcon(TrayState &state, QObject *parent)
     connect(m_tap, &QAction::triggered, &m_state, &TrayState::tap);
     connect(m_sync, &QAction::triggered, &m_state, &TrayState::syncNow);
     connect(settings, &QAction::triggered, this, &TrayIcon::settingsRequested);
+    connect(about, &QAction::triggered, this, &TrayIcon::aboutRequested);
     connect(quit, &QAction::triggered, this, &TrayIcon::quitRequested);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)

@@ -35,6 +35,7 @@ public:
 signals:
     void openRequested();
     void settingsRequested();
+    void aboutRequested();
     void quitRequested();
     void notificationClicked();
 

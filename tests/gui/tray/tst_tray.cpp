@@ -222,6 +222,12 @@ private slots:
         QTRY_COMPARE(m_window->navigator().currentScreen()->objectName(), u"lateReasonScreen"_s);
         QCOMPARE(marks(), 0);
 
+        // Support's facts are one menu item away, in the window.
+        m_window->close();
+        action(u"trayAbout"_s)->trigger();
+        QTRY_VERIFY(m_window->isVisible());
+        QTRY_VERIFY(m_window->findChild<QWidget *>(u"aboutDialog"_s));
+
         // Quit ends it for good.
         QSignalSpy quit(m_window.get(), &MyApp::quitRequested);
         action(u"trayQuit"_s)->trigger();
