@@ -18,7 +18,7 @@ FirstScreenProbe::FirstScreenProbe(Navigator &navigator, QWidget &window, QStrin
         if (!m_window.isVisible() || m_window.isMinimized()) {
             Diagnostics::print(u"first screen opened out of sight: " + screen->objectName() + u" (window " +
                                (m_window.isVisible() ? u"minimized" : u"hidden") + u')');
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+            QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
             return;
         }
         screen->installEventFilter(this);
@@ -40,5 +40,6 @@ void FirstScreenProbe::finish(QWidget *screen)
     Diagnostics::print(u"first screen painted: " + screen->objectName());
     if (!m_pngPath.isEmpty() && !m_window.grab().save(m_pngPath))
         Diagnostics::print(u"could not save " + m_pngPath);
-    QApplication::quit();
+    // Not quit(): that asks the window to close first, and a window kept in the tray refuses.
+    QApplication::exit(0);
 }

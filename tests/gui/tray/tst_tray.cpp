@@ -259,8 +259,21 @@ private slots:
         QCOMPARE(m_window->navigator().currentScreen()->objectName(), u"calendarPage"_s);
     }
 
-    void minimizedStartStaysInTheTray()
+    // The start probe ends the app even when its window would rather stay in the tray.
+    void firstScreenProbeEndsTheApp_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("--minimized stays in the tray")
+            << QStringList{u"--minimized"_s}
+            << u"first screen opened out of sight: loginPage (window hidden)"_s;
+        QTest::newRow("shown") << QStringList{} << u"first screen painted: loginPage"_s;
+    }
+
+    void firstScreenProbeEndsTheApp()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
         QTemporaryDir dir;
         QFile config(dir.filePath(u"vorlane.conf"_s));
         QVERIFY(config.open(QIODevice::WriteOnly));
@@ -273,13 +286,13 @@ private slots:
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QStringLiteral(VORLANE_APP_PATH),
-                  {u"--minimized"_s, u"--config"_s, config.fileName(), u"--settings-file"_s,
-                   dir.filePath(u"settings.ini"_s), u"--data-dir"_s, dir.filePath(u"data"_s)});
+                  arguments + QStringList{u"--config"_s, config.fileName(), u"--settings-file"_s,
+                                          dir.filePath(u"settings.ini"_s), u"--data-dir"_s,
+                                          dir.filePath(u"data"_s)});
         QVERIFY(app.waitForFinished(60000));
         const QString output = QString::fromUtf8(app.readAll());
         QVERIFY2(app.exitCode() == 0, qPrintable(output));
-        QVERIFY2(output.contains(u"first screen opened out of sight: loginPage (window hidden)"_s),
-                 qPrintable(output));
+        QVERIFY2(output.contains(said), qPrintable(output));
     }
 
     void cleanupTestCase()
