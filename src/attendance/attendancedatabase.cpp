@@ -329,16 +329,18 @@ QCoro::Task<DbResult<QList<AttendanceRecord>>> AttendanceDatabase::getRecentReco
 
 QCoro::Task<int> AttendanceDatabase::markAsSynced(qint64 id)
 {
-    return setFlag(id, QStringLiteral("is_synced"), QStringLiteral("Error marking record as synced: "));
+    return setFlag(id, QStringLiteral("is_synced"), QStringLiteral("Error marking record as synced: "),
+                   Commit::Lazy);
 }
 
 QCoro::Task<int> AttendanceDatabase::markAsBeingSent(qint64 id)
 {
-    return setFlag(id, QStringLiteral("sending"), QStringLiteral("Error marking record as being sent: "));
+    return setFlag(id, QStringLiteral("sending"), QStringLiteral("Error marking record as being sent: "),
+                   Commit::Durable);
 }
 
 // column is one of ours, never outside text.
-QCoro::Task<int> AttendanceDatabase::setFlag(qint64 id, QString column, QString errorPrefix)
+QCoro::Task<int> AttendanceDatabase::setFlag(qint64 id, QString column, QString errorPrefix, Commit commit)
 {
     DbResult<QSqlDatabase> db = co_await database();
     QString error = db.error;
@@ -346,13 +348,22 @@ QCoro::Task<int> AttendanceDatabase::setFlag(qint64 id, QString column, QString 
         if (const auto fault = co_await passGate(Access::Update)) {
             error = *fault;
         } else {
+            // One fsync per commit is most of a synced record's local cost; this one may wait.
+            QSqlQuery pragma(*db.value);
+            const bool lazy =
+                commit == Commit::Lazy && pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
             QSqlQuery query(*db.value);
-            if (query.prepare(u"UPDATE attendance SET " + column + u" = ? WHERE id = ?")) {
+            bool done = query.prepare(u"UPDATE attendance SET " + column + u" = ? WHERE id = ?");
+            if (done) {
                 query.addBindValue(1);
                 query.addBindValue(id);
-                if (query.exec())
-                    co_return query.numRowsAffected();
+                done = query.exec();
             }
+            // Every other commit stays durable.
+            if (lazy && !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+                Diagnostics::print(u"Could not make commits durable again: " + errorText(pragma.lastError()));
+            if (done)
+                co_return query.numRowsAffected();
             error = errorText(query.lastError());
         }
     }

@@ -75,7 +75,9 @@ public:
     // One employee's rows of the latest day before `day` that has any, and of every day from
     // then on, oldest first. A row whose timestamp cannot be read is left out (one printed line).
     QCoro::Task<DbResult<QList<AttendanceRecord>>> getRecentRecords(QString employeeId, QDate day);
-    // Rows changed (0 or 1); 0 on any error.
+    // Rows changed (0 or 1); 0 on any error. Not synced to disk on its own (the next durable
+    // commit takes it along): a mark lost to a power cut leaves the record "being sent", and the
+    // next run looks it up on the server instead of sending it again.
     QCoro::Task<int> markAsSynced(qint64 id);
     // Sets the durable "being sent" mark (committed before it returns); rows changed, 0 on any
     // error. The mark stays until the record is synced: it only says that a request went out.
@@ -88,7 +90,8 @@ private:
     DbResult<bool> createDB(QSqlDatabase &db, int version);
     // Brings a table of an earlier version to the current columns.
     DbResult<bool> upgradeTable(QSqlDatabase &db);
-    QCoro::Task<int> setFlag(qint64 id, QString column, QString errorPrefix);
+    enum class Commit { Durable, Lazy };
+    QCoro::Task<int> setFlag(qint64 id, QString column, QString errorPrefix, Commit commit);
     // Runs a SELECT with bound values.
     QCoro::Task<DbResult<QList<QVariantMap>>> select(QString sql, QVariantList values);
     // The rows that read; each one that does not is printed with the prefix and left out.

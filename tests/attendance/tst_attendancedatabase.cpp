@@ -140,6 +140,13 @@ private slots:
         QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
         QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
         QCOMPARE(query.value(0).toInt(), 2); // FULL
+
+        // The synced mark's own commit may wait for the next one; the taps after it may not.
+        QVERIFY(await((*m_db).insertRecord(record(QStringLiteral("time_in"), QDateTime::currentDateTime())))
+                    .ok());
+        QCOMPARE(await((*m_db).markAsSynced(1)), 1);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 2);
     }
 
     void tenCallersDuringOneOpenShareIt()
