@@ -24,6 +24,7 @@
 #include "gui/shell/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
+#include "gui/widgets/elidedtoolbutton.h"
 #include "gui/widgets/gradientbackground.h"
 #include "gui/widgets/materialicons.h"
 #include "gui/widgets/svgpicture.h"
@@ -83,7 +84,7 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
 
     CalendarPageState &state = *m_state;
     connect(&state, &CalendarPageState::userChanged, this,
-            [this] { m_nameChip->setText(m_state->nameChipText()); });
+            [this] { m_nameChip->setFullText(m_state->nameChipText()); });
     connect(&state, &CalendarPageState::loadingChanged, this,
             [this] { m_body->setCurrentIndex(m_state->isLoading() ? 0 : 1); });
     const auto redrawDays = [this] {
@@ -176,9 +177,9 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     layout->addStretch();
     layout->addWidget(new NetworkStatusIndicator(network, header), 0, Qt::AlignVCenter);
 
-    m_nameChip = new QToolButton(header);
+    m_nameChip = new ElidedToolButton(header);
     m_nameChip->setObjectName(QStringLiteral("nameChip"));
-    m_nameChip->setText(m_state->nameChipText());
+    m_nameChip->setFullText(m_state->nameChipText());
     m_nameChip->setIcon(
         MaterialIcons::icon(QStringLiteral("account_circle"), AppTheme::current().primary, 20));
     m_nameChip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

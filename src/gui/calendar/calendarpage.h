@@ -18,7 +18,7 @@ class Navigator;
 class QBoxLayout;
 class QScrollArea;
 class QStackedWidget;
-class QToolButton;
+class ElidedToolButton;
 class SyncStatusState;
 class NetworkStatusState;
 class TodayTable;
@@ -58,7 +58,7 @@ private:
     Navigator &m_navigator;
     CalendarPageState *m_state;
     QStackedWidget *m_body = nullptr;
-    QToolButton *m_nameChip = nullptr;
+    ElidedToolButton *m_nameChip = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_area = nullptr;
     QWidget *m_legend = nullptr;

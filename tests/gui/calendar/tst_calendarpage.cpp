@@ -196,8 +196,8 @@ void CalendarPageTest::everyWidthFitsWithoutScrollingSideways()
         int width;
         bool wide;
     };
-    const Case cases[] = {{480, false}, {600, false}, {632, false}, {700, false},
-                          {950, true},  {1024, true}, {1920, true}};
+    const Case cases[] = {{360, false}, {480, false}, {600, false}, {632, false},
+                          {700, false}, {950, true},  {1024, true}, {1920, true}};
     for (const Case &row : cases) {
         m_window->resize(row.width, 700);
         QTRY_COMPARE(page()->width(), row.width);
@@ -205,7 +205,16 @@ void CalendarPageTest::everyWidthFitsWithoutScrollingSideways()
         QApplication::processEvents();
         const QString overflow = horizontalOverflow(*scroll);
         QVERIFY2(overflow.isEmpty(), qPrintable(u"%1 wide: "_s.arg(row.width) + overflow));
+        // The name gives way in the header, never the window; its start stays readable.
+        auto *chip = find<QToolButton>(u"nameChip"_s);
+        QVERIFY(chip->geometry().right() < page()->width());
+        QVERIFY(chip->text().startsWith(u"Ali"_s));
+        QCOMPARE(chip->accessibleName(), u"Alice Moreau"_s);
+        QCOMPARE(chip->text() == u"Alice Moreau"_s, chip->toolTip().isEmpty());
+        if (row.width == 360)
+            save(u"calendar-narrowest.png"_s);
     }
+    QVERIFY(find<QToolButton>(u"nameChip"_s)->text() == u"Alice Moreau"_s);
 }
 
 void CalendarPageTest::detailsAsDrawn()
