@@ -291,6 +291,8 @@ void SigninScreensTest::closingTheWindowSendsNothingOnTheWay()
         auto *page = qobject_cast<LoginPage *>(m_navigator->currentScreen());
         QTRY_VERIFY(page->state().loginLogId());
     } else {
+        // Work an earlier test started may still run on a loaded machine: not this page's.
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.test->background.count(), 0, 30000);
         m_navigator->openLoginPage();
         QTRY_VERIFY(find<QLineEdit>(u"employeeIdField"_s));
         QTest::keyClicks(find<QLineEdit>(u"employeeIdField"_s), u" 1001 "_s);
