@@ -21,16 +21,23 @@ FirstScreenProbe::FirstScreenProbe(Navigator &navigator, QWidget &window, QStrin
             QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
             return;
         }
+        // A screen covered by opaque children (the lock screen's background) gets no paint
+        // itself: the first paint within it counts.
+        m_screen = screen;
         screen->installEventFilter(this);
+        for (QWidget *child : screen->findChildren<QWidget *>())
+            child->installEventFilter(this);
     });
 }
 
-bool FirstScreenProbe::eventFilter(QObject *watched, QEvent *event)
+bool FirstScreenProbe::eventFilter(QObject * /*watched*/, QEvent *event)
 {
-    if (event->type() == QEvent::Paint) {
-        auto *screen = static_cast<QWidget *>(watched);
-        screen->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this, screen] { finish(screen); });
+    if (event->type() == QEvent::Paint && m_screen && !m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_screen)
+                finish(m_screen);
+        });
     }
     return false;
 }

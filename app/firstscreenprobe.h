@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class Navigator;
 
@@ -23,4 +25,6 @@ private:
 
     QWidget &m_window;
     QString m_pngPath;
+    QPointer<QWidget> m_screen;
+    bool m_painted = false;
 };

@@ -180,6 +180,22 @@ private slots:
                  qPrintable(run.output));
     }
 
+    void aStartToTheLockScreenIsProbedToo()
+    {
+        // A known employee without a session: the lock screen, whose own area is all covered.
+        const QString settingsFile = m_dir.filePath(u"lock-settings.ini"_s);
+        QFile settings(settingsFile);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\nemployee_id=1001\n");
+        settings.close();
+        QProcess app;
+        launch(app, {}, u"offscreen"_s, u"1"_s, m_dir.filePath(u"lock-data"_s), QProcess::MergedChannels,
+               settingsFile);
+        const Run run = waitFor(app);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(u"first screen painted: lockPage"_s), qPrintable(run.output));
+    }
+
     void minimizedWithoutATrayStartsMinimized()
     {
         // Offscreen has no tray: the window starts minimized, and the first screen is chosen
