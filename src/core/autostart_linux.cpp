@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 namespace {
-// Characters after which an argument of Exec must be quoted (Desktop Entry Specification).
+// Characters after which an argument of Exec must be quoted (the freedesktop desktop entry format).
 const QString reservedCharacters = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
 
 // One argument as Exec reads it: % doubled (no field codes), quoted when it holds a reserved

@@ -35,7 +35,7 @@ private slots:
             {u"--minimized"_s, u"--settings-file"_s, u"/tmp/a b/50%$x\"q\\.ini"_s}};
         QCOMPARE(Autostart::enable(command), std::nullopt);
         QVERIFY(Autostart::isEnabled());
-        // Quoted and escaped as the Desktop Entry Specification reads Exec back.
+        // Quoted and escaped as a desktop entry's Exec line is read back.
         QCOMPARE(
             entryLines(),
             (QStringList{
