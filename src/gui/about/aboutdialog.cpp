@@ -53,7 +53,7 @@ AboutDialog::AboutDialog(AppServices &services, QWidget *window)
     layout->addWidget(new FittingScrollArea(buildFacts(), card()), 1);
 
     m_notice->setObjectName(QStringLiteral("aboutNotice"));
-    m_notice->setStyleSheet(QStringLiteral("color: #2E7D32;"));
+    m_notice->setStyleSheet(QStringLiteral("color: %1;").arg(theme.confirmation.name()));
     m_notice->hide();
     layout->addWidget(m_notice);
 
@@ -66,6 +66,9 @@ AboutDialog::AboutDialog(AppServices &services, QWidget *window)
     AppTheme::setRole(*folder, AppTheme::Role::Text);
     auto *close = new QPushButton(QStringLiteral("Close"), card());
     close->setObjectName(QStringLiteral("aboutCloseButton"));
+    // The dialog's main action, sized as in the other dialogs.
+    close->setMinimumHeight(40);
+    close->setMinimumWidth(96);
     AppTheme::setRole(*close, AppTheme::Role::Filled);
     buttons->addWidget(copy);
     buttons->addWidget(folder);
@@ -92,7 +95,8 @@ QWidget *AboutDialog::buildFacts()
     const QList<AboutFacts::Row> rows = m_facts.rows();
     for (int i = 0; i < rows.size(); ++i) {
         auto *label = new QLabel(rows[i].label, m_factsPanel);
-        label->setStyleSheet(QStringLiteral("color: #616161; font-weight: 600;"));
+        label->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::current().secondaryText.name()));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         auto *value = new QLabel(m_factsPanel);
         value->setObjectName(QStringLiteral("aboutValue%1").arg(i));

@@ -43,7 +43,7 @@ ProxySignInDialog::ProxySignInDialog(ProxySignIn &signIn, const QString &proxyHo
     note->setObjectName(QStringLiteral("proxySignInNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #616161;"));
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
     layout->addWidget(note);
     layout->addSpacing(6);
     m_user->setObjectName(QStringLiteral("proxyUserField"));

@@ -38,6 +38,8 @@ AppTheme generate()
     theme.focusRingOnFill = theme.onPrimaryContainer;
     theme.warning = QColor(0xE6, 0x51, 0x00);
     theme.balanceLeft = QColor(0x43, 0xA0, 0x47);
+    theme.confirmation = QColor(0x2E, 0x7D, 0x32);
+    theme.secondaryText = QColor(0x61, 0x61, 0x61);
     return theme;
 }
 } // namespace

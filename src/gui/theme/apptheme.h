@@ -36,6 +36,9 @@ struct AppTheme
     // A figure that calls for care (no leave left), and the check of one that is fine.
     QColor warning;
     QColor balanceLeft;
+    // A done action said in words ("copied"), and the quieter words beside a value.
+    QColor confirmation;
+    QColor secondaryText;
 
     // How a button looks; each look carries a focus ring that follows its corners.
     enum class Role {
