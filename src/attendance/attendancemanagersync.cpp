@@ -4,8 +4,7 @@
 #include "attendance/serverlogcheck.h"
 #include "core/diagnostics.h"
 #include "core/exceptiontext.h"
-
-#include <QPointer>
+#include "core/guardedawait.h"
 
 namespace {
 AttendanceResult infoResult(const QString &message)
@@ -42,18 +41,17 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::syncPendingRecords(
 {
     if (m_isSyncing)
         co_return infoResult(QStringLiteral("Sync already in progress"));
-    QPointer<NetworkAwareAttendanceManager> self(this);
     m_isSyncing = true;
     AttendanceResult result;
     try {
-        result = co_await runSync();
+        result = co_await guarded(this, runSync());
+    } catch (const OwnerGone &) {
+        throw;
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
         Diagnostics::print(QStringLiteral("Error during sync operation: ") + error);
         result = {.status = ResultStatus::Error, .message = u"Error during sync: " + error, .syncedCount = 0};
     }
-    if (!self)
-        co_return result;
     m_isSyncing = false;
     // The server came back during this run: it has sent what waited, so now say so.
     if (std::exchange(m_announceAfterRun, false))
@@ -63,17 +61,12 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::syncPendingRecords(
 
 QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
 {
-    QPointer<NetworkAwareAttendanceManager> self(this);
-    const bool connected = co_await isConnected();
-    if (!self)
-        co_return {};
+    const bool connected = co_await guarded(this, isConnected());
     if (!connected)
         co_return infoResult(
             QStringLiteral("No network connection. Records will sync automatically when online."));
 
-    const QList<AttendanceRecord> unsynced = co_await m_localDb.getUnsyncedRecords();
-    if (!self)
-        co_return {};
+    const QList<AttendanceRecord> unsynced = co_await guarded(this, m_localDb.getUnsyncedRecords());
     QList<AttendanceRecord> records;
     for (const AttendanceRecord &record : unsynced) {
         if (record.id && m_recordsBeingSent.contains(*record.id))
@@ -100,9 +93,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
         const qint64 id = record.id.value_or(0);
         const QString timestampText = record.timestampText();
         if (record.isBeingSent) {
-            const std::optional<bool> held = co_await serverLog.holds(record);
-            if (!self)
-                co_return {};
+            const std::optional<bool> held = co_await guarded(this, serverLog.holds(record));
             if (!held) {
                 // Sending it blind could make a second copy: it waits for the next run.
                 tally.errors.append(
@@ -110,9 +101,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
                 continue;
             }
             if (*held) {
-                co_await m_localDb.markAsSynced(id);
-                if (!self)
-                    co_return {};
+                co_await guarded(this, m_localDb.markAsSynced(id));
                 ++tally.count;
                 Diagnostics::print(
                     QStringLiteral("Record ID: %1 was already on the server, marked as synced: %2")
@@ -122,9 +111,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
         }
         Diagnostics::print(QStringLiteral("Syncing record ID: %1, type: %2, original timestamp: %3")
                                .arg(QString::number(id), record.type, timestampText));
-        const ApiResult<> sent = co_await send(record);
-        if (!self)
-            co_return {};
+        const ApiResult<> sent = co_await guarded(this, send(record));
         setLastFailure(sent.failure);
         switch (sent.outcome) {
         case ApiReply::Outcome::HttpError:
@@ -139,9 +126,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::runSync()
         case ApiReply::Outcome::Accepted:
             Diagnostics::print(QStringLiteral("Server response for record %1: %2")
                                    .arg(QString::number(id), sent.replyText()));
-            co_await m_localDb.markAsSynced(id);
-            if (!self)
-                co_return {};
+            co_await guarded(this, m_localDb.markAsSynced(id));
             ++tally.count;
             Diagnostics::print(QStringLiteral("Successfully synced record ID: %1 with original timestamp: %2")
                                    .arg(QString::number(id), timestampText));

@@ -3,11 +3,11 @@
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
 #include "core/backgroundwork.h"
+#include "core/guardedawait.h"
 #include "core/connectivityservice.h"
 #include "core/diagnostics.h"
 #include "core/timings.h"
 
-#include <QPointer>
 #include <QTimer>
 
 void NetworkAwareAttendanceManager::start()
@@ -74,10 +74,7 @@ QCoro::Task<> NetworkAwareAttendanceManager::restoreConnection()
         m_announceAfterRun = true;
         co_return;
     }
-    QPointer<NetworkAwareAttendanceManager> self(this);
-    const AttendanceResult result = co_await syncPendingRecords();
-    if (!self)
-        co_return;
+    const AttendanceResult result = co_await guarded(this, syncPendingRecords());
     m_syncCompletionListeners.notify(result);
     finishRestoration();
 }
@@ -139,11 +136,9 @@ void NetworkAwareAttendanceManager::setupPeriodicSync()
 
 QCoro::Task<> NetworkAwareAttendanceManager::onSyncTimer()
 {
-    QPointer<NetworkAwareAttendanceManager> self(this);
     Diagnostics::print(QStringLiteral("Periodic sync timer triggered"));
-    const AttendanceResult result = co_await syncPendingRecords();
-    if (self)
-        m_syncCompletionListeners.notify(result);
+    const AttendanceResult result = co_await guarded(this, syncPendingRecords());
+    m_syncCompletionListeners.notify(result);
 }
 
 void NetworkAwareAttendanceManager::dispose()

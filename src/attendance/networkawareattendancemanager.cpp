@@ -5,6 +5,7 @@
 #include "attendance/attendancerecord.h"
 #include "attendance/reachability.h"
 #include "core/backgroundwork.h"
+#include "core/guardedawait.h"
 #include "core/clock.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
@@ -12,7 +13,6 @@
 #include "core/settingsstore.h"
 #include "core/timings.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -20,17 +20,6 @@ const QString savedLaterSuffix =
     QStringLiteral(" Saved locally and will sync later with original timestamp.");
 
 // Counts a recording for isIdle() for as long as it runs.
-class CountedRecording
-{
-public:
-    explicit CountedRecording(int &counter) : m_counter(counter) { ++m_counter; }
-    ~CountedRecording() { --m_counter; }
-    CountedRecording(const CountedRecording &) = delete;
-    CountedRecording &operator=(const CountedRecording &) = delete;
-
-private:
-    int &m_counter;
-};
 } // namespace
 
 NetworkAwareAttendanceManager::NetworkAwareAttendanceManager(
@@ -70,8 +59,8 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
         co_return AttendanceResult{.status = ResultStatus::Error,
                                    .message = QStringLiteral("Employee ID is required")};
 
-    QPointer<NetworkAwareAttendanceManager> self(this);
-    const CountedRecording counted(m_recordings);
+    ++m_recordings;
+    const auto counted = onScopeExit(this, [this] { --m_recordings; });
     // A tap: a proxy that wants a sign-in may ask the employee for it.
     const ProxySignIn::EmployeeAction tap = m_proxySignIn.employeeAction();
     const QDateTime timestamp = Clock::currentDateTime();
@@ -82,9 +71,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
     // costs a file replace with fsync and which nothing reads back. The settings are written in
     // either case, so only the order differs.
     AttendanceRecord record{std::nullopt, employeeId, type, timestamp, false};
-    const DbResult<qint64> inserted = co_await m_localDb.insertRecord(record);
-    if (!self)
-        co_return AttendanceResult{.status = ResultStatus::Error, .message = {}, .timestamp = timestamp};
+    const DbResult<qint64> inserted = co_await guarded(this, m_localDb.insertRecord(record));
     if (inserted.ok()) {
         // From here until this call has its answer, a sync run leaves the record alone.
         m_recordsBeingSent.insert(*inserted.value);
@@ -103,9 +90,7 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
     const qint64 id = *record.id;
 
     AttendanceResult result{.status = ResultStatus::PartialSuccess, .message = {}, .timestamp = timestamp};
-    const bool connected = co_await isConnected();
-    if (!self)
-        co_return result;
+    const bool connected = co_await guarded(this, isConnected());
     if (!connected) {
         m_recordsBeingSent.remove(id);
         result.message = QStringLiteral(
@@ -114,14 +99,10 @@ QCoro::Task<AttendanceResult> NetworkAwareAttendanceManager::recordAttendance(QS
         co_return result;
     }
 
-    const ApiResult<> sent = co_await send(record);
-    if (!self)
-        co_return result;
+    const ApiResult<> sent = co_await guarded(this, send(record));
     switch (sent.outcome) {
     case ApiReply::Outcome::Accepted:
-        co_await m_localDb.markAsSynced(id);
-        if (!self)
-            co_return result;
+        co_await guarded(this, m_localDb.markAsSynced(id));
         Diagnostics::print(
             QStringLiteral("Marked record as synced in local database, original timestamp preserved: ") +
             timestampText);
@@ -175,13 +156,10 @@ void NetworkAwareAttendanceManager::rememberTapInSettings(const QString &employe
 
 QCoro::Task<ApiResult<>> NetworkAwareAttendanceManager::send(AttendanceRecord record)
 {
-    QPointer<NetworkAwareAttendanceManager> self(this);
     // On disk before the request leaves: a run after a kill asks the server about it first.
     if (!record.isBeingSent) {
         const qint64 id = record.id.value_or(0);
-        co_await m_localDb.markAsBeingSent(id);
-        if (!self)
-            co_return ApiResult<>{};
+        co_await guarded(this, m_localDb.markAsBeingSent(id));
     }
     const QString timestampText = record.timestampText();
     const ApiResult<> sent = co_await m_api.markAttendance(record.employeeId, record.type, timestampText);
@@ -190,10 +168,7 @@ QCoro::Task<ApiResult<>> NetworkAwareAttendanceManager::send(AttendanceRecord re
 
 QCoro::Task<bool> NetworkAwareAttendanceManager::isConnected()
 {
-    QPointer<NetworkAwareAttendanceManager> self(this);
-    const Reachability::Check check = co_await m_reachability.check();
-    if (!self)
-        co_return check.reachable;
+    const Reachability::Check check = co_await guarded(this, m_reachability.check());
     if (!check.pingError.isEmpty())
         Diagnostics::print(QStringLiteral("Network connectivity check failed: ") + check.pingError);
     // A ping that set out before the connection went away must not report it back.

@@ -2,11 +2,10 @@
 
 #include "attendance/networkawareattendancemanager.h"
 #include "core/backgroundwork.h"
+#include "core/guardedawait.h"
 #include "core/connectivityservice.h"
 #include "core/statuscolors.h"
 
-#include <QPointer>
-#include <QScopeGuard>
 
 NetworkStatusState::NetworkStatusState(NetworkAwareAttendanceManager &manager,
                                        ConnectivityService &connectivity, BackgroundWork &background,
@@ -36,15 +35,12 @@ QCoro::Task<> NetworkStatusState::checkRealConnectivity()
 {
     if (m_isChecking)
         co_return;
-    QPointer<NetworkStatusState> self(this);
     m_isChecking = true;
     emit changed();
     // However the check ends (an exception too), the pill shows its state again.
-    const auto done = qScopeGuard([self] {
-        if (!self)
-            return;
-        self->m_isChecking = false;
-        emit self->changed();
+    const auto done = onScopeExit(this, [this] {
+        m_isChecking = false;
+        emit changed();
     });
     co_await m_manager.isConnected();
 }

@@ -3,10 +3,9 @@
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "core/backgroundwork.h"
+#include "core/guardedawait.h"
 #include "core/proxysignin.h"
 
-#include <QPointer>
-#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 
@@ -51,10 +50,7 @@ QString SyncStatusState::diagnosticLine() const
 
 QCoro::Task<> SyncStatusState::checkPendingRecords()
 {
-    QPointer<SyncStatusState> self(this);
-    const QList<AttendanceRecord> waiting = co_await m_database.getUnsyncedRecords();
-    if (!self)
-        co_return;
+    const QList<AttendanceRecord> waiting = co_await guarded(this, m_database.getUnsyncedRecords());
     // Taps another employee left here are sent without a word to this one.
     m_pendingCount = static_cast<int>(
         std::count_if(waiting.cbegin(), waiting.cend(), [this](const AttendanceRecord &record) {
@@ -72,21 +68,16 @@ QCoro::Task<> SyncStatusState::syncNow()
 {
     if (m_isSyncing)
         co_return;
-    QPointer<SyncStatusState> self(this);
     // SYNC NOW is the employee's own request: a proxy that wants a sign-in may ask for it.
     const ProxySignIn::EmployeeAction employeeAction = m_manager.proxySignIn().employeeAction();
     m_isSyncing = true;
     emit changed();
     // However the wait ends (an exception too), SYNC NOW comes back.
-    const auto done = qScopeGuard([self] {
-        if (!self)
-            return;
-        self->m_isSyncing = false;
-        emit self->changed();
+    const auto done = onScopeExit(this, [this] {
+        m_isSyncing = false;
+        emit changed();
     });
-    const AttendanceResult result = co_await m_manager.syncPendingRecords();
-    if (!self)
-        co_return;
+    const AttendanceResult result = co_await guarded(this, m_manager.syncPendingRecords());
     emit syncFinished(result);
     co_await checkPendingRecords();
 }

@@ -1,5 +1,7 @@
 #include "core/backgroundwork.h"
 
+#include "core/guardedawait.h"
+
 #include <QTimer>
 #include <memory>
 
@@ -14,6 +16,8 @@ QCoro::Task<> BackgroundWork::run(QString errorContext, QCoro::Task<> task)
 {
     try {
         co_await std::move(task);
+    } catch (const OwnerGone &) {
+        // Its owner went meanwhile: nothing failed.
     } catch (...) {
         Diagnostics::print(errorContext + u": " + exceptionText(std::current_exception()));
     }

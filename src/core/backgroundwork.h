@@ -23,7 +23,8 @@ public:
     using QObject::QObject;
 
     // errorContext names the work in the diagnostic line "{errorContext}: {error}". A task
-    // started on an object checks that the object still exists after each of its waits.
+    // started on an object guards its waits (core/guardedawait.h); one that ended because its
+    // owner went is not printed.
     void start(QString errorContext, QCoro::Task<> task);
 
     template <typename T> void start(QString errorContext, QCoro::Task<T> task)

@@ -5,11 +5,11 @@
 #include "core/backgroundwork.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
+#include "core/guardedawait.h"
 #include "late/reasonrules.h"
 #include "signin/appservices.h"
 #include "workday/workday.h"
 
-#include <QPointer>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -84,13 +84,10 @@ QCoro::Task<> LateReasonScreenState::submitReason()
         show(*problem);
         co_return;
     }
-    QPointer<LateReasonScreenState> self(this);
     m_isSubmitting = true;
     show({});
 
-    const AiVerdict verdict = co_await askAiService(reason);
-    if (!self)
-        co_return;
+    const AiVerdict verdict = co_await guarded(this, askAiService(reason));
     if (verdict.rejected()) {
         endAttempt(verdict.message);
         co_return;
@@ -116,11 +113,8 @@ QCoro::Task<> LateReasonScreenState::sendLateCheckIn(QString reason)
     // The page that opened this screen is gone, and this screen goes with it.
     if (!m_workday)
         co_return;
-    QPointer<LateReasonScreenState> self(this);
     Workday *workday = m_workday;
-    const Workday::LateCheckIn sent = co_await workday->sendLateCheckIn(m_arrival, reason);
-    if (!self)
-        co_return;
+    const Workday::LateCheckIn sent = co_await guarded(this, workday->sendLateCheckIn(m_arrival, reason));
     switch (sent.outcome) {
     case Workday::LateCheckIn::Outcome::Accepted:
         // Stays submitting: the screen closes.

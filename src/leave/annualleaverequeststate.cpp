@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/diagnostics.h"
 #include "core/exceptiontext.h"
+#include "core/guardedawait.h"
 #include "leave/leaverules.h"
 #include "signin/appservices.h"
 
@@ -14,6 +15,33 @@ namespace {
 QDateTime lastPickableDate()
 {
     return Clock::currentDateTime().addSecs(365LL * 24 * 60 * 60);
+}
+
+struct Submission
+{
+    LeaveRequestResult result;
+    QString error;
+};
+
+// A request goes on when its dialog closes meanwhile: nobody is left to tell, but a support
+// person can still see what became of it.
+QCoro::Task<Submission> submitOutliving(const QObject *dialog, QCoro::Task<LeaveRequestResult> request)
+{
+    const QPointer<const QObject> watched(dialog);
+    Submission submission;
+    try {
+        submission.result = co_await request;
+    } catch (...) {
+        submission.error = exceptionText(std::current_exception());
+    }
+    if (!watched) {
+        const LeaveRequestResult &result = submission.result;
+        const QString outcome = !submission.error.isEmpty() ? u"Network error: " + submission.error
+                                : result.success ? QString(u"accepted: " + result.message)
+                                                 : QString(u"not accepted: " + result.message);
+        Diagnostics::print(u"Leave request finished after its dialog closed: " + outcome);
+    }
+    co_return submission;
 }
 } // namespace
 
@@ -130,31 +158,17 @@ QCoro::Task<> AnnualLeaveRequestState::submitRequest()
         co_return;
     }
     setSubmitting(true);
-    QPointer<AnnualLeaveRequestState> self(this);
     const QString description = m_description.trimmed();
     const QString from = AnnualLeaveApiService::formatDateForAPI(*m_fromDate);
     const QString to = AnnualLeaveApiService::formatDateForAPI(*m_toDate);
     const int days = static_cast<int>(calculateLeaveDays());
-    LeaveRequestResult result;
-    QString error;
-    try {
-        result = co_await m_service.submitLeaveRequest(description, from, days, to);
-    } catch (...) {
-        error = exceptionText(std::current_exception());
-    }
-    if (!self) {
-        // Nobody is left to tell; a support person can still see what became of it.
-        const QString outcome = !error.isEmpty() ? u"Network error: " + error
-                                : result.success ? QString(u"accepted: " + result.message)
-                                                 : QString(u"not accepted: " + result.message);
-        Diagnostics::print(u"Leave request finished after its dialog closed: " + outcome);
-        co_return;
-    }
+    QCoro::Task<LeaveRequestResult> request = m_service.submitLeaveRequest(description, from, days, to);
+    const Submission submitted = co_await guarded(this, submitOutliving(this, std::move(request)));
     setSubmitting(false);
-    if (!error.isEmpty())
-        emit noticeRequested(u"Network error: " + error);
-    else if (result.success)
-        emit requestAccepted(result.message);
+    if (!submitted.error.isEmpty())
+        emit noticeRequested(u"Network error: " + submitted.error);
+    else if (submitted.result.success)
+        emit requestAccepted(submitted.result.message);
     else
-        emit noticeRequested(result.message);
+        emit noticeRequested(submitted.result.message);
 }

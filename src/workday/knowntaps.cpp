@@ -3,8 +3,8 @@
 #include "attendance/attendancedatabase.h"
 #include "attendance/serverlogcheck.h"
 #include "core/clock.h"
+#include "core/guardedawait.h"
 
-#include <QPointer>
 
 KnownTaps::KnownTaps(AttendanceDatabase &database, QObject *parent) : QObject(parent), m_database(database) {}
 
@@ -29,11 +29,11 @@ QCoro::Task<> KnownTaps::reloadLocal(QString employeeId)
 {
     if (employeeId.isEmpty())
         co_return;
-    QPointer<KnownTaps> self(this);
     const int read = ++m_readsStarted;
     const QDate today = Clock::currentDateTime().date();
-    const DbResult<QList<AttendanceRecord>> rows = co_await m_database.getRecentRecords(employeeId, today);
-    if (!self || !rows.ok() || read < m_readApplied)
+    const DbResult<QList<AttendanceRecord>> rows =
+        co_await guarded(this, m_database.getRecentRecords(employeeId, today));
+    if (!rows.ok() || read < m_readApplied)
         co_return;
     m_readApplied = read;
     setEmployee(employeeId);

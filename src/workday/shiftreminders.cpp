@@ -5,10 +5,9 @@
 #include "core/clock.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
+#include "core/guardedawait.h"
 #include "core/settingsstore.h"
 
-#include <QPointer>
-#include <QScopeGuard>
 #include <QTimer>
 
 ShiftReminders::ShiftReminders(SettingsStore &settings, BackgroundWork &background, ShiftPlanSource &source,
@@ -49,16 +48,10 @@ void ShiftReminders::check()
 
 QCoro::Task<> ShiftReminders::fetchPlan(QString employeeId, QDate from)
 {
-    QPointer<ShiftReminders> self(this);
     m_fetching = true;
     // However the wait ends (an exception too), a later check may fetch again.
-    const auto done = qScopeGuard([self] {
-        if (self)
-            self->m_fetching = false;
-    });
-    const std::optional<ShiftPlan> plan = co_await m_source.fetch(employeeId, from);
-    if (!self)
-        co_return;
+    const auto done = onScopeExit(this, [this] { m_fetching = false; });
+    const std::optional<ShiftPlan> plan = co_await guarded(this, m_source.fetch(employeeId, from));
     m_fetching = false;
     if (!plan) {
         m_retryAt = Clock::currentDateTime().addSecs(fetchRetryMinutes * 60);

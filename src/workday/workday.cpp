@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/diagnostics.h"
 #include "core/exceptiontext.h"
+#include "core/guardedawait.h"
 #include "core/settingsstore.h"
 #include "core/statuscolors.h"
 #include "core/timings.h"
@@ -15,7 +16,6 @@
 #include "workday/knowntaps.h"
 #include "workday/todayview.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -138,7 +138,6 @@ QCoro::Task<> Workday::markTimeIn()
                               StatusColors::partialSuccess, messageMs);
         co_return;
     }
-    QPointer<Workday> self(this);
     m_running = Running::CheckIn;
     setButtonState(AttendanceButtonState::checkedInTooRecent);
     // Remembered before anything waits, whichever way the check-in goes on: killed from here on
@@ -147,9 +146,7 @@ QCoro::Task<> Workday::markTimeIn()
     rememberTap(employeeId, timeIn);
     loadButtonState();
 
-    const ApiResult<ShiftTime> shift = co_await m_api.getShiftTime(employeeId);
-    if (!self)
-        co_return;
+    const ApiResult<ShiftTime> shift = co_await guarded(this, m_api.getShiftTime(employeeId));
     const QDateTime now = Clock::currentDateTime();
     // No shift time (no reply, a refusal, a start that does not read) counts as on time.
     const std::optional<Lateness> lateness =
@@ -163,15 +160,13 @@ QCoro::Task<> Workday::markTimeIn()
 
 QCoro::Task<> Workday::finishTap(QCoro::Task<> work)
 {
-    QPointer<Workday> self(this);
     try {
-        co_await std::move(work);
+        co_await guarded(this, std::move(work));
+    } catch (const OwnerGone &) {
+        throw;
     } catch (...) {
-        if (self)
-            showError(exceptionText(std::current_exception()));
+        showError(exceptionText(std::current_exception()));
     }
-    if (!self)
-        co_return;
     setRunning(Running::Nothing);
     loadButtonState();
 }
@@ -194,10 +189,8 @@ QCoro::Task<> Workday::askForReason(LateArrival arrival, AttendanceLocalState::M
 QCoro::Task<std::optional<AttendanceResult>> Workday::record(QString employeeId, QString type,
                                                              AttendanceLocalState::Memory before)
 {
-    QPointer<Workday> self(this);
-    const AttendanceResult result = co_await m_services.attendance.recordAttendance(employeeId, type);
-    if (!self)
-        co_return std::nullopt;
+    const AttendanceResult result =
+        co_await guarded(this, m_services.attendance.recordAttendance(employeeId, type));
     if (wasStored(result))
         co_return result;
     // Nothing was stored: the tap is forgotten again, so the employee can try once more.
@@ -212,9 +205,8 @@ QCoro::Task<std::optional<AttendanceResult>> Workday::record(QString employeeId,
 
 QCoro::Task<> Workday::recordCheckIn(QString employeeId, AttendanceLocalState::Memory before)
 {
-    QPointer<Workday> self(this);
-    const std::optional<AttendanceResult> stored = co_await record(employeeId, timeIn, before);
-    if (!self || !stored)
+    const std::optional<AttendanceResult> stored = co_await guarded(this, record(employeeId, timeIn, before));
+    if (!stored)
         co_return;
     if (stored->timestamp)
         m_lastCheckInTime = stored->timestamp;
@@ -223,15 +215,12 @@ QCoro::Task<> Workday::recordCheckIn(QString employeeId, AttendanceLocalState::M
 
 QCoro::Task<> Workday::recordCheckOut(QString employeeId, AttendanceLocalState::Memory before)
 {
-    QPointer<Workday> self(this);
-    const std::optional<AttendanceResult> stored = co_await record(employeeId, timeOut, before);
-    if (!self || !stored)
+    const std::optional<AttendanceResult> stored = co_await guarded(this, record(employeeId, timeOut, before));
+    if (!stored)
         co_return;
     m_lastCheckInTime.reset();
     m_services.session.close();
-    co_await tapStored(timeOut, stored);
-    if (!self)
-        co_return;
+    co_await guarded(this, tapStored(timeOut, stored));
     emit messageRequested(QStringLiteral("Check Out marked. Logging out in 5 seconds..."), 0,
                           checkOutMessageMs);
     startLockTimer();
@@ -244,10 +233,9 @@ QCoro::Task<Workday::LateCheckIn> Workday::sendLateCheckIn(LateArrival arrival, 
         Lateness::at(arrival.lateness.scheduledTime, arrival.lateness.day, Clock::currentDateTime(), &error);
     if (!lateness)
         co_return LateCheckIn{LateCheckIn::Outcome::Failed, error};
-    QPointer<Workday> self(this);
     const QString description = u"Late by " + QString::number(lateness->minutes) + u" min. Reason: " + reason;
-    const ApiResult<> result = co_await m_api.markLateAttendance(arrival.employeeId, description);
-    if (self && result.accepted())
+    const ApiResult<> result = co_await guarded(this, m_api.markLateAttendance(arrival.employeeId, description));
+    if (result.accepted())
         m_services.background.start(QStringLiteral("Error after the late check-in"),
                                     afterLateCheckIn(arrival.employeeId));
     co_return lateCheckInOf(result);
@@ -263,11 +251,8 @@ QCoro::Task<> Workday::afterLateCheckIn(QString employeeId)
 
 QCoro::Task<> Workday::tapStored(QString type, std::optional<AttendanceResult> result)
 {
-    QPointer<Workday> self(this);
     const QString employeeId = this->employeeId();
-    co_await m_knownTaps->reloadLocal(employeeId);
-    if (!self)
-        co_return;
+    co_await guarded(this, m_knownTaps->reloadLocal(employeeId));
     if (result)
         emit recorded(*result);
     if (!m_todayView)
