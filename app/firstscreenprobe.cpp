@@ -1,7 +1,7 @@
 #include "firstscreenprobe.h"
 
 #include "core/diagnostics.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/splash/splashscreen.h"
 
 #include <QApplication>

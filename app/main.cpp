@@ -12,11 +12,12 @@
 #include "core/settingsstore.h"
 #include "core/timings.h"
 #include "firstscreenprobe.h"
-#include "gui/shell/myapp.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
+#include "gui/shell/mainwindow.h"
 #include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/scrollareaaccessible.h"
+#include "screenroutes.h"
 #include "signin/appservices.h"
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
     // --help and --version need no display, nor does a start that only brings the running
     // window to the front where no window system is at hand.
     const Startup::Options options = Startup::parseCommandLine(argc, argv);
-    const QString dataDir = Startup::registerDataFolder(options.dataDir);
+    const QString dataDir = Startup::createDataFolder(options.dataDir);
     const auto instance = std::make_unique<SingleInstance>(dataDir);
     // No thread before the application object: the first thread that reaches Qt becomes its
     // main thread, and the application object must be made on that one.
@@ -72,11 +73,11 @@ int main(int argc, char *argv[])
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     const DeviceIdentity device;
-    Startup::registerDeviceIdentity(device);
+    Startup::checkDeviceIdentity(device);
     const auto settings = options.settingsFile.isEmpty()
                               ? std::make_unique<SettingsStore>()
                               : std::make_unique<SettingsStore>(options.settingsFile);
-    Startup::registerSettingsStore(*settings);
+    Startup::checkSettingsStore(*settings);
     Startup::tightenPrivateFiles(dataDir, *settings, options.settingsFile.isEmpty());
 
     if (!Startup::checkSqliteDriver())
@@ -116,7 +117,8 @@ int main(int argc, char *argv[])
     // Before the window, so that it outlives every task board screen.
     TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
     taskBoard.setProxySignIn(http.proxySignIn());
-    MyApp window(services);
+    MainWindow window(services);
+    ScreenRoutes::install(window.navigator(), services);
     taskBoard.attachTo(window.navigator(), *settings);
     window.startTrayAndReminders();
 
@@ -137,7 +139,7 @@ int main(int argc, char *argv[])
         background.whenDone(Startup::pendingWorkLimit, &QCoreApplication::quit);
     };
     QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(), end);
-    QObject::connect(&window, &MyApp::quitRequested, application.get(), end);
+    QObject::connect(&window, &MainWindow::quitRequested, application.get(), end);
 
     if (options.minimized)
         window.showInBackground();

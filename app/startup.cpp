@@ -153,14 +153,14 @@ std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, c
     return 1;
 }
 
-void registerDeviceIdentity(const DeviceIdentity &device)
+void checkDeviceIdentity(const DeviceIdentity &device)
 {
     if (device.computerName().isEmpty())
         Diagnostics::print(QStringLiteral(
             "Failed to register device information service: the computer name is not available"));
 }
 
-QString registerDataFolder(const QString &requested)
+QString createDataFolder(const QString &requested)
 {
     const QString dir = requested.isEmpty() ? defaultDataFolder() : requested;
     if (dir.isEmpty() || !QDir().mkpath(dir))
@@ -169,7 +169,7 @@ QString registerDataFolder(const QString &requested)
     return QDir(dir).absolutePath();
 }
 
-void registerSettingsStore(const SettingsStore &settings)
+void checkSettingsStore(const SettingsStore &settings)
 {
     const QString problem = settings.problem();
     if (!problem.isEmpty())

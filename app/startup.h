@@ -47,10 +47,12 @@ QStringList withoutToolkitOptions(const QStringList &arguments);
 // application object for the while if none exists yet.
 std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, char **argv);
 
-void registerDeviceIdentity(const DeviceIdentity &device);
+// Prints a line when the computer's name cannot be read.
+void checkDeviceIdentity(const DeviceIdentity &device);
 // Creates the data folder (default: the per-user application data folder) and returns it.
-QString registerDataFolder(const QString &requested);
-void registerSettingsStore(const SettingsStore &settings);
+QString createDataFolder(const QString &requested);
+// Prints a line when the settings store could not be read.
+void checkSettingsStore(const SettingsStore &settings);
 
 // Reads the configuration and prints one line for every value that is missing or refused, and
 // for every value that looks wrong or unsafe.

@@ -11,9 +11,10 @@
 #include "devserver.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/calendar/monthgridwidget.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "manualclock.h"
+#include "screenroutes.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
 #include "workday/logentry.h"
@@ -171,6 +172,7 @@ int main(int argc, char *argv[])
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *navigator = new Navigator(services.app(), &window);
+        ScreenRoutes::install(*navigator, services.app());
         layout->addWidget(navigator);
         QElapsedTimer timer;
         timer.start();

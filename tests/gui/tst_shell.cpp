@@ -1,6 +1,6 @@
 #include "diagnosticscapture.h"
-#include "gui/shell/myapp.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
+#include "gui/shell/mainwindow.h"
 #include "gui/shell/taskboardloader.h"
 #include "gui/splash/splashscreen.h"
 #include "gui/theme/apptheme.h"
@@ -9,6 +9,7 @@
 #include "gui/widgets/messagebar.h"
 #include "gui/widgets/modaloverlay.h"
 #include "manualclock.h"
+#include "screenroutes.h"
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
@@ -58,7 +59,8 @@ private slots:
                                          QStringLiteral("2026-12-15T12:00:00.000"));
             fixture.settings.writeBool(SettingsKeys::sessionActive, true);
         }
-        MyApp app(fixture.services);
+        MainWindow app(fixture.services);
+        ScreenRoutes::install(app.navigator(), fixture.services);
         QCOMPARE(app.windowTitle(), QStringLiteral("Vorlane"));
         auto *splash = qobject_cast<SplashScreen *>(app.navigator().currentScreen());
         QVERIFY(splash);
@@ -77,6 +79,7 @@ private slots:
     {
         Fixture fixture;
         Navigator navigator(fixture.services);
+        ScreenRoutes::install(navigator, fixture.services);
         navigator.openLockPage();
         auto *pushed = new QWidget;
         navigator.push(pushed);
@@ -99,22 +102,23 @@ private slots:
         QTest::newRow("large screen") << QSize(1920, 1040) << QSize(1100, 760);
         // 1400x900 at 200 %, less a task bar.
         QTest::newRow("1400x900 at 200 %") << QSize(700, 430) << QSize(676, 366);
-        QTest::newRow("tiny") << QSize(300, 200) << MyApp::smallestSize;
+        QTest::newRow("tiny") << QSize(300, 200) << MainWindow::smallestSize;
     }
 
     void firstWindowFitsTheScreen()
     {
         QFETCH(QSize, available);
         QFETCH(QSize, expected);
-        QCOMPARE(MyApp::firstSize(available), expected);
+        QCOMPARE(MainWindow::firstSize(available), expected);
         // Narrow enough for the calendar page's layout below 600.
-        QVERIFY(MyApp::smallestSize.width() < 600);
+        QVERIFY(MainWindow::smallestSize.width() < 600);
     }
 
     void messageBarFloatsOverTheScreenAndAboveDialogs()
     {
         Fixture fixture;
         Navigator navigator(fixture.services);
+        ScreenRoutes::install(navigator, fixture.services);
         navigator.resize(400, 420);
         navigator.openLoginPage();
         navigator.show();
@@ -144,7 +148,8 @@ private slots:
     void signingInWithoutServerAddressSaysWhatToSet()
     {
         Fixture fixture; // no configuration at all
-        MyApp app(fixture.services);
+        MainWindow app(fixture.services);
+        ScreenRoutes::install(app.navigator(), fixture.services);
         app.resize(1000, 720);
         app.show();
         QTRY_COMPARE(app.navigator().currentScreen()->objectName(), QStringLiteral("loginPage"));
@@ -179,6 +184,7 @@ private slots:
     {
         Fixture fixture;
         Navigator navigator(fixture.services);
+        ScreenRoutes::install(navigator, fixture.services);
         navigator.resize(900, 600);
         navigator.openLoginPage();
         navigator.show();
@@ -199,6 +205,7 @@ private slots:
         const QString missing = fixture.test.dir.filePath(QStringLiteral("no-such-module.so"));
         TaskBoardLoader loader(missing, QStringLiteral("http://127.0.0.1:1/tasks"), fixture.test.dir.path());
         Navigator navigator(fixture.services);
+        ScreenRoutes::install(navigator, fixture.services);
         navigator.resize(900, 600);
         navigator.openLockPage();
         navigator.show();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/widgets/scrollareaaccessible.h"
+#include "screenroutes.h"
 
 #include <QSize>
 #include <QVBoxLayout>
@@ -9,8 +10,8 @@
 #include <memory>
 
 // The app's window as a GUI test builds it: a new top-level widget of the given size, filled by a
-// Navigator over the test's services, shown, with the accessibility the app installs. Wait for it
-// with QTest::qWaitForWindowExposed.
+// Navigator over the test's services (with the app's routes), shown, with the accessibility the app installs.
+// Wait for it with QTest::qWaitForWindowExposed.
 inline Navigator *showNavigatorWindow(std::unique_ptr<QWidget> &window, AppServices &services, QSize size)
 {
     ScrollAreaAccessible::install();
@@ -19,6 +20,7 @@ inline Navigator *showNavigatorWindow(std::unique_ptr<QWidget> &window, AppServi
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     auto *navigator = new Navigator(services, window.get());
+    ScreenRoutes::install(*navigator, services);
     layout->addWidget(navigator);
     window->show();
     return navigator;

@@ -1,5 +1,5 @@
 #include "devserver.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
 #include "signin/signinkeys.h"

@@ -3,7 +3,7 @@
 #include "attendance/syncnotification.h"
 #include "core/diagnostics.h"
 #include "core/exceptiontext.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/widgets/messagebar.h"
 
 #include <QColor>

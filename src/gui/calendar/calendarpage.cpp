@@ -21,7 +21,7 @@
 #include "gui/late/latereasonscreen.h"
 #include "gui/leave/annualleaverequestmodal.h"
 #include "gui/settings/settingsdialog.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/elidedtoolbutton.h"

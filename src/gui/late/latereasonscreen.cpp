@@ -3,7 +3,7 @@
 #include "core/statuscolors.h"
 #include "gui/late/fadeandriseeffect.h"
 #include "gui/late/submitreasonbutton.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/card.h"
 #include "gui/widgets/limitedplaintextedit.h"

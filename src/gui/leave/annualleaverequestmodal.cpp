@@ -7,7 +7,7 @@
 #include "gui/leave/leaveformwidgets.h"
 #include "gui/leave/notificationoverlay.h"
 #include "gui/leave/remainingleaveline.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/fittingscrollarea.h"

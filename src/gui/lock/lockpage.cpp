@@ -2,7 +2,7 @@
 
 #include "gui/about/aboutdialog.h"
 #include "gui/login/signinwidgets.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/alertdialog.h"
 #include "gui/widgets/card.h"

@@ -5,7 +5,7 @@
 #include "gui/about/aboutdialog.h"
 #include "gui/identity/cuteavatardialog.h"
 #include "gui/login/signinwidgets.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/card.h"
 #include "gui/widgets/circularprogressindicator.h"

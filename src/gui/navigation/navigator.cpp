@@ -1,10 +1,8 @@
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 
+#include "core/diagnostics.h"
 #include "core/statuscolors.h"
 #include "core/timings.h"
-#include "gui/calendar/calendarpage.h"
-#include "gui/lock/lockpage.h"
-#include "gui/login/loginpage.h"
 #include "gui/widgets/buttonkeys.h"
 #include "gui/widgets/inertness.h"
 #include "gui/widgets/messagebar.h"
@@ -22,25 +20,24 @@ bool canTakeFocus(const QWidget *widget)
 } // namespace
 
 Navigator::Navigator(AppServices &services, QWidget *parent)
-    : QStackedWidget(parent), m_services(services), m_messageBar(new MessageBar(window())),
-      m_workday(new Workday(services, this))
+    : QStackedWidget(parent), m_messageBar(new MessageBar(window())), m_workday(new Workday(services, this))
 {
     m_messageBar->setTimeCap(services.timings.messageTimeCap);
 }
 
-void Navigator::openLoginPage()
+void Navigator::setRoute(Route route, std::function<QWidget *()> makeScreen)
 {
-    replaceAll(new LoginPage(m_services, *this));
+    m_routes.insert(route, std::move(makeScreen));
 }
 
-void Navigator::openLockPage()
+void Navigator::open(Route route)
 {
-    replaceAll(new LockPage(m_services, *this));
-}
-
-void Navigator::openCalendarPage()
-{
-    replaceAll(new CalendarPage(m_services, *this));
+    const std::function<QWidget *()> makeScreen = m_routes.value(route);
+    if (!makeScreen) {
+        Diagnostics::print(QStringLiteral("No screen for route %1").arg(static_cast<int>(route)));
+        return;
+    }
+    replaceAll(makeScreen());
 }
 
 void Navigator::openTaskBoard()

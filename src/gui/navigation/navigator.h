@@ -11,7 +11,8 @@ class MessageBar;
 class Workday;
 
 // Moves between screens. The three top screens (login, lock, calendar) replace one another
-// and nothing stays beneath them; other screens are pushed on top and popped off again. The
+// and nothing stays beneath them: the navigator makes them from the route table the app fills
+// in, so it knows none of them; other screens are pushed on top and popped off again. The
 // screen shown gets the focus (its focus proxy: where the caret starts); a screen beneath a
 // pushed one takes no input of any kind, and gets the focus back on the control that opened
 // the pushed screen. Enter presses the focused button of any screen, as Space does.
@@ -25,9 +26,12 @@ public:
     // The signed-in employee's check-in and check-out, for every calendar page and the tray.
     Workday &workday() const { return *m_workday; }
 
-    void openLoginPage();
-    void openLockPage();
-    void openCalendarPage();
+    enum class Route { Login, Lock, Calendar };
+    void setRoute(Route route, std::function<QWidget *()> makeScreen);
+
+    void openLoginPage() { open(Route::Login); }
+    void openLockPage() { open(Route::Lock); }
+    void openCalendarPage() { open(Route::Calendar); }
 
     // The task board screen lives in a module of its own (it brings the embedded browser); the
     // app hands in how to make it (TaskBoardLoader). Without a factory, or when the factory
@@ -50,11 +54,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void open(Route route);
     void replaceAll(QWidget *screen);
 
-    AppServices &m_services;
     MessageBar *m_messageBar;
     Workday *m_workday;
+    QHash<Route, std::function<QWidget *()>> m_routes;
     std::function<QWidget *()> m_taskBoardFactory;
     // For each pushed screen, the control that had the focus when it came.
     QHash<QWidget *, QPointer<QWidget>> m_openers;

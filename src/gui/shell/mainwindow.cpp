@@ -1,4 +1,4 @@
-#include "gui/shell/myapp.h"
+#include "gui/shell/mainwindow.h"
 
 #include "attendance/syncnotification.h"
 #include "calendar/calendarshiftplan.h"
@@ -11,7 +11,7 @@
 #include "gui/attendance/syncnotificationview.h"
 #include "gui/proxy/proxysignindialog.h"
 #include "gui/settings/settingsdialog.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/splash/splashscreen.h"
 #include "gui/tray/trayicon.h"
 #include "signin/appservices.h"
@@ -34,7 +34,7 @@ constexpr QSize frameAllowance{24, 64};
 constexpr int missingConfigNoticeMs = 12000;
 } // namespace
 
-MyApp::MyApp(AppServices &services, QWidget *parent)
+MainWindow::MainWindow(AppServices &services, QWidget *parent)
     : QWidget(parent), m_services(services), m_navigator(new Navigator(services, this))
 {
     setWindowTitle(QStringLiteral("Vorlane"));
@@ -58,35 +58,35 @@ MyApp::MyApp(AppServices &services, QWidget *parent)
                                  QColor::fromRgba(StatusColors::partialSuccess), missingConfigNoticeMs);
 }
 
-MyApp::~MyApp()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
 }
 
-QSize MyApp::firstSize(const QSize &available)
+QSize MainWindow::firstSize(const QSize &available)
 {
     return preferredSize.boundedTo(available - frameAllowance).expandedTo(smallestSize);
 }
 
-void MyApp::startTrayAndReminders()
+void MainWindow::startTrayAndReminders()
 {
     Workday &workday = m_navigator->workday();
     // A late reason or the early check-out dialog: the employee must see it, wherever the tap
     // came from.
-    connect(&workday, &Workday::windowNeeded, this, &MyApp::bringToFront);
+    connect(&workday, &Workday::windowNeeded, this, &MainWindow::bringToFront);
     m_planSource = std::make_unique<CalendarShiftPlan>(m_services.http, m_services.config.serverBaseUrl());
     m_reminders = new ShiftReminders(m_services.settings, m_services.background, *m_planSource,
                                      m_services.timings.desktopTick, this);
-    connect(m_reminders, &ShiftReminders::reminderDue, this, &MyApp::remind);
+    connect(m_reminders, &ShiftReminders::reminderDue, this, &MainWindow::remind);
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_trayState = new TrayState(m_services, workday, this);
         m_tray = new TrayIcon(*m_trayState, this);
-        connect(m_tray, &TrayIcon::openRequested, this, &MyApp::bringToFront);
-        connect(m_tray, &TrayIcon::notificationClicked, this, &MyApp::bringToFront);
-        connect(m_tray, &TrayIcon::settingsRequested, this, &MyApp::openSettings);
-        connect(m_tray, &TrayIcon::aboutRequested, this, &MyApp::openAbout);
-        connect(m_tray, &TrayIcon::quitRequested, this, &MyApp::quit);
+        connect(m_tray, &TrayIcon::openRequested, this, &MainWindow::bringToFront);
+        connect(m_tray, &TrayIcon::notificationClicked, this, &MainWindow::bringToFront);
+        connect(m_tray, &TrayIcon::settingsRequested, this, &MainWindow::openSettings);
+        connect(m_tray, &TrayIcon::aboutRequested, this, &MainWindow::openAbout);
+        connect(m_tray, &TrayIcon::quitRequested, this, &MainWindow::quit);
         // Signing in, out or locking changes what the tray offers.
         connect(m_navigator, &Navigator::screenChanged, m_trayState, &TrayState::refresh);
         connect(&workday, &Workday::messageRequested, this,
@@ -108,7 +108,7 @@ void MyApp::startTrayAndReminders()
     m_reminders->start();
 }
 
-void MyApp::showInBackground()
+void MainWindow::showInBackground()
 {
     if (auto *splash = qobject_cast<SplashScreen *>(m_navigator->currentScreen()))
         splash->start();
@@ -116,7 +116,7 @@ void MyApp::showInBackground()
         showMinimized();
 }
 
-void MyApp::bringToFront()
+void MainWindow::bringToFront()
 {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
@@ -124,37 +124,37 @@ void MyApp::bringToFront()
     activateWindow();
 }
 
-void MyApp::quit()
+void MainWindow::quit()
 {
     m_quitting = true;
     close();
     emit quitRequested();
 }
 
-void MyApp::openSettings()
+void MainWindow::openSettings()
 {
     bringToFront();
     SettingsDialog::openOn(m_services, this);
 }
 
-void MyApp::openAbout()
+void MainWindow::openAbout()
 {
     bringToFront();
     AboutDialog::open(m_services, this);
 }
 
-bool MyApp::isOutOfSight() const
+bool MainWindow::isOutOfSight() const
 {
     return !isVisible() || isMinimized();
 }
 
-void MyApp::tellOutOfSight(const QString &text)
+void MainWindow::tellOutOfSight(const QString &text)
 {
     if (m_tray && isOutOfSight())
         m_tray->notify(text);
 }
 
-void MyApp::remind(const Reminder &reminder)
+void MainWindow::remind(const Reminder &reminder)
 {
     if (m_tray && QSystemTrayIcon::supportsMessages()) {
         m_tray->notify(reminder.text);
@@ -165,7 +165,7 @@ void MyApp::remind(const Reminder &reminder)
                              QStringLiteral("alarm"));
 }
 
-bool MyApp::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::Close && closeToTray()) {
         event->ignore();
@@ -174,7 +174,7 @@ bool MyApp::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool MyApp::closeToTray()
+bool MainWindow::closeToTray()
 {
     SettingsStore &settings = m_services.settings;
     if (m_quitting || !m_tray || !QSystemTrayIcon::isSystemTrayAvailable() ||

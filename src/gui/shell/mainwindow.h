@@ -11,11 +11,11 @@ class ShiftReminders;
 class TrayIcon;
 class TrayState;
 
-// The application's window: title, theme and the navigator, opened on the start-up screen,
+// The application's shell window: title, theme and the navigator, opened on the start-up screen,
 // centred on its screen at a size that fits the screen's free area. Says at once what the
 // configuration lacks. Once started away from the window too, it keeps the shift reminders and,
 // where the desktop has a tray, the tray icon, into which closing the window puts Vorlane.
-class MyApp : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 
@@ -24,8 +24,8 @@ public:
     static constexpr QSize smallestSize{360, 360};
     static constexpr int reminderMessageMs = 15000;
 
-    explicit MyApp(AppServices &services, QWidget *parent = nullptr);
-    ~MyApp() override;
+    explicit MainWindow(AppServices &services, QWidget *parent = nullptr);
+    ~MainWindow() override;
     // The first size on a screen with this much room (in device-independent pixels).
     static QSize firstSize(const QSize &available);
     Navigator &navigator() const { return *m_navigator; }

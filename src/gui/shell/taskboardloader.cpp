@@ -3,7 +3,7 @@
 #include "core/diagnostics.h"
 #include "core/proxysignin.h"
 #include "core/settingsstore.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "signin/signinkeys.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "gui/splash/splashscreen.h"
 
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "signin/splashscreenstate.h"
 

@@ -2,20 +2,16 @@
 #include "awaittask.h"
 #include "calendar/calendarpagestate.h"
 #include "calendar/monthgrid.h"
-#include "devserver.h"
 #include "fitsacross.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/calendar/colorlegend.h"
 #include "gui/calendar/monthgridwidget.h"
 #include "gui/identity/cuteavatardialog.h"
-#include "gui/shell/navigator.h"
-#include "gui/theme/apptheme.h"
+#include "gui/navigation/navigator.h"
 #include "gui/widgets/messagebar.h"
-#include "manualclock.h"
+#include "guifixture.h"
 #include "navigatorwindow.h"
-#include "screenshots.h"
 #include "signin/signinkeys.h"
-#include "testservices.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>
@@ -61,67 +57,51 @@ private slots:
     void aForgottenCheckOutIsToldUntilDismissed();
 
 private:
-    template <typename T> T *find(const QString &name) { return m_window->findChild<T *>(name); }
-    CalendarPage *page() { return qobject_cast<CalendarPage *>(m_navigator->currentScreen()); }
+    CalendarPage *page() { return qobject_cast<CalendarPage *>(m_gui.navigator->currentScreen()); }
     void openCalendarAsSignedIn(const QString &id);
-    void save(const QString &name) { QVERIFY(saveScreenshot(*m_window, name)); }
+    void save(const QString &name) { QVERIFY(m_gui.save(name)); }
     QStringList markTimestamps();
 
-    DevServer m_server;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<TestServices> m_env;
-    std::unique_ptr<QWidget> m_window;
-    Navigator *m_navigator = nullptr;
+    GuiFixture m_gui;
 };
 
 void CalendarPageTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
-    QVERIFY2(m_server.start(), qPrintable(m_server.output()));
+    QVERIFY2(m_gui.startServer(), qPrintable(m_gui.server.output()));
     // One employee per test, so no test meets another's taps on the server.
     for (const QString &id : {employee, u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s, u"1006"_s, u"1007"_s})
-        QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", id},
-                                                    {"username", QString(u"alice"_s + id)},
-                                                    {"password", "alice123"},
-                                                    {"firstname", "Alice"},
-                                                    {"lastname", "Moreau"},
-                                                    {"email", "alice@example.test"}}}));
+        QVERIFY(m_gui.server.seedEmployees({QJsonObject{{"employee_id", id},
+                                                        {"username", QString(u"alice"_s + id)},
+                                                        {"password", "alice123"},
+                                                        {"firstname", "Alice"},
+                                                        {"lastname", "Moreau"},
+                                                        {"email", "alice@example.test"}}}));
 }
 
 void CalendarPageTest::init()
 {
-    m_server.reset();
-    m_clock = std::make_unique<ManualClock>(QDateTime(day, QTime(8, 55)));
-    m_env = std::make_unique<TestServices>(m_server.baseUrl());
-    m_env->timings.identityAnswer = 60s;
-    m_env->timings.lockAfterCheckOut = 50ms;
-    m_navigator = showNavigatorWindow(m_window, m_env->app(), {1100, 760});
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_gui.open(QDateTime(day, QTime(8, 55)), {1100, 760}, [](TestServices &services) {
+        services.timings.identityAnswer = 60s;
+        services.timings.lockAfterCheckOut = 50ms;
+    }));
 }
 
 void CalendarPageTest::cleanup()
 {
-    m_window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0, 10000);
-    m_env.reset();
-    m_clock.reset();
+    m_gui.close();
 }
 
 void CalendarPageTest::openCalendarAsSignedIn(const QString &id)
 {
-    SettingsStore &settings = *m_env->settings;
-    settings.writeString(SettingsKeys::employeeId, id);
-    settings.writeString(SettingsKeys::username, u"alice"_s);
-    settings.writeString(SettingsKeys::firstName, u"Alice"_s);
-    settings.writeString(SettingsKeys::lastName, u"Moreau"_s);
-    m_navigator->openCalendarPage();
+    m_gui.storeEmployee(id, u"alice"_s, u"Alice"_s, u"Moreau"_s);
+    m_gui.navigator->openCalendarPage();
     QTRY_VERIFY(page() && !page()->state().isLoading());
 }
 
 QStringList CalendarPageTest::markTimestamps()
 {
     QStringList stamps;
-    for (const QJsonValue &request : m_server.requests())
+    for (const QJsonValue &request : m_gui.server.requests())
         if (request[u"path"].toString() == u"/api/mark_attendance.php")
             stamps.append(QUrl::fromPercentEncoding(
                 request[u"body"].toString().section(u"timestamp="_s, 1).section(u'&', 0, 0).toUtf8()));
@@ -130,43 +110,43 @@ QStringList CalendarPageTest::markTimestamps()
 
 void CalendarPageTest::signInCheckInOfflineSyncAndCheckOut()
 {
-    m_navigator->openLoginPage();
-    QTRY_VERIFY(find<QLineEdit>(u"employeeIdField"_s));
-    QTest::keyClicks(find<QLineEdit>(u"employeeIdField"_s), employee);
-    QTest::keyClicks(find<QLineEdit>(u"passwordField"_s), u"alice123"_s);
-    QTest::mouseClick(find<QPushButton>(u"loginButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(find<CuteAvatarDialog>(u"identityDialog"_s));
-    QTest::mouseClick(find<QPushButton>(u"identityYesButton"_s), Qt::LeftButton);
+    m_gui.navigator->openLoginPage();
+    QTRY_VERIFY(m_gui.find<QLineEdit>(u"employeeIdField"_s));
+    QTest::keyClicks(m_gui.find<QLineEdit>(u"employeeIdField"_s), employee);
+    QTest::keyClicks(m_gui.find<QLineEdit>(u"passwordField"_s), u"alice123"_s);
+    QTest::mouseClick(m_gui.find<QPushButton>(u"loginButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(m_gui.find<CuteAvatarDialog>(u"identityDialog"_s));
+    QTest::mouseClick(m_gui.find<QPushButton>(u"identityYesButton"_s), Qt::LeftButton);
     QTRY_VERIFY(page() && !page()->state().isLoading());
-    QCOMPARE(find<QToolButton>(u"nameChip"_s)->text(), u"Alice Moreau"_s);
+    QCOMPARE(m_gui.find<QToolButton>(u"nameChip"_s)->text(), u"Alice Moreau"_s);
 
     // The server unreachable: the tap waits in the local table.
-    m_env->connectivity.setKind(ConnectionKind::None);
-    auto *checkIn = find<QPushButton>(u"checkInButton"_s);
+    m_gui.env->connectivity.setKind(ConnectionKind::None);
+    auto *checkIn = m_gui.find<QPushButton>(u"checkInButton"_s);
     QVERIFY(checkIn->isEnabled());
     QCOMPARE(checkIn->text(), u"Check In"_s);
     QTest::mouseClick(checkIn, Qt::LeftButton);
     QTRY_COMPARE(checkIn->text(), u"Checked In ✓"_s);
-    QTRY_VERIFY(find<QWidget>(u"syncBanner"_s)->isVisible());
-    QCOMPARE(find<QLabel>(u"syncBannerText"_s)->text(), u"1 attendance record pending sync"_s);
-    QCOMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"Offline"_s);
+    QTRY_VERIFY(m_gui.find<QWidget>(u"syncBanner"_s)->isVisible());
+    QCOMPARE(m_gui.find<QLabel>(u"syncBannerText"_s)->text(), u"1 attendance record pending sync"_s);
+    QCOMPARE(m_gui.find<QLabel>(u"networkPillText"_s)->text(), u"Offline"_s);
     QVERIFY(markTimestamps().isEmpty());
 
     // Back online: the record arrives with the moment of the tap, and the banner goes.
-    m_env->connectivity.setKind(ConnectionKind::Ethernet);
+    m_gui.env->connectivity.setKind(ConnectionKind::Ethernet);
     QTRY_COMPARE(markTimestamps(), QStringList{u"2025-03-04T08:55:00.000"_s});
-    QTRY_VERIFY(!find<QWidget>(u"syncBanner"_s)->isVisible());
-    QTRY_COMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"Ethernet"_s);
+    QTRY_VERIFY(!m_gui.find<QWidget>(u"syncBanner"_s)->isVisible());
+    QTRY_COMPARE(m_gui.find<QLabel>(u"networkPillText"_s)->text(), u"Ethernet"_s);
     // At work: checked in, not yet out.
-    QTRY_COMPARE(find<QLabel>(u"dayStatus"_s)->text(), u"Present"_s);
+    QTRY_COMPARE(m_gui.find<QLabel>(u"dayStatus"_s)->text(), u"Present"_s);
     save(u"calendar-checked-in.png"_s);
 
     // Check-out after the 30 minutes; the lock screen follows.
-    m_clock->set(QDateTime(day, QTime(9, 30)));
-    auto *checkOut = find<QPushButton>(u"checkOutButton"_s);
+    m_gui.clock->set(QDateTime(day, QTime(9, 30)));
+    auto *checkOut = m_gui.find<QPushButton>(u"checkOutButton"_s);
     QTRY_VERIFY(checkOut->isEnabled());
     QTest::mouseClick(checkOut, Qt::LeftButton);
-    QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"lockPage"_s);
+    QTRY_COMPARE(m_gui.navigator->currentScreen()->objectName(), u"lockPage"_s);
     QCOMPARE(markTimestamps().size(), 2);
 }
 
@@ -174,22 +154,24 @@ void CalendarPageTest::narrowAndWideLayouts()
 {
     openCalendarAsSignedIn(u"1002"_s);
     QVERIFY(page()->isWideLayout());
-    auto *details = find<QWidget>(u"dayDetails"_s);
-    auto *table = find<QWidget>(u"todayTable"_s);
-    QTRY_VERIFY(table->mapTo(m_window.get(), QPoint()).x() > details->mapTo(m_window.get(), QPoint()).x());
+    auto *details = m_gui.find<QWidget>(u"dayDetails"_s);
+    auto *table = m_gui.find<QWidget>(u"todayTable"_s);
+    QTRY_VERIFY(table->mapTo(m_gui.window.get(), QPoint()).x() >
+                details->mapTo(m_gui.window.get(), QPoint()).x());
     QCOMPARE(table->width(), 220);
     save(u"calendar-wide.png"_s);
 
-    m_window->resize(560, 900);
+    m_gui.window->resize(560, 900);
     QTRY_VERIFY(!page()->isWideLayout());
-    QTRY_VERIFY(table->mapTo(m_window.get(), QPoint()).y() > details->mapTo(m_window.get(), QPoint()).y());
+    QTRY_VERIFY(table->mapTo(m_gui.window.get(), QPoint()).y() >
+                details->mapTo(m_gui.window.get(), QPoint()).y());
     save(u"calendar-narrow.png"_s);
 }
 
 void CalendarPageTest::everyWidthFitsWithoutScrollingSideways()
 {
     openCalendarAsSignedIn(u"1002"_s);
-    auto *scroll = find<QScrollArea>(u"calendarScroll"_s);
+    auto *scroll = m_gui.find<QScrollArea>(u"calendarScroll"_s);
     // From the narrowest window to a wide screen; 700 high, so the page scrolls down.
     struct Case
     {
@@ -199,14 +181,14 @@ void CalendarPageTest::everyWidthFitsWithoutScrollingSideways()
     const Case cases[] = {{360, false}, {480, false}, {600, false}, {632, false},
                           {700, false}, {950, true},  {1024, true}, {1920, true}};
     for (const Case &row : cases) {
-        m_window->resize(row.width, 700);
+        m_gui.window->resize(row.width, 700);
         QTRY_COMPARE(page()->width(), row.width);
         QTRY_COMPARE(page()->isWideLayout(), row.wide);
         QApplication::processEvents();
         const QString overflow = horizontalOverflow(*scroll);
         QVERIFY2(overflow.isEmpty(), qPrintable(u"%1 wide: "_s.arg(row.width) + overflow));
         // The name gives way in the header, never the window; its start stays readable.
-        auto *chip = find<QToolButton>(u"nameChip"_s);
+        auto *chip = m_gui.find<QToolButton>(u"nameChip"_s);
         QVERIFY(chip->geometry().right() < page()->width());
         QVERIFY(chip->text().startsWith(u"Ali"_s));
         QCOMPARE(chip->accessibleName(), u"Alice Moreau"_s);
@@ -214,27 +196,28 @@ void CalendarPageTest::everyWidthFitsWithoutScrollingSideways()
         if (row.width == 360)
             save(u"calendar-narrowest.png"_s);
     }
-    QVERIFY(find<QToolButton>(u"nameChip"_s)->text() == u"Alice Moreau"_s);
+    QVERIFY(m_gui.find<QToolButton>(u"nameChip"_s)->text() == u"Alice Moreau"_s);
 }
 
 void CalendarPageTest::detailsAsDrawn()
 {
     openCalendarAsSignedIn(u"1003"_s);
     // Each weekday's name stands over the middle of its column.
-    auto *grid = find<MonthGridWidget>(u"monthGrid"_s);
+    auto *grid = m_gui.find<MonthGridWidget>(u"monthGrid"_s);
     const QList<QLabel *> names =
-        find<QWidget>(u"calendarMonthHeader"_s)->findChildren<QLabel *>(u"weekdayName"_s);
+        m_gui.find<QWidget>(u"calendarMonthHeader"_s)->findChildren<QLabel *>(u"weekdayName"_s);
     QCOMPARE(names.size(), 7);
     for (int column = 0; column < 7; ++column) {
-        const int nameCentre = names[column]->mapTo(m_window.get(), names[column]->rect().center()).x();
-        const int columnCentre = grid->mapTo(m_window.get(), grid->cellRect(column).center().toPoint()).x();
+        const int nameCentre = names[column]->mapTo(m_gui.window.get(), names[column]->rect().center()).x();
+        const int columnCentre =
+            grid->mapTo(m_gui.window.get(), grid->cellRect(column).center().toPoint()).x();
         QVERIFY2(
             std::abs(nameCentre - columnCentre) <= 1,
             qPrintable(u"%1: %2 over %3"_s.arg(names[column]->text()).arg(nameCentre).arg(columnCentre)));
     }
 
     // A day to come has no status yet: its pill is there, empty, as tall as a filled one.
-    auto *pill = find<QLabel>(u"dayStatus"_s);
+    auto *pill = m_gui.find<QLabel>(u"dayStatus"_s);
     const int filledHeight = pill->height();
     page()->state().selectDay(day.addDays(10));
     QApplication::processEvents();
@@ -244,7 +227,7 @@ void CalendarPageTest::detailsAsDrawn()
 
     // The legend's diamonds cast a blurred shadow: past the diamond it fades out over a few
     // pixels, beyond the tip of the diamond moved by (1, 1).
-    auto *marker = find<QWidget>(u"colourLegend"_s)->findChild<DiamondMarker *>();
+    auto *marker = m_gui.find<QWidget>(u"colourLegend"_s)->findChild<DiamondMarker *>();
     QImage drawn(marker->size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     marker->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -257,8 +240,8 @@ void CalendarPageTest::detailsAsDrawn()
     QVERIFY2(fading >= 3, qPrintable(QString::number(fading)));
 
     // A scroll bar's handle is darker than its track.
-    m_window->resize(480, 600);
-    QScrollBar *bar = find<QScrollArea>(u"calendarScroll"_s)->verticalScrollBar();
+    m_gui.window->resize(480, 600);
+    QScrollBar *bar = m_gui.find<QScrollArea>(u"calendarScroll"_s)->verticalScrollBar();
     QTRY_VERIFY(bar->isVisible());
     QStyleOptionSlider option;
     option.initFrom(bar);
@@ -284,82 +267,83 @@ void CalendarPageTest::detailsAsDrawn()
 
 void CalendarPageTest::bannerPillAndOverlays()
 {
-    m_env->connectivity.setKind(ConnectionKind::None);
+    m_gui.env->connectivity.setKind(ConnectionKind::None);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(await(m_env->database.insertRecord({std::nullopt, u"1003"_s, u"time_in"_s,
-                                                    QDateTime(day.addDays(-1), QTime(9, i)), false}))
+        QVERIFY(await(m_gui.env->database.insertRecord({std::nullopt, u"1003"_s, u"time_in"_s,
+                                                        QDateTime(day.addDays(-1), QTime(9, i)), false}))
                     .ok());
-    m_server.setFault(u"/api/get_logs.php"_s, {{"delay_ms", 500}, {"count", 2}});
-    SettingsStore &settings = *m_env->settings;
+    m_gui.server.setFault(u"/api/get_logs.php"_s, {{"delay_ms", 500}, {"count", 2}});
+    SettingsStore &settings = *m_gui.env->settings;
     settings.writeString(SettingsKeys::employeeId, u"1003"_s);
     settings.writeString(SettingsKeys::firstName, u"Alice"_s);
     settings.writeString(SettingsKeys::lastName, u"Moreau"_s);
-    m_navigator->openCalendarPage();
-    QTRY_VERIFY(find<QWidget>(u"calendarLoading"_s) && find<QWidget>(u"calendarLoading"_s)->isVisible());
+    m_gui.navigator->openCalendarPage();
+    QTRY_VERIFY(m_gui.find<QWidget>(u"calendarLoading"_s) &&
+                m_gui.find<QWidget>(u"calendarLoading"_s)->isVisible());
     save(u"calendar-loading.png"_s);
     QTRY_VERIFY(!page()->state().isLoading());
-    QTRY_COMPARE(find<QLabel>(u"syncBannerText"_s)->text(), u"3 attendance records pending sync"_s);
-    QCOMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"Offline"_s);
+    QTRY_COMPARE(m_gui.find<QLabel>(u"syncBannerText"_s)->text(), u"3 attendance records pending sync"_s);
+    QCOMPARE(m_gui.find<QLabel>(u"networkPillText"_s)->text(), u"Offline"_s);
     save(u"calendar-banner-offline.png"_s);
 
     // An early check-out: the countdown dialog, then the overlay.
-    m_env->connectivity.setKind(ConnectionKind::Wifi);
-    QTRY_COMPARE(find<QLabel>(u"networkPillText"_s)->text(), u"WiFi"_s);
-    QTRY_VERIFY(!find<QWidget>(u"syncBanner"_s)->isVisible());
+    m_gui.env->connectivity.setKind(ConnectionKind::Wifi);
+    QTRY_COMPARE(m_gui.find<QLabel>(u"networkPillText"_s)->text(), u"WiFi"_s);
+    QTRY_VERIFY(!m_gui.find<QWidget>(u"syncBanner"_s)->isVisible());
     save(u"calendar-online.png"_s);
     CalendarPageState &state = page()->state();
     await(state.markTimeIn());
-    m_clock->set(QDateTime(day, QTime(9, 5)));
-    QTest::mouseClick(find<QPushButton>(u"checkOutButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(find<QWidget>(u"timeOutDialog"_s));
-    QCOMPARE(find<QLabel>(u"timeOutCountdown"_s)->text(), u"20 minutes and 0 seconds"_s);
+    m_gui.clock->set(QDateTime(day, QTime(9, 5)));
+    QTest::mouseClick(m_gui.find<QPushButton>(u"checkOutButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(m_gui.find<QWidget>(u"timeOutDialog"_s));
+    QCOMPARE(m_gui.find<QLabel>(u"timeOutCountdown"_s)->text(), u"20 minutes and 0 seconds"_s);
     save(u"calendar-timeout-dialog.png"_s);
     // A click outside closes it without checking out.
-    QTest::mouseClick(find<QWidget>(u"timeOutDialog"_s), Qt::LeftButton, {}, QPoint(5, 5));
-    QTRY_VERIFY(!find<QWidget>(u"timeOutDialog"_s));
+    QTest::mouseClick(m_gui.find<QWidget>(u"timeOutDialog"_s), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(!m_gui.find<QWidget>(u"timeOutDialog"_s));
 
     state.countdownFinished();
-    QTRY_VERIFY(find<QWidget>(u"checkOutOverlay"_s));
-    auto *rock = find<QAbstractAnimation>(u"moonRock"_s);
+    QTRY_VERIFY(m_gui.find<QWidget>(u"checkOutOverlay"_s));
+    auto *rock = m_gui.find<QAbstractAnimation>(u"moonRock"_s);
     QTRY_COMPARE(rock->state(), QAbstractAnimation::Stopped);
     save(u"calendar-checkout-overlay.png"_s);
-    QTest::mouseClick(find<QPushButton>(u"stayButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(!find<QWidget>(u"checkOutOverlay"_s));
-    QCOMPARE(m_navigator->currentScreen()->objectName(), u"calendarPage"_s);
+    QTest::mouseClick(m_gui.find<QPushButton>(u"stayButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(!m_gui.find<QWidget>(u"checkOutOverlay"_s));
+    QCOMPARE(m_gui.navigator->currentScreen()->objectName(), u"calendarPage"_s);
 }
 
 void CalendarPageTest::logoutFromTheMenuShowsTheLockScreen()
 {
     openCalendarAsSignedIn(u"1004"_s);
-    auto *chip = find<QToolButton>(u"nameChip"_s);
+    auto *chip = m_gui.find<QToolButton>(u"nameChip"_s);
     QAction *logout = chip->menu()->findChild<QAction *>(u"logoutAction"_s);
     QVERIFY(logout);
     QCOMPARE(logout->text(), u"Logout"_s);
     logout->trigger();
-    QTRY_COMPARE(m_navigator->currentScreen()->objectName(), u"lockPage"_s);
-    QCOMPARE(m_navigator->count(), 1);
-    QCOMPARE(m_navigator->messageBar()->text(), u"Session locked successfully"_s);
-    QTRY_VERIFY(m_env->background.count() == 0);
+    QTRY_COMPARE(m_gui.navigator->currentScreen()->objectName(), u"lockPage"_s);
+    QCOMPARE(m_gui.navigator->count(), 1);
+    QCOMPARE(m_gui.navigator->messageBar()->text(), u"Session locked successfully"_s);
+    QTRY_VERIFY(m_gui.env->background.count() == 0);
 }
 
 void CalendarPageTest::demoMonthWithEveryKindOfDay()
 {
     // The demo data is laid out around the real date.
-    m_clock.reset();
+    m_gui.clock.reset();
     DevServer demo;
     QVERIFY2(demo.start({u"--seed-demo"_s}), qPrintable(demo.output()));
-    m_window.reset();
-    m_env = std::make_unique<TestServices>(demo.baseUrl());
-    m_navigator = showNavigatorWindow(m_window, m_env->app(), {1280, 980});
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_gui.window.reset();
+    m_gui.env = std::make_unique<TestServices>(demo.baseUrl());
+    m_gui.navigator = showNavigatorWindow(m_gui.window, m_gui.env->app(), {1280, 980});
+    QVERIFY(QTest::qWaitForWindowExposed(m_gui.window.get()));
     openCalendarAsSignedIn(employee);
     CalendarPageState &state = page()->state();
     QTRY_VERIFY(!state.schedules().isEmpty() && !state.dayOffs().isEmpty() && state.hasAnnualLeaveData() &&
                 !state.isSummaryLoading());
-    QTRY_VERIFY(find<QWidget>(u"annualLeavePanel"_s)->isVisible());
+    QTRY_VERIFY(m_gui.find<QWidget>(u"annualLeavePanel"_s)->isVisible());
 
     // Every day of the month can be found by its name.
-    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(find<QWidget>(u"monthGrid"_s));
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(m_gui.find<QWidget>(u"monthGrid"_s));
     QVERIFY(grid);
     QStringList names;
     for (int i = 0; i < grid->childCount(); ++i)
@@ -375,35 +359,35 @@ void CalendarPageTest::demoMonthWithEveryKindOfDay()
     const int firstOfMonth = MonthLayout::of(today).offset;
     grid->child(firstOfMonth)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(state.selectedDate().date(), QDate(today.year(), today.month(), 1));
-    m_window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0, 10000);
+    m_gui.window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(m_gui.env->background.count() == 0, 10000);
 }
 
 void CalendarPageTest::failedLoadsSaySoAndKeepWhatWasShown()
 {
-    m_server.setFault(
+    m_gui.server.setFault(
         u"/api/annual_leave.php"_s,
         {{"status", 200},
          {"body", R"({"status":"success","data":[{"total_annual_leave":18,"remaining_annual_leave":7}]})"}});
-    m_server.setFault(u"/api/get_logs.php"_s, {{"status", 500}, {"body", "{}"}, {"count", -1}});
+    m_gui.server.setFault(u"/api/get_logs.php"_s, {{"status", 500}, {"body", "{}"}, {"count", -1}});
     openCalendarAsSignedIn(u"1005"_s);
     CalendarPageState &state = page()->state();
-    auto *notice = find<QWidget>(u"monthLoadNotice"_s);
+    auto *notice = m_gui.find<QWidget>(u"monthLoadNotice"_s);
     QTRY_VERIFY(notice->isVisible());
-    auto *retry = find<QPushButton>(u"monthRetryButton"_s);
+    auto *retry = m_gui.find<QPushButton>(u"monthRetryButton"_s);
     QCOMPARE(QAccessible::queryAccessibleInterface(retry)->text(QAccessible::Name),
              u"Retry loading the month"_s);
 
     // A reload of the balance that fails keeps the figures and says so.
     QTRY_VERIFY(state.hasAnnualLeaveData());
-    m_server.setFault(u"/api/annual_leave.php"_s, {{"status", 500}, {"body", "{}"}});
+    m_gui.server.setFault(u"/api/annual_leave.php"_s, {{"status", 500}, {"body", "{}"}});
     state.reloadLeave();
-    QTRY_VERIFY(find<QWidget>(u"leaveStale"_s)->isVisible());
-    QVERIFY(find<QWidget>(u"annualLeavePanel"_s)->isVisible());
-    QCOMPARE(find<QLabel>(u"leaveRemaining"_s)->text(), u"Remaining: 7 days"_s);
+    QTRY_VERIFY(m_gui.find<QWidget>(u"leaveStale"_s)->isVisible());
+    QVERIFY(m_gui.find<QWidget>(u"annualLeavePanel"_s)->isVisible());
+    QCOMPARE(m_gui.find<QLabel>(u"leaveRemaining"_s)->text(), u"Remaining: 7 days"_s);
     save(u"calendar-not-loaded.png"_s);
 
-    m_server.reset();
+    m_gui.server.reset();
     QTest::mouseClick(retry, Qt::LeftButton);
     QTRY_VERIFY(!notice->isVisible());
     QVERIFY(!state.calendarLoadFailed());
@@ -411,15 +395,16 @@ void CalendarPageTest::failedLoadsSaySoAndKeepWhatWasShown()
 
 void CalendarPageTest::anOfflineTapWaitsInBothListsUntilSent()
 {
-    m_window->resize(1100, 940);
+    m_gui.window->resize(1100, 940);
     openCalendarAsSignedIn(u"1006"_s);
-    m_env->connectivity.setKind(ConnectionKind::None);
-    m_clock->set(QDateTime(day, QTime(8, 57, 3)));
-    QTest::mouseClick(find<QPushButton>(u"checkInButton"_s), Qt::LeftButton);
+    m_gui.env->connectivity.setKind(ConnectionKind::None);
+    m_gui.clock->set(QDateTime(day, QTime(8, 57, 3)));
+    QTest::mouseClick(m_gui.find<QPushButton>(u"checkInButton"_s), Qt::LeftButton);
     // At once in both lists, at the moment of the tap, marked.
     const auto rowsOf = [this](const QString &name) {
-        QList<QWidget *> rows = find<QWidget>(name == u"timeRecord" ? u"dayDetails"_s : u"todayTable"_s)
-                                    ->findChildren<QWidget *>(name);
+        QList<QWidget *> rows =
+            m_gui.find<QWidget>(name == u"timeRecord" ? u"dayDetails"_s : u"todayTable"_s)
+                ->findChildren<QWidget *>(name);
         return rows;
     };
     for (const QString &list : {u"timeRecord"_s, u"todayRow"_s}) {
@@ -430,41 +415,41 @@ void CalendarPageTest::anOfflineTapWaitsInBothListsUntilSent()
         QCOMPARE(name, u"Check In 08:57:03 AM, waiting to be sent"_s);
         QVERIFY(row->toolTip().startsWith(u"Waiting to be sent"_s));
     }
-    QCOMPARE(find<QLabel>(u"dayStatus"_s)->text(), u"Present"_s);
+    QCOMPARE(m_gui.find<QLabel>(u"dayStatus"_s)->text(), u"Present"_s);
     // The picture once the tap has finished and the banner counts it.
-    QTRY_VERIFY(!page()->state().isProcessing() && find<QWidget>(u"syncBanner"_s)->isVisible());
+    QTRY_VERIFY(!page()->state().isProcessing() && m_gui.find<QWidget>(u"syncBanner"_s)->isVisible());
     for (const QString &list : {u"timeRecord"_s, u"todayRow"_s})
         QTRY_VERIFY(rowsOf(list).size() == 1 && rowsOf(list)[0]->isVisible());
     save(u"calendar-waiting-tap.png"_s);
 
     // The server back and the record sent: the server's row in its place, once, unmarked.
-    m_env->connectivity.setKind(ConnectionKind::Ethernet);
+    m_gui.env->connectivity.setKind(ConnectionKind::Ethernet);
     QTRY_COMPARE(markTimestamps(), QStringList{u"2025-03-04T08:57:03.000"_s});
-    QTRY_VERIFY(!find<QWidget>(u"syncBanner"_s)->isVisible());
+    QTRY_VERIFY(!m_gui.find<QWidget>(u"syncBanner"_s)->isVisible());
     for (const QString &list : {u"timeRecord"_s, u"todayRow"_s}) {
         QTRY_VERIFY2(rowsOf(list).size() == 1 && !rowsOf(list)[0]->findChild<QWidget *>(u"waitingMark"_s),
                      qPrintable(list));
         const QString name = QAccessible::queryAccessibleInterface(rowsOf(list)[0])->text(QAccessible::Name);
         QCOMPARE(name, u"Check In 08:57:03 AM"_s);
     }
-    QTRY_VERIFY(m_env->background.count() == 0);
+    QTRY_VERIFY(m_gui.env->background.count() == 0);
     QCOMPARE(page()->state().todaysEntries()[0].source, LogEntry::Source::Server);
 }
 
 void CalendarPageTest::aForgottenCheckOutIsToldUntilDismissed()
 {
-    QVERIFY(await(m_env->database.insertRecord({std::nullopt, u"1007"_s, u"time_in"_s,
-                                                QDateTime(day.addDays(-1), QTime(8, 57)), true}))
+    QVERIFY(await(m_gui.env->database.insertRecord({std::nullopt, u"1007"_s, u"time_in"_s,
+                                                    QDateTime(day.addDays(-1), QTime(8, 57)), true}))
                 .ok());
     openCalendarAsSignedIn(u"1007"_s);
-    auto *notice = find<QWidget>(u"forgottenCheckOutNotice"_s);
+    auto *notice = m_gui.find<QWidget>(u"forgottenCheckOutNotice"_s);
     QTRY_VERIFY(notice->isVisible());
-    QCOMPARE(find<QLabel>(u"forgottenCheckOutText"_s)->text(),
+    QCOMPARE(m_gui.find<QLabel>(u"forgottenCheckOutText"_s)->text(),
              u"You did not check out on Monday, 3 March (checked in at 08:57)."_s);
     save(u"calendar-forgotten-checkout.png"_s);
 
     // Dismissed from the keyboard.
-    auto *dismiss = find<QPushButton>(u"forgottenCheckOutDismiss"_s);
+    auto *dismiss = m_gui.find<QPushButton>(u"forgottenCheckOutDismiss"_s);
     QCOMPARE(QAccessible::queryAccessibleInterface(dismiss)->text(QAccessible::Name),
              u"Dismiss the notice of the missed check-out"_s);
     QVERIFY(dismiss->focusPolicy() & Qt::TabFocus);

@@ -1,17 +1,12 @@
 #include "attendance/attendancekeys.h"
 #include "calendar/calendarpagestate.h"
-#include "devserver.h"
 #include "fitsacross.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/late/latereasonscreen.h"
-#include "gui/shell/navigator.h"
-#include "gui/theme/apptheme.h"
+#include "gui/navigation/navigator.h"
 #include "gui/widgets/circularprogressindicator.h"
-#include "manualclock.h"
-#include "navigatorwindow.h"
-#include "screenshots.h"
+#include "guifixture.h"
 #include "signin/signinkeys.h"
-#include "testservices.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -46,75 +41,59 @@ private slots:
     void fitsTheNarrowestWindow();
 
 private:
-    template <typename T> T *find(const QString &name) { return m_window->findChild<T *>(name); }
-    QString currentScreen() const { return m_navigator->currentScreen()->objectName(); }
+    QString currentScreen() const { return m_gui.navigator->currentScreen()->objectName(); }
     void openCalendarAndTapLate();
     void typeReason(const QString &text);
-    void save(const QString &name) { QVERIFY(saveScreenshot(*m_window, name)); }
+    void save(const QString &name) { QVERIFY(m_gui.save(name)); }
     QJsonArray markRequests();
 
-    DevServer m_server;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<TestServices> m_env;
-    std::unique_ptr<QWidget> m_window;
-    Navigator *m_navigator = nullptr;
+    GuiFixture m_gui;
 };
 
 void LateReasonScreenTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
     // As the app: a closed window does not end the process by itself.
     QApplication::setQuitOnLastWindowClosed(false);
-    QVERIFY2(m_server.start({u"--ai-key"_s, aiKey}), qPrintable(m_server.output()));
-    QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", employee},
-                                                {"username", "alice"},
-                                                {"password", "alice123"},
-                                                {"firstname", "Alice"},
-                                                {"lastname", "Moreau"},
-                                                {"shift_start", "09:00:00"}}}));
+    QVERIFY2(m_gui.startServer({u"--ai-key"_s, aiKey}), qPrintable(m_gui.server.output()));
+    QVERIFY(m_gui.server.seedEmployees({QJsonObject{{"employee_id", employee},
+                                                    {"username", "alice"},
+                                                    {"password", "alice123"},
+                                                    {"firstname", "Alice"},
+                                                    {"lastname", "Moreau"},
+                                                    {"shift_start", "09:00:00"}}}));
 }
 
 void LateReasonScreenTest::init()
 {
-    m_server.reset();
-    m_clock = std::make_unique<ManualClock>(QDateTime(day, QTime(8, 55)));
     QProcessEnvironment ai;
-    ai.insert(AppConfig::environmentName(AppConfig::aiServiceUrlKey), m_server.baseUrl());
+    ai.insert(AppConfig::environmentName(AppConfig::aiServiceUrlKey), m_gui.server.baseUrl());
     ai.insert(AppConfig::environmentName(AppConfig::aiServiceKeyKey), aiKey);
-    m_env = std::make_unique<TestServices>(m_server.baseUrl(), ai);
-    SettingsStore &settings = *m_env->settings;
-    settings.writeString(SettingsKeys::employeeId, employee);
-    settings.writeString(SettingsKeys::username, u"alice"_s);
-    settings.writeString(SettingsKeys::firstName, u"Alice"_s);
-    settings.writeString(SettingsKeys::lastName, u"Moreau"_s);
-    m_navigator = showNavigatorWindow(m_window, m_env->app(), {1100, 760});
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_gui.open(QDateTime(day, QTime(8, 55)), {1100, 760}, {}, ai));
+    m_gui.storeEmployee(employee, u"alice"_s, u"Alice"_s, u"Moreau"_s);
+    QVERIFY(QTest::qWaitForWindowActive(m_gui.window.get()));
 }
 
 void LateReasonScreenTest::cleanup()
 {
-    m_window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->background.count() == 0, 10000);
-    m_env.reset();
-    m_clock.reset();
+    m_gui.close();
 }
 
 void LateReasonScreenTest::openCalendarAndTapLate()
 {
-    m_navigator->openCalendarPage();
-    QTRY_VERIFY(find<CalendarPage>(u"calendarPage"_s) &&
-                !find<CalendarPage>(u"calendarPage"_s)->state().isLoading());
-    m_clock->set(QDateTime(day, QTime(9, 8)));
-    auto *checkIn = find<QPushButton>(u"checkInButton"_s);
+    m_gui.navigator->openCalendarPage();
+    QTRY_VERIFY(m_gui.find<CalendarPage>(u"calendarPage"_s) &&
+                !m_gui.find<CalendarPage>(u"calendarPage"_s)->state().isLoading());
+    m_gui.clock->set(QDateTime(day, QTime(9, 8)));
+    auto *checkIn = m_gui.find<QPushButton>(u"checkInButton"_s);
     QTRY_VERIFY(checkIn->isEnabled());
     QTest::mouseClick(checkIn, Qt::LeftButton);
     QTRY_COMPARE(currentScreen(), u"lateReasonScreen"_s);
-    QTRY_COMPARE(find<QAbstractAnimation>(u"lateEntrance"_s)->state(), QAbstractAnimation::Stopped);
+    QTRY_COMPARE(m_gui.find<QAbstractAnimation>(u"lateEntrance"_s)->state(), QAbstractAnimation::Stopped);
 }
 
 void LateReasonScreenTest::typeReason(const QString &text)
 {
-    auto *field = find<QPlainTextEdit>(u"reasonField"_s);
+    auto *field = m_gui.find<QPlainTextEdit>(u"reasonField"_s);
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
@@ -123,7 +102,7 @@ void LateReasonScreenTest::typeReason(const QString &text)
 QJsonArray LateReasonScreenTest::markRequests()
 {
     QJsonArray found;
-    for (const QJsonValue &request : m_server.requests())
+    for (const QJsonValue &request : m_gui.server.requests())
         if (request[u"path"].toString() == u"/api/mark_attendance.php")
             found.append(request);
     return found;
@@ -132,12 +111,12 @@ QJsonArray LateReasonScreenTest::markRequests()
 void LateReasonScreenTest::lateCheckInThroughTheScreen()
 {
     openCalendarAndTapLate();
-    auto *field = find<QPlainTextEdit>(u"reasonField"_s);
-    auto *submit = find<QPushButton>(u"submitReasonButton"_s);
-    auto *error = find<QLabel>(u"reasonError"_s);
-    QCOMPARE(find<QLabel>(u"latenessPill"_s)->text(), u"8 minutes late  •  Scheduled: 09:00 AM"_s);
-    QCOMPARE(find<QLabel>(u"lateTitle"_s)->text(), u"You're Running Late!"_s);
-    QCOMPARE(find<QLabel>(u"reasonCounter"_s)->text(), u"0/255"_s);
+    auto *field = m_gui.find<QPlainTextEdit>(u"reasonField"_s);
+    auto *submit = m_gui.find<QPushButton>(u"submitReasonButton"_s);
+    auto *error = m_gui.find<QLabel>(u"reasonError"_s);
+    QCOMPARE(m_gui.find<QLabel>(u"latenessPill"_s)->text(), u"8 minutes late  •  Scheduled: 09:00 AM"_s);
+    QCOMPARE(m_gui.find<QLabel>(u"lateTitle"_s)->text(), u"You're Running Late!"_s);
+    QCOMPARE(m_gui.find<QLabel>(u"reasonCounter"_s)->text(), u"0/255"_s);
     QCOMPARE(QApplication::focusWidget(), field);
     QCOMPARE(field->accessibleName(), u"Reason for being late"_s);
     QCOMPARE(submit->accessibleName(), u"Submit & Check In"_s);
@@ -146,16 +125,16 @@ void LateReasonScreenTest::lateCheckInThroughTheScreen()
 
     // Back and Escape leave the screen as it is.
     QTest::keyClick(field, Qt::Key_Escape);
-    QTest::keyClick(m_navigator->currentScreen(), Qt::Key_Escape);
-    QTest::keyClick(m_navigator->currentScreen(), Qt::Key_Back);
-    QTest::mouseClick(m_navigator->currentScreen(), Qt::BackButton);
+    QTest::keyClick(m_gui.navigator->currentScreen(), Qt::Key_Escape);
+    QTest::keyClick(m_gui.navigator->currentScreen(), Qt::Key_Back);
+    QTest::mouseClick(m_gui.navigator->currentScreen(), Qt::BackButton);
     QCOMPARE(currentScreen(), u"lateReasonScreen"_s);
     QCOMPARE(field->toPlainText(), QString());
     QVERIFY(!error->isVisible());
 
     // A local rule.
     typeReason(u"zzzz zzzz zzzz"_s);
-    QCOMPARE(find<QLabel>(u"reasonCounter"_s)->text(), u"14/255"_s);
+    QCOMPARE(m_gui.find<QLabel>(u"reasonCounter"_s)->text(), u"14/255"_s);
     QTest::mouseClick(submit, Qt::LeftButton);
     QTRY_VERIFY(error->isVisible());
     QCOMPARE(error->text(), u"Please write a meaningful reason."_s);
@@ -173,41 +152,41 @@ void LateReasonScreenTest::lateCheckInThroughTheScreen()
     QVERIFY(markRequests().isEmpty());
 
     // A good one: validating while the service thinks, then the check-in and back to the page.
-    m_server.setFault(u"/v1/messages"_s, {{"delay_ms", 400}});
+    m_gui.server.setFault(u"/v1/messages"_s, {{"delay_ms", 400}});
     typeReason(u"Car broke down on the highway"_s);
     QTest::mouseClick(submit, Qt::LeftButton);
-    QTRY_VERIFY(find<QWidget>(u"submitReasonSpinner"_s)->isVisible());
+    QTRY_VERIFY(m_gui.find<QWidget>(u"submitReasonSpinner"_s)->isVisible());
     QVERIFY(!submit->isEnabled());
     QVERIFY(!field->isEnabled());
-    QVERIFY(find<QLabel>(u"submitReasonValidating"_s)->isVisible());
+    QVERIFY(m_gui.find<QLabel>(u"submitReasonValidating"_s)->isVisible());
     save(u"late-reason-validating.png"_s);
     QTRY_COMPARE(currentScreen(), u"calendarPage"_s);
-    QCOMPARE(m_navigator->count(), 1);
+    QCOMPARE(m_gui.navigator->count(), 1);
     const QJsonArray marks = markRequests();
     QCOMPARE(marks.size(), 1);
     QCOMPARE(
         marks[0][u"body"].toString(),
         u"employee_id=1001&type=time_in&description=Late%20by%208%20min.%20Reason%3A%20Car%20broke%20down%20on%20the%20highway"_s);
-    auto *checkIn = find<QPushButton>(u"checkInButton"_s);
+    auto *checkIn = m_gui.find<QPushButton>(u"checkInButton"_s);
     QTRY_COMPARE(checkIn->text(), u"Checked In ✓"_s);
     QVERIFY(!checkIn->isEnabled());
-    QTRY_VERIFY(find<QPushButton>(u"checkOutButton"_s)->isEnabled());
+    QTRY_VERIFY(m_gui.find<QPushButton>(u"checkOutButton"_s)->isEnabled());
 }
 
 void LateReasonScreenTest::closingTheWindowOnTheScreenSendsNothingAndKeepsTheTap()
 {
     openCalendarAndTapLate();
-    m_window->close();
+    m_gui.window->close();
     // Whoever waited for the screen is done: closing the app need not wait for it.
-    QTRY_COMPARE(m_env->background.count(), 0);
+    QTRY_COMPARE(m_gui.env->background.count(), 0);
     QVERIFY(markRequests().isEmpty());
-    QCOMPARE(m_env->settings->readString(SettingsKeys::attStateLastType(employee, day)), u"time_in"_s);
+    QCOMPARE(m_gui.env->settings->readString(SettingsKeys::attStateLastType(employee, day)), u"time_in"_s);
 
     // Started again the same day, the tap is remembered as any tap is: no second check-in.
-    m_window->show();
-    m_navigator->openCalendarPage();
+    m_gui.window->show();
+    m_gui.navigator->openCalendarPage();
     // The new page: the one left under the screen goes a moment later.
-    auto *page = qobject_cast<CalendarPage *>(m_navigator->currentScreen());
+    auto *page = qobject_cast<CalendarPage *>(m_gui.navigator->currentScreen());
     QTRY_VERIFY(!page->state().isLoading());
     auto *checkIn = page->findChild<QPushButton *>(u"checkInButton"_s);
     QTRY_COMPARE(checkIn->text(), u"Checked In ✓"_s);
@@ -216,19 +195,19 @@ void LateReasonScreenTest::closingTheWindowOnTheScreenSendsNothingAndKeepsTheTap
 
 void LateReasonScreenTest::fitsTheNarrowestWindow()
 {
-    m_window->resize(480, 600);
+    m_gui.window->resize(480, 600);
     openCalendarAndTapLate();
-    auto *scroll = find<QScrollArea>(u"lateReasonScroll"_s);
-    auto *field = find<QPlainTextEdit>(u"reasonField"_s);
+    auto *scroll = m_gui.find<QScrollArea>(u"lateReasonScroll"_s);
+    auto *field = m_gui.find<QPlainTextEdit>(u"reasonField"_s);
     // The narrowest window the app allows, and narrower still.
     for (const int width : {480, 400}) {
-        m_window->resize(width, 600);
+        m_gui.window->resize(width, 600);
         QTRY_COMPARE(scroll->width(), width);
         QApplication::processEvents();
         QVERIFY2(horizontalOverflow(*scroll).isEmpty(),
                  qPrintable(u"%1 wide: "_s.arg(width) + horizontalOverflow(*scroll)));
         // The field taking the focus moves nothing sideways.
-        find<QPushButton>(u"submitReasonButton"_s)->setFocus();
+        m_gui.find<QPushButton>(u"submitReasonButton"_s)->setFocus();
         field->setFocus();
         QApplication::processEvents();
         QCOMPARE(scroll->horizontalScrollBar()->value(), 0);

@@ -1,5 +1,5 @@
 #include "gui/identity/cuteavatardialog.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/messagebar.h"

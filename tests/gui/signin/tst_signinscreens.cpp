@@ -2,7 +2,7 @@
 #include "gui/identity/cuteavatardialog.h"
 #include "gui/lock/lockpage.h"
 #include "gui/login/loginpage.h"
-#include "gui/shell/navigator.h"
+#include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/elidedlabel.h"
 #include "gui/widgets/floatinglabelfield.h"

@@ -1,11 +1,12 @@
 #include "devserver.h"
+#include "gui/navigation/navigator.h"
 #include "gui/settings/settingsdialog.h"
-#include "gui/shell/myapp.h"
-#include "gui/shell/navigator.h"
+#include "gui/shell/mainwindow.h"
 #include "gui/theme/apptheme.h"
 #include "gui/tray/trayicon.h"
 #include "gui/widgets/messagebar.h"
 #include "manualclock.h"
+#include "screenroutes.h"
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
@@ -61,7 +62,7 @@ private:
     QProcess m_trayHost;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<TestServices> m_env;
-    std::unique_ptr<MyApp> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
     int marks()
     {
@@ -85,7 +86,8 @@ private:
         settings.writeString(SettingsKeys::sessionToken, u"token"_s);
         settings.writeString(SettingsKeys::sessionExpiry, u"2025-03-05T08:00:00.000"_s);
         settings.writeBool(SettingsKeys::sessionActive, true);
-        m_window = std::make_unique<MyApp>(m_env->app());
+        m_window = std::make_unique<MainWindow>(m_env->app());
+        ScreenRoutes::install(m_window->navigator(), m_env->app());
         m_window->startTrayAndReminders();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -229,7 +231,7 @@ private slots:
         QTRY_VERIFY(m_window->findChild<QWidget *>(u"aboutDialog"_s));
 
         // Quit ends it for good.
-        QSignalSpy quit(m_window.get(), &MyApp::quitRequested);
+        QSignalSpy quit(m_window.get(), &MainWindow::quitRequested);
         action(u"trayQuit"_s)->trigger();
         QCOMPARE(quit.size(), 1);
         QVERIFY(!m_window->isVisible());
