@@ -7,7 +7,7 @@
 #include "core/diagnostics.h"
 #include "core/exceptiontext.h"
 #include "core/settingsstore.h"
-#include "core/statuscolors.h"
+#include "core/severity.h"
 #include "core/timings.h"
 #include "signin/appservices.h"
 #include "signin/session.h"
@@ -135,7 +135,7 @@ QCoro::Task<> Workday::markTimeIn()
     const QString employeeId = this->employeeId();
     if (AttendanceLocalState::isWithinCooldown(settings, employeeId)) {
         emit messageRequested(QStringLiteral("You just checked in. Please wait a moment."),
-                              StatusColors::partialSuccess, messageMs);
+                              Severity::PartialSuccess, messageMs);
         co_return;
     }
     QPointer<Workday> self(this);
@@ -203,10 +203,9 @@ QCoro::Task<std::optional<AttendanceResult>> Workday::record(QString employeeId,
     // Nothing was stored: the tap is forgotten again, so the employee can try once more.
     AttendanceLocalState::restore(m_services.settings, employeeId, before);
     if (type == timeIn)
-        emit messageRequested(u"Check-in not saved: " + result.message, StatusColors::error, messageMs);
+        emit messageRequested(u"Check-in not saved: " + result.message, Severity::Error, messageMs);
     else
-        emit messageRequested(u"Check-out not saved: " + result.message, StatusColors::error,
-                              checkOutMessageMs);
+        emit messageRequested(u"Check-out not saved: " + result.message, Severity::Error, checkOutMessageMs);
     co_return std::nullopt;
 }
 
@@ -232,7 +231,7 @@ QCoro::Task<> Workday::recordCheckOut(QString employeeId, AttendanceLocalState::
     co_await tapStored(timeOut, stored);
     if (!self)
         co_return;
-    emit messageRequested(QStringLiteral("Check Out marked. Logging out in 5 seconds..."), 0,
+    emit messageRequested(QStringLiteral("Check Out marked. Logging out in 5 seconds..."), Severity::Neutral,
                           checkOutMessageMs);
     startLockTimer();
 }
@@ -321,5 +320,5 @@ void Workday::stopLockTimer()
 
 void Workday::showError(const QString &error)
 {
-    emit messageRequested(u"Error: " + error, StatusColors::error, messageMs);
+    emit messageRequested(u"Error: " + error, Severity::Error, messageMs);
 }

@@ -10,6 +10,7 @@
 #include "signin/passwordhash.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "testtheme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -31,7 +32,7 @@ public:
     // Once per test program.
     bool startServer()
     {
-        AppTheme::apply(*qApp);
+        applyTestTheme();
         return server.start();
     }
 

@@ -16,6 +16,7 @@
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "testtheme.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>
@@ -76,7 +77,7 @@ private:
 
 void CalendarPageTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
+    applyTestTheme();
     QVERIFY2(m_server.start(), qPrintable(m_server.output()));
     // One employee per test, so no test meets another's taps on the server.
     for (const QString &id : {employee, u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s, u"1006"_s, u"1007"_s})

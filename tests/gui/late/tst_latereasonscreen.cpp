@@ -12,6 +12,7 @@
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "testtheme.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -62,7 +63,7 @@ private:
 
 void LateReasonScreenTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
+    applyTestTheme();
     // As the app: a closed window does not end the process by itself.
     QApplication::setQuitOnLastWindowClosed(false);
     QVERIFY2(m_server.start({u"--ai-key"_s, aiKey}), qPrintable(m_server.output()));

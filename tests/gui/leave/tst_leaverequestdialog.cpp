@@ -17,6 +17,7 @@
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "testtheme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,7 +84,7 @@ private:
 
 void LeaveRequestDialogTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
+    applyTestTheme();
     QVERIFY2(m_server.start(), qPrintable(m_server.output()));
     QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", employee},
                                                 {"username", "dana"},
