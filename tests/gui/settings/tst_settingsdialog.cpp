@@ -88,10 +88,10 @@ private slots:
             press(Qt::Key_Tab);
         }
         // Tab goes through the workday length's hours, then its minutes.
-        QCOMPARE(visited, (QStringList{u"startWithComputer"_s, u"remindersEnabled"_s,
-                                       u"minutesAfterShiftStart"_s, u"workdayLength"_s, u"workdayLength"_s,
-                                       u"highContrast"_s, u"settingsCancel"_s, u"settingsSave"_s,
-                                       u"startWithComputer"_s}));
+        QCOMPARE(visited,
+                 (QStringList{u"startWithComputer"_s, u"remindersEnabled"_s, u"minutesAfterShiftStart"_s,
+                              u"workdayLength"_s, u"workdayLength"_s, u"highContrast"_s, u"settingsCancel"_s,
+                              u"settingsSave"_s, u"startWithComputer"_s}));
         QCOMPARE(QAccessible::queryAccessibleInterface(find<QSpinBox>(u"minutesAfterShiftStart"_s))
                      ->text(QAccessible::Name),
                  u"Not checked in: minutes after the shift start"_s);
