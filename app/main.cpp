@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
                          .dataDir = dataDir,
                          .startOptions = options.fileOptions()};
 
-    AppTheme::apply(*application);
+    AppTheme::applyChosen(*application, *settings);
     ScrollAreaAccessible::install();
     // Before the window, so that it outlives every task board screen.
     TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);

@@ -4,7 +4,7 @@
 #include "core/backgroundwork.h"
 #include "core/guardedawait.h"
 #include "core/connectivityservice.h"
-#include "core/statuscolors.h"
+#include "core/severity.h"
 
 
 NetworkStatusState::NetworkStatusState(NetworkAwareAttendanceManager &manager,
@@ -61,15 +61,15 @@ NetworkStatusState::Display NetworkStatusState::display() const
 NetworkStatusState::Display NetworkStatusState::displayFor(bool online, ConnectionKind kind)
 {
     if (!online)
-        return {QStringLiteral("Offline"), QStringLiteral("wifi_off"), StatusColors::error};
+        return {QStringLiteral("Offline"), QStringLiteral("wifi_off"), Severity::Error};
     switch (kind) {
     case ConnectionKind::Wifi:
-        return {QStringLiteral("WiFi"), QStringLiteral("wifi"), StatusColors::success};
+        return {QStringLiteral("WiFi"), QStringLiteral("wifi"), Severity::Success};
     case ConnectionKind::Ethernet:
-        return {QStringLiteral("Ethernet"), QStringLiteral("settings_ethernet"), StatusColors::success};
+        return {QStringLiteral("Ethernet"), QStringLiteral("settings_ethernet"), Severity::Success};
     case ConnectionKind::Mobile:
-        return {QStringLiteral("Mobile"), QStringLiteral("signal_cellular_alt"), StatusColors::success};
+        return {QStringLiteral("Mobile"), QStringLiteral("signal_cellular_alt"), Severity::Success};
     default:
-        return {QStringLiteral("Online"), QStringLiteral("check_circle"), StatusColors::success};
+        return {QStringLiteral("Online"), QStringLiteral("check_circle"), Severity::Success};
     }
 }

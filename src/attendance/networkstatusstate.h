@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/severity.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -18,10 +20,10 @@ class NetworkStatusState : public QObject
 public:
     struct Display
     {
-        QString text;     // "WiFi", "Ethernet", "Mobile", "Online" or "Offline"
-        QString icon;     // Material icon name
-        quint32 argb = 0; // green online, red offline
-        QString tooltip;  // offline: why, in the employee's words
+        QString text; // "WiFi", "Ethernet", "Mobile", "Online" or "Offline"
+        QString icon; // Material icon name
+        Severity severity = Severity::Error;
+        QString tooltip; // offline: why, in the employee's words
     };
 
     NetworkStatusState(NetworkAwareAttendanceManager &manager, ConnectivityService &connectivity,

@@ -1,28 +1,26 @@
 #include "attendance/syncnotification.h"
 
-#include "core/statuscolors.h"
-
-quint32 SyncNotification::colourForStatus(ResultStatus status)
+Severity SyncNotification::severityOf(ResultStatus status)
 {
     switch (status) {
     case ResultStatus::Success:
-        return StatusColors::success;
+        return Severity::Success;
     case ResultStatus::PartialSuccess:
     case ResultStatus::Info:
-        return StatusColors::partialSuccess;
+        return Severity::PartialSuccess;
     case ResultStatus::PartialError:
-        return StatusColors::partialError;
+        return Severity::PartialError;
     case ResultStatus::Error:
         break;
     }
-    return StatusColors::error;
+    return Severity::Error;
 }
 
 SyncNotification SyncNotification::forResult(const AttendanceResult &result)
 {
     SyncNotification notification;
     notification.text = result.message.isEmpty() ? QStringLiteral("Unknown sync status") : result.message;
-    notification.argb = colourForStatus(result.status);
+    notification.severity = severityOf(result.status);
     if (result.syncedCount.value_or(0) > 0)
         notification.text += QStringLiteral(" (original check-in/out times preserved)");
     return notification;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attendance/attendanceresult.h"
+#include "core/severity.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -12,8 +13,8 @@ struct SyncNotification
     static constexpr int durationMs = 3000;
 
     QString text;
-    quint32 argb = 0; // 0xAARRGGBB
+    Severity severity = Severity::Error;
 
     static SyncNotification forResult(const AttendanceResult &result);
-    static quint32 colourForStatus(ResultStatus status);
+    static Severity severityOf(ResultStatus status);
 };

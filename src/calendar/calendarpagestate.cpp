@@ -198,5 +198,6 @@ void CalendarPageState::handleLogout()
                          SigninApi(m_services.http, m_services.config.serverBaseUrl()), device, employeeId,
                          username));
     emit lockScreenRequested();
-    emit messageRequested(QStringLiteral("Session locked successfully"), 0, sessionLockedMessageMs);
+    emit messageRequested(QStringLiteral("Session locked successfully"), Severity::Neutral,
+                          sessionLockedMessageMs);
 }

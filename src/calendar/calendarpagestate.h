@@ -158,8 +158,7 @@ signals:
     void summaryChanged();
     void confirmationChanged();
     void timeOutDialogRequested(const TimeOutDialogTexts &texts, int remainingSeconds);
-    // argb 0: the message bar's own colour.
-    void messageRequested(const QString &text, quint32 argb, int durationMs);
+    void messageRequested(const QString &text, Severity severity, int durationMs);
     void syncNotificationRequested(const AttendanceResult &result);
     void lockScreenRequested();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/dayfacts.h"
+#include "calendar/daystate.h"
 #include "workday/logentry.h"
 
 #include <QDate>
@@ -19,11 +20,6 @@ struct DayDetails
         QStringLiteral("Waiting to be sent: saved on this computer, it goes to the server once it can "
                        "be reached.");
 
-    struct Pill
-    {
-        quint32 text = 0;
-        quint32 background = 0;
-    };
     struct TimeRecord
     {
         bool checkIn = false;
@@ -34,22 +30,19 @@ struct DayDetails
     {
         QString text;
         QString icon; // Material icon name
-        quint32 background = 0;
-        quint32 border = 0;
-        quint32 iconColor = 0;
-        quint32 textColor = 0;
+        DayState state = DayState::None;
     };
 
     QString dateText; // "dd MMM yyyy"
     QString status;
-    Pill pill;
+    DayState pill = DayState::None;
     bool showButtons = false;
     QList<Note> notes;
     bool showRecords = true;   // not on a leave day
     QList<TimeRecord> records; // oldest first; empty: "No time entries for this date"
 
     static DayDetails forSelectedDay(const CalendarPageState &page, const QDateTime &now);
-    static Pill pillFor(const QString &status, bool weeklyOff);
+    static DayState pillFor(const QString &status, bool weeklyOff);
     // The note lines of a day, in their order, for its derived status.
     static QList<Note> notesFor(const DayFacts &facts, const QString &status);
 };
@@ -57,7 +50,7 @@ struct DayDetails
 // One row of today's attendance table.
 struct TodayTableRow
 {
-    quint32 dot = 0;
+    bool checkIn = false;
     QString label;
     QString value;
     bool muted = false;   // the "-" row: grey dot, label and value

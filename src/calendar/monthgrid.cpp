@@ -23,45 +23,45 @@ DayCell DayCell::describe(const DayFacts &f)
     DayCell cell;
     const bool present = f.status == u"Present";
     if (f.selected)
-        cell.background = 0xFFC68EFD;
+        cell.background = DayState::Selected;
     else if (f.leaveDay)
-        cell.background = 0xFFCBC9DA;
+        cell.background = DayState::Leave;
     else if (f.scheduleDayOff && !present)
-        cell.background = 0x99009688;
+        cell.background = DayState::Holiday;
     else if (f.alternateOff)
-        cell.background = 0x99FFDBDB;
+        cell.background = DayState::AlternateOff;
     else if (f.weeklyOff && !present)
-        cell.background = f.weekdayWorked ? 0x994CAF50 : 0xFFFFDBDB;
+        cell.background = f.weekdayWorked ? DayState::Present : DayState::WeeklyOff;
     else if (f.alternateWorkingDate && !f.status.isEmpty())
-        cell.background = present ? 0x994CAF50 : 0x99F44336;
+        cell.background = present ? DayState::Present : DayState::Absent;
     else if (f.missingCheckOut)
-        cell.background = 0x99FFEB3B;
+        cell.background = DayState::MissingCheckOut;
     else if (present)
-        cell.background = 0x994CAF50;
+        cell.background = DayState::Present;
     else if (f.status == u"Absent" && !f.future)
-        cell.background = 0x99F44336;
-    cell.todayTint = f.today && !f.selected && cell.background == 0;
+        cell.background = DayState::Absent;
+    cell.todayTint = f.today && !f.selected && cell.background == DayState::None;
     cell.todayBorder = f.today && !f.selected;
     cell.number = f.selected ? Number::Selected : f.today ? Number::Today : Number::Plain;
 
     if (f.leaveDay) {
-        cell.markers.append({QStringLiteral("event_busy"), 0xCC5EABD6});
+        cell.markers.append({QStringLiteral("event_busy"), DayState::Leave});
         return cell;
     }
     if (f.scheduleDayOff)
-        cell.markers.append({QStringLiteral("beach_access"), 0xFF00695C});
+        cell.markers.append({QStringLiteral("beach_access"), DayState::Holiday});
     if (f.alternateOff)
-        cell.markers.append({QStringLiteral("swap_horiz"), 0xFFAD1457});
+        cell.markers.append({QStringLiteral("swap_horiz"), DayState::AlternateOff});
     if (f.weeklyOff && !f.alternateOff)
-        cell.markers.append({QStringLiteral("weekend"), 0xFFFFDBDB});
+        cell.markers.append({QStringLiteral("weekend"), DayState::WeeklyOff});
     if (f.alternateWorkingDate)
-        cell.markers.append({QStringLiteral("work_outline"), f.status.isEmpty() ? 0u
-                                                             : present          ? 0xFF388E3Cu
-                                                                                : 0xFFD32F2Fu});
+        cell.markers.append({QStringLiteral("work_outline"), f.status.isEmpty() ? DayState::None
+                                                             : present          ? DayState::Present
+                                                                                : DayState::Absent});
     if (present && f.scheduleDayOff)
-        cell.markers.append({QStringLiteral("check_circle"), 0xFF388E3C});
+        cell.markers.append({QStringLiteral("check_circle"), DayState::Present});
     if (f.missingCheckOut)
-        cell.markers.append({QStringLiteral("warning_amber"), 0xFFFF8F00});
+        cell.markers.append({QStringLiteral("warning_amber"), DayState::MissingCheckOut});
     return cell;
 }
 

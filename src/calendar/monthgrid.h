@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/dayfacts.h"
+#include "calendar/daystate.h"
 
 #include <QDate>
 #include <QList>
@@ -23,15 +24,15 @@ struct MonthLayout
 // How one day cell of the calendar page's grid is drawn.
 struct DayCell
 {
-    enum class Number { Plain, Today, Selected }; // 0xDD000000, primary, white
+    enum class Number { Plain, Today, Selected };
     struct Marker
     {
-        QString icon;     // Material icon name
-        quint32 argb = 0; // 0: no verdict, the theme's neutral tone
+        QString icon; // Material icon name
+        DayState state = DayState::None;
     };
 
-    quint32 background = 0; // 0: nothing
-    bool todayTint = false; // the primary colour at 20% instead of the background
+    DayState background = DayState::None; // None: nothing
+    bool todayTint = false;               // the primary colour at 20% instead of the background
     bool todayBorder = false;
     Number number = Number::Plain;
     QList<Marker> markers;

@@ -5,13 +5,11 @@
 #include <algorithm>
 
 namespace {
-MonthlySummary messageForm(const QString &text, quint32 background, quint32 border, quint32 textColor)
+MonthlySummary messageForm(const QString &text, bool warning = false)
 {
     MonthlySummary summary;
     summary.message = text;
-    summary.background = background;
-    summary.border = border;
-    summary.textColor = textColor;
+    summary.warning = warning;
     return summary;
 }
 
@@ -26,20 +24,17 @@ MonthlySummary MonthlySummary::of(QDate shownMonth, bool loading, const QJsonObj
     const QDate month(shownMonth.year(), shownMonth.month(), 1);
     const QDate thisMonth(today.year(), today.month(), 1);
     if (month > thisMonth)
-        return messageForm(QStringLiteral("Future month data is not available"), 0x1A9E9E9E, 0x339E9E9E,
-                           0xFF757575);
+        return messageForm(QStringLiteral("Future month data is not available"));
     if (loading) {
         MonthlySummary result;
         result.form = Form::Loading;
         return result;
     }
     if (summary.isEmpty())
-        return messageForm(QStringLiteral("No attendance data available for this month"), 0x1A9E9E9E,
-                           0x339E9E9E, 0xFF757575);
+        return messageForm(QStringLiteral("No attendance data available for this month"));
     const QJsonValue counters = summary.value(QStringLiteral("attendance_summary"));
     if (!counters.isObject())
-        return messageForm(QStringLiteral("Invalid data format received from server"), 0x1AFF9800, 0x33FF9800,
-                           0xFFFB8C00);
+        return messageForm(QStringLiteral("Invalid data format received from server"), true);
 
     const QJsonObject values = counters.toObject();
     const auto count = [&values](const char *name) { return values.value(QLatin1String(name)).toInt(0); };
@@ -55,17 +50,17 @@ MonthlySummary MonthlySummary::of(QDate shownMonth, bool loading, const QJsonObj
     if (month == thisMonth)
         result.heading = u"Monthly Summary \n(Up to " + DateTimeFormat::format(today, u"MMM dd") + u')';
     result.rows = {
-        {QStringLiteral("Present"), present, 0xFF10B981, QStringLiteral("check_circle_outline"),
+        {QStringLiteral("Present"), present, Counter::Present, QStringLiteral("check_circle_outline"),
          share(present, present + absent)},
-        {QStringLiteral("Absent"), absent, 0xFFEF4444, QStringLiteral("highlight_off"),
+        {QStringLiteral("Absent"), absent, Counter::Absent, QStringLiteral("highlight_off"),
          share(absent, present + absent)},
-        {QStringLiteral("Holidays"), holidays, 0xFF8B5CF6, QStringLiteral("event"),
+        {QStringLiteral("Holidays"), holidays, Counter::Holidays, QStringLiteral("event"),
          share(holidays, present + absent + holidays)},
-        {QStringLiteral("Late Arrivals"), late, 0xFFF59E0B, QStringLiteral("access_time"),
+        {QStringLiteral("Late Arrivals"), late, Counter::LateArrivals, QStringLiteral("access_time"),
          share(late, present)},
-        {QStringLiteral("Early Arrivals"), early, 0xFF06B6D4, QStringLiteral("schedule"),
+        {QStringLiteral("Early Arrivals"), early, Counter::EarlyArrivals, QStringLiteral("schedule"),
          share(early, present)},
-        {QStringLiteral("Late Sitting"), sitting, 0xFF84CC16, QStringLiteral("timer"),
+        {QStringLiteral("Late Sitting"), sitting, Counter::LateSitting, QStringLiteral("timer"),
          share(sitting, present)},
     };
     result.totalWorkingDays = present + absent;

@@ -10,11 +10,13 @@
 struct MonthlySummary
 {
     enum class Form { Message, Loading, Counters };
+    // What each counter counts; the theme gives each its colour.
+    enum class Counter { Present, Absent, Holidays, LateArrivals, EarlyArrivals, LateSitting };
     struct Row
     {
         QString label;
         int value = 0;
-        quint32 argb = 0;
+        Counter counter = Counter::Present;
         QString icon;
         double fill = 0; // value / denominator within 0..1; 0 when the denominator is not positive
     };
@@ -22,9 +24,7 @@ struct MonthlySummary
     Form form = Form::Message;
     QString heading = QStringLiteral("Monthly Summary");
     QString message;
-    quint32 background = 0;
-    quint32 border = 0;
-    quint32 textColor = 0;
+    bool warning = false; // a message about the server's data, not about the month
     QList<Row> rows;
     int totalWorkingDays = 0;
 

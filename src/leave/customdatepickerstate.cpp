@@ -1,14 +1,5 @@
 #include "leave/customdatepickerstate.h"
 
-namespace {
-constexpr quint32 accent = 0xFFC68EFD;
-constexpr quint32 todayFill = 0xFFB3E5FC;
-constexpr quint32 white = 0xFFFFFFFF;
-constexpr quint32 greyOutOfRange = 0x669E9E9E; // grey at 40 %
-constexpr quint32 greyNeighbour = 0x999E9E9E;  // grey at 60 %
-constexpr quint32 plainNumber = 0xFF424242;
-} // namespace
-
 const QStringList CustomDatePickerState::monthNames{
     QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
     QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
@@ -57,13 +48,15 @@ PickerDayLook CustomDatePickerState::look(const PickerDay &day, QDate today) con
     look.outOfRange = isOutOfRange(day.date);
     look.tappable = day.inShownMonth && !look.outOfRange;
     const bool shownToday = look.today && day.inShownMonth;
-    look.fill = look.selected ? accent : shownToday ? todayFill : 0;
-    look.border = shownToday && !look.selected ? accent : 0;
-    look.number = look.selected       ? white
-                  : look.outOfRange   ? greyOutOfRange
-                  : !day.inShownMonth ? greyNeighbour
-                  : look.today        ? accent
-                                      : plainNumber;
+    using Fill = PickerDayLook::Fill;
+    using Number = PickerDayLook::Number;
+    look.fill = look.selected ? Fill::Selected : shownToday ? Fill::Today : Fill::None;
+    look.ring = shownToday && !look.selected;
+    look.number = look.selected       ? Number::Selected
+                  : look.outOfRange   ? Number::OutOfRange
+                  : !day.inShownMonth ? Number::OtherMonth
+                  : look.today        ? Number::Today
+                                      : Number::Plain;
     look.bold = look.selected || look.today;
     return look;
 }

@@ -12,16 +12,19 @@ struct PickerDay
     bool inShownMonth = false;
 };
 
-// How a picker cell is drawn; colours as 0xAARRGGBB, 0 for none.
+// How a picker cell is drawn; the theme colours each part.
 struct PickerDayLook
 {
+    enum class Fill { None, Selected, Today };
+    enum class Number { Plain, Selected, Today, OtherMonth, OutOfRange };
+
     bool selected = false;
     bool today = false;
     bool outOfRange = false;
     bool tappable = false;
-    quint32 fill = 0;
-    quint32 border = 0; // 2 wide
-    quint32 number = 0;
+    Fill fill = Fill::None;
+    bool ring = false; // 2 wide, in the accent
+    Number number = Number::Plain;
     bool bold = false;
 };
 

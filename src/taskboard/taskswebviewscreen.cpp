@@ -1,5 +1,6 @@
 #include "taskboard/taskswebviewscreen.h"
 
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
 #include "taskboard/taskboard.h"
@@ -19,18 +20,15 @@
 #include <algorithm>
 
 namespace {
-constexpr QRgb titleBarColor = 0xDFEAD6EE;
-constexpr QRgb titleColor = 0xFF52728A;
-constexpr QRgb refreshColor = 0xFF9C27B0;
 constexpr int titleBarHeight = 56;
 constexpr int loadingLineHeight = 3;
 constexpr int loadingLineStart = 10; // percent
 constexpr int iconSize = 24;
 
-QToolButton *iconButton(const QString &icon, QRgb color, const QString &name, QWidget *parent)
+QToolButton *iconButton(const QString &icon, const QColor &color, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(MaterialIcons::icon(icon, QColor::fromRgba(color), iconSize));
+    button->setIcon(MaterialIcons::icon(icon, color, iconSize));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -78,7 +76,8 @@ TasksWebViewScreen::TasksWebViewScreen(TaskBoard &board, const QString &employee
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);
         message->setMargin(32);
-        message->setStyleSheet(QStringLiteral("color: #52728a; font-size: 15px;"));
+        message->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;")
+                                   .arg(AppTheme::css(AppTheme::current().taskBarTitle)));
         m_body->addWidget(message);
         m_refresh->setEnabled(false);
         return;
@@ -99,10 +98,11 @@ QWidget *TasksWebViewScreen::buildTitleBar()
     bar->setFixedHeight(titleBarHeight);
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(titleBarColor));
+    palette.setColor(QPalette::Window, AppTheme::current().taskBarFill);
     bar->setPalette(palette);
 
-    auto *back = iconButton(QStringLiteral("arrow_back"), titleColor, QStringLiteral("Back"), bar);
+    auto *back = iconButton(QStringLiteral("arrow_back"), AppTheme::current().taskBarTitle,
+                            QStringLiteral("Back"), bar);
     back->setObjectName(QStringLiteral("taskBoardBack"));
     connect(back, &QToolButton::clicked, this, &TasksWebViewScreen::backRequested);
 
@@ -114,11 +114,11 @@ QWidget *TasksWebViewScreen::buildTitleBar()
     font.setBold(true);
     title->setFont(font);
     QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor::fromRgba(titleColor));
+    titlePalette.setColor(QPalette::WindowText, AppTheme::current().taskBarTitle);
     title->setPalette(titlePalette);
 
-    m_refresh =
-        iconButton(QStringLiteral("refresh"), refreshColor, QStringLiteral("Reload the task board"), bar);
+    m_refresh = iconButton(QStringLiteral("refresh"), AppTheme::current().taskBarAction,
+                           QStringLiteral("Reload the task board"), bar);
     m_refresh->setObjectName(QStringLiteral("taskBoardRefresh"));
     connect(m_refresh, &QToolButton::clicked, this, &TasksWebViewScreen::reload);
 
@@ -130,7 +130,7 @@ QWidget *TasksWebViewScreen::buildTitleBar()
     m_loading->setFixedHeight(loadingLineHeight);
     m_loading->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
                                             "QProgressBar::chunk { background: %1; }")
-                                 .arg(QColor::fromRgba(refreshColor).name()));
+                                 .arg(AppTheme::current().taskBarAction.name()));
     QSizePolicy keepsItsRoom = m_loading->sizePolicy();
     keepsItsRoom.setRetainSizeWhenHidden(true);
     m_loading->setSizePolicy(keepsItsRoom);

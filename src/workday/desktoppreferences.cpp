@@ -21,6 +21,7 @@ DesktopPreferences DesktopPreferences::read(const SettingsStore &settings)
     preferences.workdayMinutes = minutesBetween(settings, SettingsKeys::reminderWorkdayMinutes,
                                                 minWorkdayMinutes, maxWorkdayMinutes, defaultWorkdayMinutes);
     preferences.keepRunningInTray = settings.readBool(SettingsKeys::keepRunningInTray).value_or(true);
+    preferences.highContrast = settings.readBool(SettingsKeys::highContrast).value_or(false);
     return preferences;
 }
 
@@ -29,5 +30,6 @@ bool DesktopPreferences::write(SettingsStore &settings) const
     return settings.writeAll({{SettingsKeys::remindersEnabled, remindersEnabled},
                               {SettingsKeys::reminderMinutesAfterShiftStart, qint64(minutesAfterShiftStart)},
                               {SettingsKeys::reminderWorkdayMinutes, qint64(workdayMinutes)},
-                              {SettingsKeys::keepRunningInTray, keepRunningInTray}});
+                              {SettingsKeys::keepRunningInTray, keepRunningInTray},
+                              {SettingsKeys::highContrast, highContrast}});
 }

@@ -2,9 +2,9 @@
 
 class SettingsStore;
 
-// The employee's choices for Vorlane away from its window (the Settings dialog), kept in the
-// settings store. A value that is missing or out of range reads as its default. Starting with
-// the computer is not kept here: the computer's own entry says it (core/autostart.h).
+// The employee's choices for Vorlane away from its window and for its looks (the Settings
+// dialog), kept in the settings store. A value that is missing or out of range reads as its default. Starting
+// with the computer is not kept here: the computer's own entry says it (core/autostart.h).
 struct DesktopPreferences
 {
     static constexpr int defaultMinutesAfterShiftStart = 10;
@@ -19,6 +19,7 @@ struct DesktopPreferences
     // "Still checked in" comes this long after the check-in.
     int workdayMinutes = defaultWorkdayMinutes;
     bool keepRunningInTray = true;
+    bool highContrast = false;
 
     static DesktopPreferences read(const SettingsStore &settings);
     // In one write; false (printed) when it did not reach the disk.

@@ -8,7 +8,7 @@
 #include "core/exceptiontext.h"
 #include "core/guardedawait.h"
 #include "core/settingsstore.h"
-#include "core/statuscolors.h"
+#include "core/severity.h"
 #include "core/timings.h"
 #include "signin/appservices.h"
 #include "signin/session.h"
@@ -135,7 +135,7 @@ QCoro::Task<> Workday::markTimeIn()
     const QString employeeId = this->employeeId();
     if (AttendanceLocalState::isWithinCooldown(settings, employeeId)) {
         emit messageRequested(QStringLiteral("You just checked in. Please wait a moment."),
-                              StatusColors::partialSuccess, messageMs);
+                              Severity::PartialSuccess, messageMs);
         co_return;
     }
     m_running = Running::CheckIn;
@@ -196,10 +196,9 @@ QCoro::Task<std::optional<AttendanceResult>> Workday::record(QString employeeId,
     // Nothing was stored: the tap is forgotten again, so the employee can try once more.
     AttendanceLocalState::restore(m_services.settings, employeeId, before);
     if (type == timeIn)
-        emit messageRequested(u"Check-in not saved: " + result.message, StatusColors::error, messageMs);
+        emit messageRequested(u"Check-in not saved: " + result.message, Severity::Error, messageMs);
     else
-        emit messageRequested(u"Check-out not saved: " + result.message, StatusColors::error,
-                              checkOutMessageMs);
+        emit messageRequested(u"Check-out not saved: " + result.message, Severity::Error, checkOutMessageMs);
     co_return std::nullopt;
 }
 
@@ -215,13 +214,14 @@ QCoro::Task<> Workday::recordCheckIn(QString employeeId, AttendanceLocalState::M
 
 QCoro::Task<> Workday::recordCheckOut(QString employeeId, AttendanceLocalState::Memory before)
 {
-    const std::optional<AttendanceResult> stored = co_await guarded(this, record(employeeId, timeOut, before));
+    const std::optional<AttendanceResult> stored =
+        co_await guarded(this, record(employeeId, timeOut, before));
     if (!stored)
         co_return;
     m_lastCheckInTime.reset();
     m_services.session.close();
     co_await guarded(this, tapStored(timeOut, stored));
-    emit messageRequested(QStringLiteral("Check Out marked. Logging out in 5 seconds..."), 0,
+    emit messageRequested(QStringLiteral("Check Out marked. Logging out in 5 seconds..."), Severity::Neutral,
                           checkOutMessageMs);
     startLockTimer();
 }
@@ -234,7 +234,8 @@ QCoro::Task<Workday::LateCheckIn> Workday::sendLateCheckIn(LateArrival arrival, 
     if (!lateness)
         co_return LateCheckIn{LateCheckIn::Outcome::Failed, error};
     const QString description = u"Late by " + QString::number(lateness->minutes) + u" min. Reason: " + reason;
-    const ApiResult<> result = co_await guarded(this, m_api.markLateAttendance(arrival.employeeId, description));
+    const ApiResult<> result =
+        co_await guarded(this, m_api.markLateAttendance(arrival.employeeId, description));
     if (result.accepted())
         m_services.background.start(QStringLiteral("Error after the late check-in"),
                                     afterLateCheckIn(arrival.employeeId));
@@ -306,5 +307,5 @@ void Workday::stopLockTimer()
 
 void Workday::showError(const QString &error)
 {
-    emit messageRequested(u"Error: " + error, StatusColors::error, messageMs);
+    emit messageRequested(u"Error: " + error, Severity::Error, messageMs);
 }

@@ -3,6 +3,7 @@
 #include "attendance/attendanceapi.h"
 #include "attendance/attendancelocalstate.h"
 #include "attendance/attendanceresult.h"
+#include "core/severity.h"
 #include "workday/lateness.h"
 
 #include <QCoroTask>
@@ -93,8 +94,7 @@ public:
 signals:
     // The button state, the tap running or the pending lock changed.
     void changed();
-    // argb 0: the message bar's own colour.
-    void messageRequested(const QString &text, quint32 argb, int durationMs);
+    void messageRequested(const QString &text, Severity severity, int durationMs);
     // A check-out within 30 minutes of the check-in: the waiting dialog, with the seconds left.
     void checkOutTooEarly(int remainingSeconds);
     // A while after a recorded check-out: the lock screen.

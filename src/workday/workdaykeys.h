@@ -10,6 +10,8 @@ inline const QString remindersEnabled = QStringLiteral("reminders_enabled");
 inline const QString reminderMinutesAfterShiftStart = QStringLiteral("reminder_minutes_after_shift_start");
 inline const QString reminderWorkdayMinutes = QStringLiteral("reminder_workday_minutes");
 inline const QString keepRunningInTray = QStringLiteral("keep_running_in_tray");
+// The window in its high-contrast colours.
+inline const QString highContrast = QStringLiteral("high_contrast");
 // Closing to the tray has been explained once.
 inline const QString trayCloseNoticeShown = QStringLiteral("tray_close_notice_shown");
 

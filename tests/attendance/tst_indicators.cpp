@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Severity)
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -110,22 +112,22 @@ private slots:
         QTest::addColumn<bool>("online");
         QTest::addColumn<ConnectionKind>("kind");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<quint32>("argb");
-        QTest::newRow("offline") << false << ConnectionKind::Wifi << u"Offline"_s << 0xFFF44336u;
-        QTest::newRow("wifi") << true << ConnectionKind::Wifi << u"WiFi"_s << 0xFF4CAF50u;
-        QTest::newRow("ethernet") << true << ConnectionKind::Ethernet << u"Ethernet"_s << 0xFF4CAF50u;
-        QTest::newRow("mobile") << true << ConnectionKind::Mobile << u"Mobile"_s << 0xFF4CAF50u;
-        QTest::newRow("vpn") << true << ConnectionKind::Vpn << u"Online"_s << 0xFF4CAF50u;
+        QTest::addColumn<Severity>("severity");
+        QTest::newRow("offline") << false << ConnectionKind::Wifi << u"Offline"_s << Severity::Error;
+        QTest::newRow("wifi") << true << ConnectionKind::Wifi << u"WiFi"_s << Severity::Success;
+        QTest::newRow("ethernet") << true << ConnectionKind::Ethernet << u"Ethernet"_s << Severity::Success;
+        QTest::newRow("mobile") << true << ConnectionKind::Mobile << u"Mobile"_s << Severity::Success;
+        QTest::newRow("vpn") << true << ConnectionKind::Vpn << u"Online"_s << Severity::Success;
     }
     void pill()
     {
         QFETCH(bool, online);
         QFETCH(ConnectionKind, kind);
         QFETCH(QString, text);
-        QFETCH(quint32, argb);
+        QFETCH(Severity, severity);
         const NetworkStatusState::Display display = NetworkStatusState::displayFor(online, kind);
         QCOMPARE(display.text, text);
-        QCOMPARE(display.argb, argb);
+        QCOMPARE(display.severity, severity);
     }
 
     void pillFollowsTheServer()

@@ -1,5 +1,6 @@
 #include "attendance/syncnotification.h"
 #include "gui/attendance/syncnotificationview.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/messagebar.h"
 
 #include <QTest>
@@ -50,7 +51,7 @@ private slots:
         QFETCH(quint32, argb);
         const SyncNotification notification = SyncNotification::forResult(result);
         QCOMPARE(notification.text, text);
-        QCOMPARE(notification.argb, argb);
+        QCOMPARE(AppTheme::current().severity(notification.severity), QColor::fromRgba(argb));
 
         QWidget screen;
         screen.resize(480, 320);

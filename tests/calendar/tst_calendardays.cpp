@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+Q_DECLARE_METATYPE(DayState)
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -65,46 +67,48 @@ private slots:
     void cellColour_data()
     {
         QTest::addColumn<DayFacts>("facts");
-        QTest::addColumn<quint32>("background");
+        QTest::addColumn<DayState>("background");
         QTest::addColumn<QStringList>("markers");
         DayFacts facts = pastDay();
-        QTest::newRow("past day, no data: red") << facts << 0x99F44336u << QStringList{};
+        QTest::newRow("past day, no data: red") << facts << DayState::Absent << QStringList{};
         facts = pastDay(QString());
         facts.future = true;
-        QTest::newRow("future day, no data") << facts << 0u << QStringList{};
+        QTest::newRow("future day, no data") << facts << DayState::None << QStringList{};
         facts.scheduleDayOff = true;
-        QTest::newRow("future holiday: teal") << facts << 0x99009688u << QStringList{"beach_access"};
+        QTest::newRow("future holiday: teal") << facts << DayState::Holiday << QStringList{"beach_access"};
         facts = pastDay();
         facts.leaveDay = facts.scheduleDayOff = true;
-        QTest::newRow("leave and holiday") << facts << 0xFFCBC9DAu << QStringList{"event_busy"};
+        QTest::newRow("leave and holiday") << facts << DayState::Leave << QStringList{"event_busy"};
         facts = pastDay(u"Present"_s);
         facts.weeklyOff = true;
-        QTest::newRow("weekly off worked") << facts << 0x994CAF50u << QStringList{"weekend"};
+        QTest::newRow("weekly off worked") << facts << DayState::Present << QStringList{"weekend"};
         facts = pastDay();
         facts.weeklyOff = facts.alternateOff = true;
-        QTest::newRow("alternate off and weekly off") << facts << 0x99FFDBDBu << QStringList{"swap_horiz"};
+        QTest::newRow("alternate off and weekly off")
+            << facts << DayState::AlternateOff << QStringList{"swap_horiz"};
         facts = pastDay();
         facts.weeklyOff = facts.weekdayWorked = true;
-        QTest::newRow("weekday worked") << facts << 0x994CAF50u << QStringList{"weekend"};
+        QTest::newRow("weekday worked") << facts << DayState::Present << QStringList{"weekend"};
         facts = pastDay(u"Present"_s);
         facts.missingCheckOut = true;
-        QTest::newRow("last entry a check-in") << facts << 0x99FFEB3Bu << QStringList{"warning_amber"};
+        QTest::newRow("last entry a check-in")
+            << facts << DayState::MissingCheckOut << QStringList{"warning_amber"};
         facts = pastDay(u"Present"_s);
         facts.alternateWorkingDate = true;
         QTest::newRow("alternate working date, present")
-            << facts << 0x994CAF50u << QStringList{"work_outline"};
+            << facts << DayState::Present << QStringList{"work_outline"};
         facts = pastDay(u"Present"_s);
         facts.scheduleDayOff = true;
         QTest::newRow("present on a holiday")
-            << facts << 0x994CAF50u << QStringList{"beach_access", "check_circle"};
+            << facts << DayState::Present << QStringList{"beach_access", "check_circle"};
         facts = pastDay();
         facts.selected = true;
-        QTest::newRow("selected") << facts << 0xFFC68EFDu << QStringList{};
+        QTest::newRow("selected") << facts << DayState::Selected << QStringList{};
     }
     void cellColour()
     {
         QFETCH(DayFacts, facts);
-        QFETCH(quint32, background);
+        QFETCH(DayState, background);
         QFETCH(QStringList, markers);
         const DayCell cell = DayCell::describe(facts);
         QCOMPARE(cell.background, background);
@@ -125,7 +129,7 @@ private slots:
         facts.selected = true;
         cell = DayCell::describe(facts);
         QVERIFY(!cell.todayBorder);
-        QCOMPARE(cell.background, 0xFFC68EFDu);
+        QCOMPARE(cell.background, DayState::Selected);
         QCOMPARE(cell.number, DayCell::Number::Selected);
     }
 
@@ -184,23 +188,19 @@ private slots:
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("weeklyOff");
-        QTest::addColumn<quint32>("text");
-        QTest::addColumn<quint32>("background");
-        QTest::newRow("absent") << "Absent" << false << 0xFFD32F2Fu << 0x33F44336u;
-        QTest::newRow("holiday text") << "Eid Holiday" << false << 0xFFFFA000u << 0x99EDEBFFu;
-        QTest::newRow("Sunday Off") << "Sunday Off" << true << 0xFFD32F2Fu << 0xFFF5D8F0u;
-        QTest::newRow("leave") << "Annual Leave" << false << 0xFF5EABD6u << 0xFFCBC9DAu;
-        QTest::newRow("future, empty") << "" << false << 0xFFFFA000u << 0x99EDEBFFu;
+        QTest::addColumn<DayState>("pill");
+        QTest::newRow("absent") << "Absent" << false << DayState::Absent;
+        QTest::newRow("holiday text") << "Eid Holiday" << false << DayState::None;
+        QTest::newRow("Sunday Off") << "Sunday Off" << true << DayState::WeeklyOff;
+        QTest::newRow("leave") << "Annual Leave" << false << DayState::Leave;
+        QTest::newRow("future, empty") << "" << false << DayState::None;
     }
     void pillColours()
     {
         QFETCH(QString, status);
         QFETCH(bool, weeklyOff);
-        QFETCH(quint32, text);
-        QFETCH(quint32, background);
-        const DayDetails::Pill pill = DayDetails::pillFor(status, weeklyOff);
-        QCOMPARE(pill.text, text);
-        QCOMPARE(pill.background, background);
+        QFETCH(DayState, pill);
+        QCOMPARE(DayDetails::pillFor(status, weeklyOff), pill);
     }
 
     void aFutureAlternateWorkingDayHasNoVerdict()
@@ -211,10 +211,10 @@ private slots:
         QCOMPARE(DayDetails::notesFor(facts, QString()).size(), 1);
         QCOMPARE(DayDetails::notesFor(facts, QString())[0].text, u"Working as Alternate Day"_s);
         const DayCell cell = DayCell::describe(facts);
-        QCOMPARE(cell.background, 0u);
+        QCOMPARE(cell.background, DayState::None);
         QCOMPARE(cell.markers.size(), 1);
         QCOMPARE(cell.markers[0].icon, u"work_outline"_s);
-        QCOMPARE(cell.markers[0].argb, 0u); // the marker without a verdict's colour
+        QCOMPARE(cell.markers[0].state, DayState::None); // the marker without a verdict's colour
         QCOMPARE(accessibleDayName(facts), u"3 March 2025"_s);
     }
 

@@ -334,17 +334,17 @@ private slots:
         const QDateTime now = m_clock->now();
         const DayDetails details = DayDetails::forSelectedDay(*page, now);
         QCOMPARE(details.status, u"Present"_s);
-        QCOMPARE(details.pill.text, 0xFF388E3Cu);
+        QCOMPARE(details.pill, DayState::Present);
         page->selectDay(day.addDays(-1));
         const DayFacts today = factsOf(*page, day);
         QVERIFY(!today.missingCheckOut);
-        QCOMPARE(DayCell::describe(today).background, 0x994CAF50u);
+        QCOMPARE(DayCell::describe(today).background, DayState::Present);
         QCOMPARE(accessibleDayName(today), u"4 March 2025, Present"_s);
         // The day before, left without a check-out, still says so.
         page->selectDay(day);
         const DayFacts yesterday = factsOf(*page, day.addDays(-1));
         QVERIFY(yesterday.missingCheckOut);
-        QCOMPARE(DayCell::describe(yesterday).background, 0x99FFEB3Bu);
+        QCOMPARE(DayCell::describe(yesterday).background, DayState::MissingCheckOut);
     }
 
     void theFallBackHourKeepsTheTapsInTheirOrder()
@@ -365,7 +365,7 @@ private slots:
         const DayFacts facts = factsOf(*page, fallBack);
         QVERIFY(!facts.missingCheckOut);
         const DayCell cell = DayCell::describe(facts);
-        QCOMPARE(cell.background, 0x994CAF50u);
+        QCOMPARE(cell.background, DayState::Present);
         QVERIFY(cell.markers.isEmpty());
     }
 
@@ -630,7 +630,7 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0][0].toString().startsWith(
             u"Check-in not saved: Error saving attendance record: injected"_s));
-        QCOMPARE(messages[0][1].value<quint32>(), 0xFFF44336u);
+        QCOMPARE(messages[0][1].value<Severity>(), Severity::Error);
         QCOMPARE(page->buttonState(), AttendanceButtonState::canCheckIn);
         QVERIFY(!settings().contains(SettingsKeys::attStateLastType(employee, day)));
     }
@@ -959,7 +959,7 @@ private slots:
         QVERIFY(page->calendarLoadFailed());
         const DayFacts before = factsOf(*page, day.addDays(-1));
         QCOMPARE(before.status, QString());
-        QCOMPARE(DayCell::describe(before).background, 0u);
+        QCOMPARE(DayCell::describe(before).background, DayState::None);
         QCOMPARE(accessibleDayName(before), u"3 March 2025"_s);
         // Today's own tap still shows.
         QCOMPARE(page->todaysEntries().size(), 1);

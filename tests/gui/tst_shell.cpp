@@ -13,6 +13,7 @@
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "testtheme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,7 +37,7 @@ private:
     };
 
 private slots:
-    void initTestCase() { AppTheme::apply(*qApp); }
+    void initTestCase() { applyTestTheme(); }
 
     void startsOnSplashThenOpensTheRoutedScreen_data()
     {
@@ -124,7 +125,7 @@ private slots:
         navigator.show();
         const QString text = QStringLiteral("A message long enough to take two or three lines at this narrow "
                                             "width, over the screen");
-        navigator.showMessage(text, QColor::fromRgba(StatusColors::error), 5000);
+        navigator.showMessage(text, QColor::fromRgba(0xFFF44336), 5000);
         MessageBar *bar = navigator.messageBar();
         QVERIFY(bar->height() > 40);
         // The screen keeps the whole window: the bar floats over its bottom.
@@ -188,11 +189,11 @@ private slots:
         navigator.resize(900, 600);
         navigator.openLoginPage();
         navigator.show();
-        navigator.showMessage(QStringLiteral("Saved"), QColor::fromRgba(StatusColors::success), 80);
+        navigator.showMessage(QStringLiteral("Saved"), QColor::fromRgba(0xFF4CAF50), 80);
         MessageBar *bar = navigator.messageBar();
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->text(), QStringLiteral("Saved"));
-        QCOMPARE(bar->background(), QColor::fromRgba(StatusColors::success));
+        QCOMPARE(bar->background(), QColor::fromRgba(0xFF4CAF50));
         QVERIFY(bar->geometry().bottom() < navigator.height());
         QVERIFY(bar->geometry().top() > navigator.height() / 2);
         QCOMPARE(bar->durationMs(), 80);

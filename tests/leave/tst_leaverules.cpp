@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(PickerDayLook::Fill)
+Q_DECLARE_METATYPE(PickerDayLook::Number)
+
 using namespace Qt::StringLiterals;
 
 // The rules of a leave request and the date picker's month, without widgets.
@@ -155,7 +158,7 @@ private slots:
             const PickerDayLook look = state.look(day, QDate(2025, 6, 14));
             QVERIFY(look.outOfRange);
             QVERIFY(!look.tappable);
-            QCOMPARE(look.number, 0x669E9E9Eu);
+            QCOMPARE(look.number, PickerDayLook::Number::OutOfRange);
         }
         // Without a limit either way, and back again.
         for (int i = 0; i < 14; ++i)
@@ -168,45 +171,49 @@ private slots:
 
     void cellLooks_data()
     {
+        using Fill = PickerDayLook::Fill;
+        using Number = PickerDayLook::Number;
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QDate>("selected");
         QTest::addColumn<QDate>("day");
         QTest::addColumn<bool>("inShownMonth");
         QTest::addColumn<bool>("tappable");
-        QTest::addColumn<quint32>("fill");
-        QTest::addColumn<quint32>("border");
-        QTest::addColumn<quint32>("number");
+        QTest::addColumn<Fill>("fill");
+        QTest::addColumn<bool>("ring");
+        QTest::addColumn<Number>("number");
         QTest::addColumn<bool>("bold");
         // Shown month: July 2025, range 1 June to 31 December 2025, today mostly 10 July.
         const QDate today(2025, 7, 10);
         const QDate selected(2025, 7, 20);
-        QTest::newRow("plain day") << today << selected << QDate(2025, 7, 21) << true << true << 0u << 0u
-                                   << 0xFF424242u << false;
-        QTest::newRow("selected") << today << selected << selected << true << true << 0xFFC68EFDu << 0u
-                                  << 0xFFFFFFFFu << true;
+        QTest::newRow("plain day") << today << selected << QDate(2025, 7, 21) << true << true << Fill::None
+                                   << false << Number::Plain << false;
+        QTest::newRow("selected") << today << selected << selected << true << true << Fill::Selected << false
+                                  << Number::Selected << true;
         QTest::newRow("today unselected") << today << selected << QDate(2025, 7, 10) << true << true
-                                          << 0xFFB3E5FCu << 0xFFC68EFDu << 0xFFC68EFDu << true;
+                                          << Fill::Today << true << Number::Today << true;
         QTest::newRow("today selected") << today << QDate(2025, 7, 10) << QDate(2025, 7, 10) << true << true
-                                        << 0xFFC68EFDu << 0u << 0xFFFFFFFFu << true;
-        QTest::newRow("leading day in range")
-            << today << selected << QDate(2025, 6, 30) << false << false << 0u << 0u << 0x999E9E9Eu << false;
+                                        << Fill::Selected << false << Number::Selected << true;
+        QTest::newRow("leading day in range") << today << selected << QDate(2025, 6, 30) << false << false
+                                              << Fill::None << false << Number::OtherMonth << false;
         QTest::newRow("selection on a leading cell")
-            << today << QDate(2025, 6, 30) << QDate(2025, 6, 30) << false << false << 0xFFC68EFDu << 0u
-            << 0xFFFFFFFFu << true;
+            << today << QDate(2025, 6, 30) << QDate(2025, 6, 30) << false << false << Fill::Selected << false
+            << Number::Selected << true;
         QTest::newRow("today in the next month is only bold")
-            << QDate(2025, 8, 1) << selected << QDate(2025, 8, 1) << false << false << 0u << 0u << 0x999E9E9Eu
-            << true;
+            << QDate(2025, 8, 1) << selected << QDate(2025, 8, 1) << false << false << Fill::None << false
+            << Number::OtherMonth << true;
     }
     void cellLooks()
     {
+        using Fill = PickerDayLook::Fill;
+        using Number = PickerDayLook::Number;
         QFETCH(QDate, today);
         QFETCH(QDate, selected);
         QFETCH(QDate, day);
         QFETCH(bool, inShownMonth);
         QFETCH(bool, tappable);
-        QFETCH(quint32, fill);
-        QFETCH(quint32, border);
-        QFETCH(quint32, number);
+        QFETCH(Fill, fill);
+        QFETCH(bool, ring);
+        QFETCH(Number, number);
         QFETCH(bool, bold);
         CustomDatePickerState state(QDate(2025, 7, 1).startOfDay(), QDate(2025, 6, 1).startOfDay(),
                                     QDate(2025, 12, 31).startOfDay());
@@ -214,7 +221,7 @@ private slots:
         const PickerDayLook look = state.look({day, inShownMonth}, today);
         QCOMPARE(look.tappable, tappable);
         QCOMPARE(look.fill, fill);
-        QCOMPARE(look.border, border);
+        QCOMPARE(look.ring, ring);
         QCOMPARE(look.number, number);
         QCOMPARE(look.bold, bold);
         // The selection does not move the month shown.

@@ -1,16 +1,16 @@
 #include "guifixture.h"
 
-#include "gui/theme/apptheme.h"
 #include "navigatorwindow.h"
 #include "screenshots.h"
 #include "signin/signinkeys.h"
+#include "testtheme.h"
 
 #include <QApplication>
 #include <QTest>
 
 bool GuiFixture::startServer(const QStringList &serverOptions)
 {
-    AppTheme::apply(*qApp);
+    applyTestTheme();
     return server.start(serverOptions);
 }
 

@@ -6,6 +6,7 @@
 #include "taskboard/taskboard.h"
 #include "taskboard/taskswebviewscreen.h"
 #include "taskboard/webenginesandbox.h"
+#include "testtheme.h"
 #include "webenginetesting.h"
 
 #include <QJsonArray>
@@ -94,7 +95,7 @@ private:
 
 void TaskBoardTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
+    applyTestTheme();
     QVERIFY2(m_server.start(), qPrintable(m_server.output()));
     m_board = std::make_unique<TaskBoard>(tasksUrl(), m_dataRoot.filePath(QStringLiteral("shared")));
     const DiagnosticsCapture capture;

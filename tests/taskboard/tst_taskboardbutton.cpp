@@ -1,5 +1,6 @@
 #include "gui/calendar/calendarpanels.h"
 #include "gui/theme/apptheme.h"
+#include "testtheme.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -13,7 +14,7 @@ class TaskBoardButtonTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { AppTheme::apply(*qApp); }
+    void initTestCase() { applyTestTheme(); }
 
     void init()
     {

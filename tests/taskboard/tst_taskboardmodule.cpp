@@ -4,6 +4,7 @@
 #include "gui/theme/apptheme.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "testtheme.h"
 #include "webenginetesting.h"
 
 #include <QJsonArray>
@@ -59,7 +60,7 @@ private:
 
 void TaskBoardModuleTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
+    applyTestTheme();
     QVERIFY2(m_server.start(), qPrintable(m_server.output()));
     m_loader = std::make_unique<TaskBoardLoader>(QStringLiteral(VORLANE_TASKBOARD_MODULE_PATH),
                                                  m_server.baseUrl() + u"/tasks", m_dataRoot);
@@ -146,8 +147,9 @@ void TaskBoardModuleTest::opensForTheEmployeeSignedIn()
         m_navigator->openTaskBoard();
         QPointer<QWidget> screen = m_navigator->currentScreen();
         const int before = taskBoardRequests();
-        if (!QTest::qWaitFor([&] { return taskBoardRequests() > before && showsTaskBoardPage(shownOnScreen(*view())); },
-                             loadLimitMs))
+        if (!QTest::qWaitFor(
+                [&] { return taskBoardRequests() > before && showsTaskBoardPage(shownOnScreen(*view())); },
+                loadLimitMs))
             return QStringLiteral("not shown");
         const bool returning = lastVisitReturning();
         clickBack();

@@ -32,13 +32,14 @@ AboutDialog *AboutDialog::open(AppServices &services, QWidget *window)
 }
 
 AboutDialog::AboutDialog(AppServices &services, QWidget *window)
-    : CardOverlay(window, QColor(0, 0, 0, 138), true), m_services(services),
+    : CardOverlay(window, AppTheme::current().scrim, true), m_services(services),
       m_facts(AboutFacts::gather(services)), m_notice(new QLabel(card()))
 {
     setObjectName(QStringLiteral("aboutDialog"));
     const AppTheme &theme = AppTheme::current();
     card()->setMaximumSize(560, 680);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: white; border-radius: 20px; }"));
+    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 20px; }")
+                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 20, 24, 18);
     layout->setSpacing(10);

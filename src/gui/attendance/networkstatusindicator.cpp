@@ -1,6 +1,7 @@
 #include "gui/attendance/networkstatusindicator.h"
 
 #include "attendance/networkstatusstate.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
 
@@ -15,7 +16,7 @@ constexpr qreal radius = 12;
 
 NetworkStatusIndicator::NetworkStatusIndicator(NetworkStatusState &state, QWidget *parent)
     : QWidget(parent), m_state(state),
-      m_icon(new IconLabel(QStringLiteral("wifi_off"), Qt::gray, iconSize, this)),
+      m_icon(new IconLabel(QStringLiteral("wifi_off"), AppTheme::current().outline, iconSize, this)),
       m_spinner(new CircularProgressIndicator(this, iconSize)), m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("networkPill"));
@@ -35,7 +36,7 @@ NetworkStatusIndicator::NetworkStatusIndicator(NetworkStatusState &state, QWidge
 void NetworkStatusIndicator::redraw()
 {
     const NetworkStatusState::Display display = m_state.display();
-    m_color = QColor::fromRgba(display.argb);
+    m_color = AppTheme::current().severity(display.severity);
     m_icon->setIcon(display.icon, m_color);
     m_icon->setVisible(!m_state.isChecking());
     m_spinner->setColor(m_color);

@@ -4,6 +4,7 @@
 #include "core/diagnostics.h"
 #include "core/exceptiontext.h"
 #include "gui/navigation/navigator.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/messagebar.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ template <typename Target> void showOn(Target *target, const AttendanceResult &r
             return;
         }
         const SyncNotification notification = SyncNotification::forResult(result);
-        target->showMessage(notification.text, QColor::fromRgba(notification.argb),
+        target->showMessage(notification.text, AppTheme::current().severity(notification.severity),
                             SyncNotification::durationMs);
     } catch (...) {
         Diagnostics::print(u"Error showing sync notification: " + exceptionText(std::current_exception()));

@@ -1,6 +1,7 @@
 #include "gui/attendance/syncstatuswidget.h"
 
 #include "attendance/syncstatusstate.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
 
@@ -9,11 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QColor background(0xFF, 0xF8, 0xE1);
-const QColor amber(0xFF, 0xA0, 0x00);
-const QColor darkAmber(0xFF, 0x6F, 0x00);
-} // namespace
+namespace {} // namespace
 
 SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
     : QWidget(parent), m_state(state), m_text(new QLabel(this)), m_diagnostic(new QLabel(this)),
@@ -21,20 +18,22 @@ SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("syncBanner"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#syncBanner { background: %1; border-radius: 12px; }").arg(background.name()));
+    setStyleSheet(QStringLiteral("#syncBanner { background: %1; border-radius: 12px; }")
+                      .arg(AppTheme::css(AppTheme::current().late.warningFill)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 12, 10);
     layout->setSpacing(12);
-    auto *icon = new IconLabel(QStringLiteral("sync_problem"), amber, 22, this);
+    auto *icon = new IconLabel(QStringLiteral("sync_problem"), AppTheme::current().syncIcon, 22, this);
     icon->setAccessibleName(QStringLiteral("Records waiting"));
     layout->addWidget(icon);
     m_text->setObjectName(QStringLiteral("syncBannerText"));
-    m_text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(darkAmber.name()));
+    m_text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
+                              .arg(AppTheme::css(AppTheme::current().late.warningText)));
     m_diagnostic->setObjectName(QStringLiteral("syncBannerDiagnostic"));
     m_diagnostic->setTextFormat(Qt::PlainText); // may carry a host name or a server's words
     m_diagnostic->setWordWrap(true);
-    m_diagnostic->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(darkAmber.name()));
+    m_diagnostic->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
+                                    .arg(AppTheme::css(AppTheme::current().late.warningText)));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_text);
@@ -46,10 +45,10 @@ SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
     m_syncNow->setFlat(true);
     m_syncNow->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; font-weight: bold; border: none; padding: 6px 10px; }")
-            .arg(darkAmber.name()));
+            .arg(AppTheme::css(AppTheme::current().late.warningText)));
     layout->addWidget(m_syncNow);
     m_spinner->setObjectName(QStringLiteral("syncBannerSpinner"));
-    m_spinner->setColor(darkAmber);
+    m_spinner->setColor(AppTheme::current().late.warningText);
     layout->addWidget(m_spinner);
 
     connect(&m_state, &SyncStatusState::changed, this, &SyncStatusWidget::redraw);

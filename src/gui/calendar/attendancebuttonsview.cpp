@@ -1,6 +1,5 @@
 #include "gui/calendar/attendancebuttonsview.h"
 
-#include "core/statuscolors.h"
 #include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
@@ -11,8 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor disabledFill(0xE0, 0xE0, 0xE0);
-const QColor disabledText(0x9E, 0x9E, 0x9E);
 constexpr int iconPixels = 20;
 } // namespace
 
@@ -24,12 +21,13 @@ AttendanceButton::AttendanceButton(const QString &iconName, const QColor &color,
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(iconPixels, iconPixels));
     setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 15px;"
+        QStringLiteral("QPushButton { background: %1; color: %4; font-weight: bold; font-size: 15px;"
                        " border-radius: 8px; padding: 0 9px; }"
                        "QPushButton:disabled { background: %2; color: %3; }")
-            .arg(color.name(), disabledFill.name(), disabledText.name()) +
+            .arg(color.name(), AppTheme::css(AppTheme::current().divider),
+                 AppTheme::css(AppTheme::current().textHint), AppTheme::css(AppTheme::current().onFill)) +
         AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRingOnFill, 3));
-    m_spinner->setColor(Qt::white);
+    m_spinner->setColor(AppTheme::current().onFill);
     m_spinner->hide();
 }
 
@@ -41,7 +39,9 @@ void AttendanceButton::display(const AttendanceButtons::Button &button)
     // The spinner takes the icon's place, left of the label.
     setIcon(button.busy
                 ? QIcon()
-                : MaterialIcons::icon(m_iconName, button.enabled ? Qt::white : disabledText, iconPixels));
+                : MaterialIcons::icon(
+                      m_iconName, button.enabled ? AppTheme::current().onFill : AppTheme::current().textHint,
+                      iconPixels));
     m_spinner->setVisible(button.busy);
     placeSpinner();
 }
@@ -59,9 +59,10 @@ void AttendanceButton::placeSpinner()
 }
 
 AttendanceButtonsView::AttendanceButtonsView(QWidget *parent)
-    : QWidget(parent),
-      m_checkIn(new AttendanceButton(QStringLiteral("login"), QColor::fromRgba(StatusColors::success), this)),
-      m_checkOut(new AttendanceButton(QStringLiteral("logout"), QColor::fromRgba(StatusColors::error), this)),
+    : QWidget(parent), m_checkIn(new AttendanceButton(QStringLiteral("login"),
+                                                      AppTheme::current().severity(Severity::Success), this)),
+      m_checkOut(new AttendanceButton(QStringLiteral("logout"), AppTheme::current().severity(Severity::Error),
+                                      this)),
       m_hint(new QLabel(this))
 {
     setObjectName(QStringLiteral("attendanceButtons"));
@@ -77,7 +78,8 @@ AttendanceButtonsView::AttendanceButtonsView(QWidget *parent)
     layout->addLayout(row);
     m_hint->setObjectName(QStringLiteral("checkOutHint"));
     m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    m_hint->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::css(AppTheme::current().textSubtle)));
     layout->addWidget(m_hint);
     connect(m_checkIn, &QPushButton::clicked, this, &AttendanceButtonsView::checkInClicked);
     connect(m_checkOut, &QPushButton::clicked, this, &AttendanceButtonsView::checkOutClicked);

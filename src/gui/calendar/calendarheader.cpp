@@ -65,7 +65,8 @@ CalendarHeader::CalendarHeader(CalendarPageState &state, QWidget *parent)
         name->setAlignment(Qt::AlignCenter);
         // Every column as wide as the next, whatever its name's width.
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name->setStyleSheet(QStringLiteral("color: #757575; font-weight: 600; font-size: 12px;"));
+        name->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;")
+                                .arg(AppTheme::css(AppTheme::current().textSubtle)));
         weekdays->addWidget(name, 0, column);
         weekdays->setColumnStretch(column, 1);
     }

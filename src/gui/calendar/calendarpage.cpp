@@ -163,7 +163,8 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     header->setObjectName(QStringLiteral("calendarHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(
-        QStringLiteral("#calendarHeader { background: white; border-bottom: 1px solid #E0E0E0; }"));
+        QStringLiteral("#calendarHeader { background: %1; border-bottom: 1px solid %2; }")
+            .arg(AppTheme::css(AppTheme::current().card), AppTheme::css(AppTheme::current().divider)));
     header->setFixedHeight(64);
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 8, 16, 8);
@@ -193,11 +194,16 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
                         QStringLiteral("Settings..."));
     settings->setObjectName(QStringLiteral("settingsAction"));
     // The view's own: the dialog is no business of the page's state.
-    connect(settings, &QAction::triggered, this, [this] { SettingsDialog::openOn(m_services, window()); });
+    connect(settings, &QAction::triggered, this, [this] {
+        SettingsDialog *dialog = SettingsDialog::openOn(m_services, window());
+        // The page's colours were taken when it was built: a new palette builds it again.
+        connect(dialog, &SettingsDialog::contrastChanged, &m_navigator, &Navigator::openCalendarPage,
+                Qt::UniqueConnection);
+    });
     menu->addSeparator();
-    QAction *logout =
-        menu->addAction(MaterialIcons::icon(QStringLiteral("logout"), QColor::fromRgba(0xFFF44336)),
-                        QStringLiteral("Logout"));
+    QAction *logout = menu->addAction(
+        MaterialIcons::icon(QStringLiteral("logout"), AppTheme::current().severity(Severity::Error)),
+        QStringLiteral("Logout"));
     logout->setObjectName(QStringLiteral("logoutAction"));
     logout->setData(QStringLiteral("logout"));
     QAction *about = menu->addAction(MaterialIcons::icon(QStringLiteral("info"), AppTheme::current().primary),
@@ -376,7 +382,7 @@ QCoro::Task<> CalendarPage::openLateReasonScreen(LateArrival arrival)
     co_await closed;
 }
 
-void CalendarPage::showMessage(const QString &text, quint32 argb, int durationMs)
+void CalendarPage::showMessage(const QString &text, Severity severity, int durationMs)
 {
-    m_navigator.showMessage(text, argb ? QColor::fromRgba(argb) : AppTheme::current().onSurface, durationMs);
+    m_navigator.showMessage(text, AppTheme::current().severity(severity), durationMs);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/severity.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -50,7 +52,7 @@ private:
     // The leave panel's "Request": the leave request dialog over the window; the page neither
     // reads its result nor reloads anything when it closes.
     void openLeaveRequest();
-    void showMessage(const QString &text, quint32 argb, int durationMs);
+    void showMessage(const QString &text, Severity severity, int durationMs);
     // Pushes the late reason screen; finishes when it has closed.
     QCoro::Task<> openLateReasonScreen(LateArrival arrival);
 

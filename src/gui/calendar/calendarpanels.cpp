@@ -15,13 +15,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QWidget *iconLine(const QString &icon, quint32 color, QLabel *text, QWidget *parent)
+QWidget *iconLine(const QString &icon, const QColor &color, QLabel *text, QWidget *parent)
 {
     auto *line = new QWidget(parent);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new IconLabel(icon, QColor::fromRgba(color), 18, line));
+    layout->addWidget(new IconLabel(icon, color, 18, line));
     layout->addWidget(text, 1);
     return line;
 }
@@ -31,18 +31,21 @@ AbsenceWarning::AbsenceWarning(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("absenceWarning"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#absenceWarning { background: #FFF8E1; border-radius: 12px; }"));
+    setStyleSheet(QStringLiteral("#absenceWarning { background: %1; border-radius: 12px; }")
+                      .arg(AppTheme::css(AppTheme::current().late.warningFill)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(10);
-    layout->addWidget(new IconLabel(QStringLiteral("warning_amber"), QColor(0xFF, 0x8F, 0x00), 22, this), 0,
-                      Qt::AlignTop);
+    layout->addWidget(
+        new IconLabel(QStringLiteral("warning_amber"), AppTheme::current().late.warningIcon, 22, this), 0,
+        Qt::AlignTop);
     auto *text = new QLabel(this);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setText(
-        QStringLiteral("<span style='color:#FF6F00'>If you do not time-out, your attendance will be counted "
-                       "as <b>absent</b>. Please make sure to time-out before leaving.</span>"));
+        QStringLiteral("<span style='color:%1'>If you do not time-out, your attendance will be counted "
+                       "as <b>absent</b>. Please make sure to time-out before leaving.</span>")
+            .arg(AppTheme::css(AppTheme::current().late.warningText)));
     text->setAccessibleName(
         QStringLiteral("If you do not time-out, your attendance will be counted as absent. Please "
                        "make sure to time-out before leaving."));
@@ -58,21 +61,24 @@ TaskBoardButton::TaskBoardButton(QWidget *parent) : QAbstractButton(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(
-        QStringLiteral(
-            "#taskBoardButton { background: #F3E8FF; border: 1px solid #339C27B0; border-radius: 8px; }"
-            "#taskBoardButton:focus { border: 2px solid %1; }")
-            .arg(AppTheme::current().focusRing.name()));
+        QStringLiteral("#taskBoardButton { background: %2; border: 1px solid %3; border-radius: 8px; }"
+                       "#taskBoardButton:focus { border: 2px solid %1; }")
+            .arg(AppTheme::current().focusRing.name(), AppTheme::css(AppTheme::current().leave.chipFill),
+                 AppTheme::css(AppTheme::current().leave.chipBorder)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 10, 10);
     layout->setSpacing(8);
-    layout->addWidget(new IconLabel(QStringLiteral("task_alt"), QColor(0x7B, 0x1F, 0xA2), 20, this));
+    layout->addWidget(
+        new IconLabel(QStringLiteral("task_alt"), AppTheme::current().leave.accentDeep, 20, this));
     auto *text = new ElidedLabel(this);
-    text->setStyleSheet(QStringLiteral("color: #7B1FA2; font-weight: 600;"));
+    text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
+                            .arg(AppTheme::css(AppTheme::current().leave.accentDeep)));
     const QString label = QStringLiteral("Go to Quorvia Application");
     text->setText(label);
     text->setToolTip(label);
     layout->addWidget(text, 1);
-    layout->addWidget(new IconLabel(QStringLiteral("arrow_forward_ios"), QColor(0xAB, 0x47, 0xBC), 16, this));
+    layout->addWidget(
+        new IconLabel(QStringLiteral("arrow_forward_ios"), AppTheme::current().leave.purpleSoft, 16, this));
 }
 
 void TaskBoardButton::paintEvent(QPaintEvent *)
@@ -133,15 +139,17 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     auto *title = new QLabel(QStringLiteral("Annual Leave"), this);
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
     row->addWidget(title, 1);
-    auto *request =
-        new QPushButton(MaterialIcons::icon(QStringLiteral("edit_calendar"), QColor(0x7B, 0x1F, 0xA2), 16),
-                        QStringLiteral("Request"), this);
+    auto *request = new QPushButton(
+        MaterialIcons::icon(QStringLiteral("edit_calendar"), AppTheme::current().leave.accentDeep, 16),
+        QStringLiteral("Request"), this);
     request->setObjectName(QStringLiteral("leaveRequestButton"));
     request->setCursor(Qt::PointingHandCursor);
     request->setIconSize(QSize(14, 14));
     request->setStyleSheet(
-        QStringLiteral("QPushButton { color: #7B1FA2; background: #F3E8FF;"
-                       " border-radius: 10px; padding: 1px 4px; font-size: 12px; font-weight: 600; }") +
+        QStringLiteral("QPushButton { color: %1; background: %2;"
+                       " border-radius: 10px; padding: 1px 4px; font-size: 12px; font-weight: 600; }")
+            .arg(AppTheme::css(AppTheme::current().leave.accentDeep),
+                 AppTheme::css(AppTheme::current().leave.chipFill)) +
         AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRing, 2));
     // The chip is as wide as its text, so the title keeps its room in the 220-wide column.
     request->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -149,7 +157,8 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     row->addWidget(request);
     layout->addLayout(row);
     m_total->setObjectName(QStringLiteral("leaveTotal"));
-    layout->addWidget(iconLine(QStringLiteral("calendar_month"), 0xFF8E24AA, m_total, this));
+    layout->addWidget(
+        iconLine(QStringLiteral("calendar_month"), AppTheme::current().leave.purpleChip, m_total, this));
     layout->addWidget(m_remaining);
     m_stale->setObjectName(QStringLiteral("leaveStale"));
     m_stale->setText(QStringLiteral("Could not update the balance: these are the last figures."));

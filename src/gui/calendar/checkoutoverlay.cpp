@@ -16,8 +16,6 @@
 #include <numbers>
 
 namespace {
-const QColor violet(0xC6, 0x8E, 0xFD);
-const QColor redAccent(0xFF, 0x52, 0x52);
 constexpr int moonSize = 48;
 constexpr int rockMs = 2000;
 
@@ -36,7 +34,8 @@ class RockingIcon : public QWidget
 {
 public:
     explicit RockingIcon(QWidget *parent)
-        : QWidget(parent), m_pixmap(MaterialIcons::pixmap(QStringLiteral("bedtime"), violet, moonSize)),
+        : QWidget(parent), m_pixmap(MaterialIcons::pixmap(QStringLiteral("bedtime"),
+                                                          AppTheme::current().leave.accent, moonSize)),
           m_rock(new QVariantAnimation(this))
     {
         setFixedSize(moonSize + 8, moonSize + 8);
@@ -68,21 +67,23 @@ private:
 };
 
 CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
-    : CardOverlay(window, QColor(0, 0, 0, 138), false), m_state(state), m_stay(new QPushButton(card())),
+    : CardOverlay(window, AppTheme::current().scrim, false), m_state(state), m_stay(new QPushButton(card())),
       m_leave(new QPushButton(card())), m_spinner(new CircularProgressIndicator(m_leave, 16)),
       m_moon(new RockingIcon(card()))
 {
     setObjectName(QStringLiteral("checkOutOverlay"));
     card()->setMaximumWidth(320);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: white; border-radius: 16px; }"));
+    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 16px; }")
+                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(20, 20, 20, 16);
     layout->setSpacing(8);
     m_moon->setAccessibleName(QStringLiteral("Bedtime"));
     layout->addWidget(m_moon, 0, Qt::AlignHCenter);
-    layout->addWidget(
-        line(QStringLiteral("Escape Attempt Detected!"),
-             QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(violet.name()), card()));
+    layout->addWidget(line(QStringLiteral("Escape Attempt Detected!"),
+                           QStringLiteral("font-size: 18px; font-weight: bold; color: %1;")
+                               .arg(AppTheme::css(AppTheme::current().leave.accent)),
+                           card()));
     layout->addWidget(line(QStringLiteral("Are you really trying to abandon your work?\n"
                                           "Your coffee is judging you right now."),
                            QStringLiteral("font-size: 14px;"), card()));
@@ -96,21 +97,23 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     m_stay->setText(QStringLiteral("I'll Stay!"));
     // The ring is one pixel wider than the grey outline; the padding gives it that pixel.
     m_stay->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { outline: none; border: 1px solid #9E9E9E; border-radius: 8px; padding: 8px;"
-            " background: white; }"
-            "QPushButton:focus { border: 2px solid %1; padding: 7px; }"
-            "QPushButton:disabled { color: #BDBDBD; border-color: #E0E0E0; }")
-            .arg(AppTheme::current().focusRing.name()));
+        QStringLiteral("QPushButton { outline: none; border: 1px solid %2; border-radius: 8px; padding: 8px;"
+                       " background: %3; }"
+                       "QPushButton:focus { border: 2px solid %1; padding: 7px; }"
+                       "QPushButton:disabled { color: %4; border-color: %5; }")
+            .arg(AppTheme::current().focusRing.name(), AppTheme::css(AppTheme::current().textHint),
+                 AppTheme::css(AppTheme::current().card), AppTheme::css(AppTheme::current().textFaint),
+                 AppTheme::css(AppTheme::current().divider)));
     m_leave->setObjectName(QStringLiteral("letMeOutButton"));
     m_leave->setLayoutDirection(Qt::RightToLeft); // the icon after the text
     m_leave->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white;"
+        QStringLiteral("QPushButton { background: %1; color: %2;"
                        " border-radius: 8px; padding: 6px; font-weight: bold; }"
-                       "QPushButton:disabled { background: #9E9E9E; }")
-            .arg(redAccent.name()) +
+                       "QPushButton:disabled { background: %3; }")
+            .arg(AppTheme::css(AppTheme::current().leaveNow), AppTheme::css(AppTheme::current().onFill),
+                 AppTheme::css(AppTheme::current().disabledFill)) +
         AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRingOnFill, 2));
-    m_spinner->setColor(Qt::white);
+    m_spinner->setColor(AppTheme::current().onFill);
     for (QPushButton *button : {m_stay, m_leave}) {
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
@@ -118,7 +121,9 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     }
     layout->addLayout(buttons);
     layout->addWidget(line(QStringLiteral("Productivity level will decrease by 67%"),
-                           QStringLiteral("font-size: 11px; font-style: italic; color: #9E9E9E;"), card()));
+                           QStringLiteral("font-size: 11px; font-style: italic; color: %1;")
+                               .arg(AppTheme::css(AppTheme::current().textHint)),
+                           card()));
 
     connect(m_stay, &QPushButton::clicked, &m_state, &CalendarPageState::stayAfterConfirmation);
     // Escape means "I'll Stay!" (nothing while the check-out runs and the button is disabled).
@@ -134,8 +139,9 @@ void CheckOutOverlay::redraw()
     m_leave->setEnabled(!processing);
     m_leave->setText(processing ? QString() : QStringLiteral("Let Me Out!"));
     m_leave->setAccessibleName(QStringLiteral("Let Me Out!"));
-    m_leave->setIcon(processing ? QIcon()
-                                : MaterialIcons::icon(QStringLiteral("directions_run"), Qt::white, 18));
+    m_leave->setIcon(
+        processing ? QIcon()
+                   : MaterialIcons::icon(QStringLiteral("directions_run"), AppTheme::current().onFill, 18));
     m_spinner->setVisible(processing);
     m_spinner->move((m_leave->width() - m_spinner->width()) / 2,
                     (m_leave->height() - m_spinner->height()) / 2);

@@ -1,5 +1,6 @@
 #include "gui/calendar/colorlegend.h"
 
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QHBoxLayout>
@@ -14,19 +15,15 @@
 namespace {
 struct LegendRow
 {
-    quint32 diamond;
+    DayState state;
     const char *label;
     const char *icon;
-    quint32 iconColor;
 };
 
 constexpr LegendRow rows[] = {
-    {0xCC4CAF50, "Present", "check_circle", 0xFF4CAF50},
-    {0xCCF44336, "Absent", "cancel", 0xFFF44336},
-    {0xB2009688, "Holiday", "beach_access", 0xFF009688},
-    {0xCCFFC107, "Missing", "warning", 0xFFFFC107},
-    {0xCCC68EFD, "Today", "calendar_today", 0xFFC68EFD},
-    {0xFFCBC9DA, "Annual Leave", "event_busy", 0xFF735BF2},
+    {DayState::Present, "Present", "check_circle"},  {DayState::Absent, "Absent", "cancel"},
+    {DayState::Holiday, "Holiday", "beach_access"},  {DayState::MissingCheckOut, "Missing", "warning"},
+    {DayState::Selected, "Today", "calendar_today"}, {DayState::Leave, "Annual Leave", "event_busy"},
 };
 constexpr qreal shadowSigma = 1.0;
 
@@ -45,7 +42,7 @@ QImage diamondShadow(qreal ratio)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(ratio, ratio);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 0x33));
+        painter.setBrush(AppTheme::withAlpha(AppTheme::current().shadow, 0x33));
         painter.drawPolygon(
             DiamondMarker::diamond(QSizeF(DiamondMarker::side, DiamondMarker::side)).translated(1, 1));
     }
@@ -111,23 +108,25 @@ CalendarColorLegend::CalendarColorLegend(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     auto *heading = new QLabel(QStringLiteral("Calendar Guide"), this);
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #C68EFD;"));
+    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: %1;")
+                               .arg(AppTheme::css(AppTheme::current().leave.accent)));
     layout->addWidget(heading);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::current().divider)));
     layout->addWidget(divider);
     for (const LegendRow &row : rows) {
         auto *line = new QHBoxLayout;
         line->setSpacing(0);
-        line->addWidget(new DiamondMarker(QColor::fromRgba(row.diamond), this));
+        const AppTheme::DayColours &colours = AppTheme::current().day(row.state);
+        line->addWidget(new DiamondMarker(colours.legendMark, this));
         // 12 from the diamond to its label; the shadow's room is part of it.
         line->addSpacing(12 - DiamondMarker::shadowRoom);
         auto *label = new QLabel(QString::fromUtf8(row.label), this);
         label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 500;"));
         line->addWidget(label);
         line->addSpacing(6);
-        auto *icon = new IconLabel(QString::fromUtf8(row.icon), QColor::fromRgba(row.iconColor), 16, this);
+        auto *icon = new IconLabel(QString::fromUtf8(row.icon), colours.legendIcon, 16, this);
         icon->setAccessibleName(label->text());
         line->addWidget(icon);
         line->addStretch();

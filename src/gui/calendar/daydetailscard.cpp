@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "gui/calendar/attendancebuttonsview.h"
 #include "gui/calendar/waitingmark.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
 
 #include <QHBoxLayout>
@@ -14,51 +15,44 @@
 namespace {
 constexpr int pillPadding = 4;
 
-QString argb(quint32 value)
-{
-    return QColor::fromRgba(value).name(QColor::HexArgb);
-}
-
 // One coloured note line: icon, then medium-weight text, on a rounded bordered box.
 QWidget *infoBox(const DayDetails::Note &note, QWidget *parent)
 {
+    const AppTheme::DayColours &colours = AppTheme::current().day(note.state);
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("dayNote"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(
         QStringLiteral("#dayNote { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(argb(note.background), argb(note.border)));
+            .arg(AppTheme::css(colours.noteFill), AppTheme::css(colours.noteBorder)));
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(8);
-    layout->addWidget(new IconLabel(note.icon, QColor::fromRgba(note.iconColor), 20, box));
+    layout->addWidget(new IconLabel(note.icon, colours.noteIcon, 20, box));
     auto *text = new QLabel(box);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setText(note.text);
-    text->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(argb(note.textColor)));
+    text->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(AppTheme::css(colours.noteText)));
     layout->addWidget(text, 1);
     return box;
 }
 
 QWidget *recordLine(const DayDetails::TimeRecord &record, QWidget *parent)
 {
-    const quint32 icon = record.checkIn ? 0xFF4CAF50 : 0xFFF44336;
-    const quint32 label = record.checkIn ? 0xFF2E7D32 : 0xFFC62828;
-    const quint32 background = record.checkIn ? 0x1A4CAF50 : 0x1AF44336;
-    const quint32 border = record.checkIn ? 0x4D4CAF50 : 0x4DF44336;
+    const AppTheme::TapColours &colours = AppTheme::current().tap(record.checkIn);
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("timeRecord"));
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(
         QStringLiteral("#timeRecord { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(argb(background), argb(border)));
+            .arg(AppTheme::css(colours.fill), AppTheme::css(colours.border)));
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->addWidget(new IconLabel(record.checkIn ? QStringLiteral("login") : QStringLiteral("logout"),
-                                    QColor::fromRgba(icon), 18, line));
+                                    colours.icon, 18, line));
     auto *name = new QLabel(record.checkIn ? QStringLiteral("Check In") : QStringLiteral("Check Out"), line);
-    name->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(argb(label)));
+    name->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::css(colours.label)));
     layout->addWidget(name, 1);
     auto *time = new QLabel(record.time, line);
     time->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -105,7 +99,8 @@ void DayDetailsCard::redraw()
     m_status->setStyleSheet(
         QStringLiteral("color: %1; background: %2; font-weight: bold; border-radius: 10px;"
                        " padding: %3px 12px;")
-            .arg(argb(details.pill.text), argb(details.pill.background))
+            .arg(AppTheme::css(AppTheme::current().day(details.pill).pillText),
+                 AppTheme::css(AppTheme::current().day(details.pill).pillFill))
             .arg(pillPadding));
     // An empty status is an empty pill, as tall as one with a text.
     m_status->setMinimumHeight(m_status->fontMetrics().height() + 2 * pillPadding);
@@ -123,7 +118,8 @@ void DayDetailsCard::redraw()
     if (details.records.isEmpty()) {
         auto *empty = new QLabel(QStringLiteral("No time entries for this date"), m_records);
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-style: italic;"));
+        empty->setStyleSheet(QStringLiteral("color: %1; font-style: italic;")
+                                 .arg(AppTheme::css(AppTheme::current().textHint)));
         m_recordsLayout->addWidget(empty);
         return;
     }

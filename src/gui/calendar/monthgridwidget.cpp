@@ -58,7 +58,7 @@ void MonthGridWidget::paintCell(QPainter &painter, int cell, const QRectF &rect,
         return;
     const DayCell &look = m_cells[cell];
     const AppTheme &theme = AppTheme::current();
-    QColor background = QColor::fromRgba(look.background);
+    QColor background = theme.day(look.background).cell;
     if (look.todayTint) {
         background = theme.primary;
         background.setAlpha(qRound(255 * 0.20));
@@ -68,7 +68,7 @@ void MonthGridWidget::paintCell(QPainter &painter, int cell, const QRectF &rect,
     painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     if (hovered) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 18));
+        painter.setBrush(theme.hoverShade);
         painter.drawRoundedRect(rect, radius, radius);
     }
 
@@ -76,9 +76,9 @@ void MonthGridWidget::paintCell(QPainter &painter, int cell, const QRectF &rect,
     number.setPixelSize(13);
     number.setBold(look.number != DayCell::Number::Plain);
     painter.setFont(number);
-    painter.setPen(look.number == DayCell::Number::Selected ? QColor(Qt::white)
+    painter.setPen(look.number == DayCell::Number::Selected ? theme.onPrimary
                    : look.number == DayCell::Number::Today  ? theme.primary
-                                                            : QColor::fromRgba(0xDD000000));
+                                                            : theme.dayNumber);
     // The number, with the markers stacked under it, centred in the cell together.
     const qreal numberHeight = 15;
     qreal y = rect.center().y() - (numberHeight + look.markers.size() * markerSize) / 2;
@@ -86,11 +86,8 @@ void MonthGridWidget::paintCell(QPainter &painter, int cell, const QRectF &rect,
                      QString::number(m_layout.dayOfCell(cell).day()));
     y += numberHeight;
     for (const DayCell::Marker &marker : look.markers) {
-        painter.drawPixmap(
-            QPointF(rect.center().x() - markerSize / 2.0, y),
-            MaterialIcons::pixmap(marker.icon,
-                                  marker.argb ? QColor::fromRgba(marker.argb) : theme.onSurfaceVariant,
-                                  markerSize));
+        painter.drawPixmap(QPointF(rect.center().x() - markerSize / 2.0, y),
+                           MaterialIcons::pixmap(marker.icon, theme.day(marker.state).marker, markerSize));
         y += markerSize;
     }
 }

@@ -3,6 +3,7 @@
 #include "calendar/calendarpagestate.h"
 #include "calendar/monthlysummary.h"
 #include "core/clock.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
 
@@ -12,14 +13,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString argb(quint32 value)
-{
-    return QColor::fromRgba(value).name(QColor::HexArgb);
-}
-
 QWidget *counterRow(const MonthlySummary::Row &row, QWidget *parent)
 {
-    const QColor colour = QColor::fromRgba(row.argb);
+    const QColor colour = AppTheme::current().counter(row.counter);
     auto *box = new QWidget(parent);
     box->setAccessibleName(row.label + u": " + QString::number(row.value) + u" days");
     auto *layout = new QVBoxLayout(box);
@@ -46,9 +42,9 @@ QWidget *counterRow(const MonthlySummary::Row &row, QWidget *parent)
     bar->setValue(qRound(row.fill * 1000));
     bar->setTextVisible(false);
     bar->setFixedHeight(3);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background: #EEEEEE; border: none; }"
+    bar->setStyleSheet(QStringLiteral("QProgressBar { background: %2; border: none; }"
                                       "QProgressBar::chunk { background: %1; }")
-                           .arg(colour.name()));
+                           .arg(colour.name(), AppTheme::css(AppTheme::current().track)));
     layout->addWidget(bar);
     return box;
 }
@@ -80,6 +76,8 @@ void MonthlySummaryPanel::refresh()
         m_layout->addWidget(new CircularProgressIndicator(this, 28), 0, Qt::AlignHCenter);
         break;
     case MonthlySummary::Form::Message: {
+        const AppTheme &theme = AppTheme::current();
+        const AppTheme::NoticeColours &notice = summary.warning ? theme.summaryWarning : theme.summaryNote;
         auto *message = new QLabel(summary.message, this);
         message->setObjectName(QStringLiteral("summaryMessage"));
         message->setAlignment(Qt::AlignCenter);
@@ -87,7 +85,7 @@ void MonthlySummaryPanel::refresh()
         message->setStyleSheet(
             QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; color: %3;"
                            " padding: 12px;")
-                .arg(argb(summary.background), argb(summary.border), argb(summary.textColor)));
+                .arg(AppTheme::css(notice.fill), AppTheme::css(notice.border), AppTheme::css(notice.text)));
         m_layout->addWidget(message);
         break;
     }
@@ -97,7 +95,8 @@ void MonthlySummaryPanel::refresh()
         auto *footer = new QLabel(u"Total Working Days: " + QString::number(summary.totalWorkingDays), this);
         footer->setObjectName(QStringLiteral("summaryFooter"));
         footer->setStyleSheet(
-            QStringLiteral("background: #F5F5F5; border-radius: 6px; padding: 8px; font-weight: 600;"));
+            QStringLiteral("background: %1; border-radius: 6px; padding: 8px; font-weight: 600;")
+                .arg(AppTheme::css(AppTheme::current().quietFill)));
         m_layout->addWidget(footer);
         break;
     }

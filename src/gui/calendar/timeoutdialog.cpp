@@ -22,13 +22,14 @@ QLabel *text(const QString &content, const QString &style, QWidget *parent)
 
 TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSeconds,
                              std::chrono::milliseconds tick, QWidget *window)
-    : CardOverlay(window, QColor(0, 0, 0, 138), true),
+    : CardOverlay(window, AppTheme::current().scrim, true),
       m_countdown(new TimeOutCountdown(remainingSeconds, tick, this)), m_bar(new QProgressBar(card()))
 {
     setObjectName(QStringLiteral("timeOutDialog"));
     const QString primary = AppTheme::current().primary.name();
     card()->setMaximumWidth(380);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: white; border-radius: 20px; }"));
+    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 20px; }")
+                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(10);
@@ -42,16 +43,17 @@ TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSecon
     m_remaining->setObjectName(QStringLiteral("timeOutCountdown"));
     layout->addWidget(m_remaining);
     layout->addWidget(text(QStringLiteral("before timing out"), QStringLiteral("font-size: 16px;"), card()));
-    layout->addWidget(
-        text(texts.message, QStringLiteral("font-size: 14px; font-style: italic; color: #616161;"), card()));
+    layout->addWidget(text(texts.message,
+                           QStringLiteral("font-size: 14px; font-style: italic; color: %1;")
+                               .arg(AppTheme::css(AppTheme::current().secondaryText)),
+                           card()));
     m_bar->setObjectName(QStringLiteral("timeOutProgress"));
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
-    m_bar->setStyleSheet(
-        QStringLiteral("QProgressBar { background: #EEEEEE; border: none; border-radius: 3px; }"
-                       "QProgressBar::chunk { background: %1; border-radius: 3px; }")
-            .arg(primary));
+    m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %2; border: none; border-radius: 3px; }"
+                                        "QProgressBar::chunk { background: %1; border-radius: 3px; }")
+                             .arg(primary, AppTheme::css(AppTheme::current().track)));
     layout->addWidget(m_bar);
     auto *button = new QPushButton(texts.button, card());
     button->setObjectName(QStringLiteral("timeOutButton"));

@@ -3,6 +3,7 @@
 #include "calendar/calendarpagestate.h"
 #include "calendar/daydetails.h"
 #include "gui/calendar/waitingmark.h"
+#include "gui/theme/apptheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,10 @@
 namespace {
 QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
 {
-    const QString dot = QColor::fromRgba(row.muted ? 0xFFBDBDBD : row.dot).name();
-    const QString label = row.muted ? QStringLiteral("#9E9E9E") : QStringLiteral("#374151");
-    const QString value = row.muted ? QStringLiteral("#BDBDBD") : QStringLiteral("#374151");
+    const AppTheme &theme = AppTheme::current();
+    const QString dot = AppTheme::css(row.muted ? theme.textFaint : theme.tap(row.checkIn).dot);
+    const QString label = AppTheme::css(row.muted ? theme.textHint : theme.tableText);
+    const QString value = AppTheme::css(row.muted ? theme.textFaint : theme.tableText);
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("todayRow"));
     auto *layout = new QHBoxLayout(line);

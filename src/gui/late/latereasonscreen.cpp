@@ -1,6 +1,5 @@
 #include "gui/late/latereasonscreen.h"
 
-#include "core/statuscolors.h"
 #include "gui/late/fadeandriseeffect.h"
 #include "gui/late/submitreasonbutton.h"
 #include "gui/navigation/navigator.h"
@@ -27,18 +26,6 @@ constexpr int badgeSize = 80;
 constexpr int clockSize = 40;
 constexpr int errorIconSize = 14;
 constexpr int fieldLines = 2;
-constexpr QRgb badgeFill = 0xFFFFF3E0;
-constexpr QRgb badgeRing = 0xFFFFCC80;
-constexpr QRgb clockOrange = 0xFFFB8C00;
-constexpr QRgb pillFill = 0xFFFFE0B2;
-constexpr QRgb pillBorder = 0xFFFFB74D;
-constexpr QRgb pillText = 0xFFEF6C00;
-constexpr QRgb noteGrey = 0xFF9E9E9E;
-
-QString rgb(QRgb colour)
-{
-    return QColor(colour).name();
-}
 
 QLabel *plainLabel(const QString &text, const QString &objectName, const QString &style, QWidget *parent)
 {
@@ -118,10 +105,10 @@ QWidget *LateReasonScreen::buildContent()
     badge->setFixedSize(badgeSize, badgeSize);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(
-        MaterialIcons::pixmap(QStringLiteral("access_time_filled"), QColor(clockOrange), clockSize));
+        MaterialIcons::pixmap(QStringLiteral("access_time_filled"), theme.late.clock, clockSize));
     badge->setStyleSheet(
         QStringLiteral("#lateBadge { background: %1; border: 2px solid %2; border-radius: %3px; }")
-            .arg(rgb(badgeFill), rgb(badgeRing))
+            .arg(AppTheme::css(theme.late.badgeFill), AppTheme::css(theme.late.badgeRing))
             .arg(badgeSize / 2));
     layout->addWidget(badge, 0, Qt::AlignHCenter);
 
@@ -137,7 +124,8 @@ QWidget *LateReasonScreen::buildContent()
                             QStringLiteral("#latenessPill { background: %1; border: 1px solid %2;"
                                            " border-radius: 14px; padding: 6px 16px; color: %3;"
                                            " font-size: 13px; font-weight: 600; }")
-                                .arg(rgb(pillFill), rgb(pillBorder), rgb(pillText)),
+                                .arg(AppTheme::css(theme.late.pillFill), AppTheme::css(theme.late.pillBorder),
+                                     AppTheme::css(theme.late.pillText)),
                             m_content);
     pill->setAlignment(Qt::AlignCenter);
     m_pill = pill;
@@ -153,7 +141,8 @@ QWidget *LateReasonScreen::buildContent()
     auto *note = plainLabel(
         QStringLiteral("You cannot dismiss this screen without submitting a reason."),
         QStringLiteral("dismissNote"),
-        QStringLiteral("font-size: 11px; font-style: italic; color: %1;").arg(rgb(noteGrey)), m_content);
+        QStringLiteral("font-size: 11px; font-style: italic; color: %1;").arg(AppTheme::css(theme.textHint)),
+        m_content);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     layout->addWidget(note);
@@ -200,12 +189,13 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     auto *row = new QHBoxLayout(m_errorRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new IconLabel(QStringLiteral("error_outline"), QColor(StatusColors::error), errorIconSize,
-                                 m_errorRow),
+    row->addWidget(new IconLabel(QStringLiteral("error_outline"),
+                                 AppTheme::current().severity(Severity::Error), errorIconSize, m_errorRow),
                    0, Qt::AlignTop);
-    m_error =
-        plainLabel({}, QStringLiteral("reasonError"),
-                   QStringLiteral("font-size: 12px; color: %1;").arg(rgb(StatusColors::error)), m_errorRow);
+    m_error = plainLabel({}, QStringLiteral("reasonError"),
+                         QStringLiteral("font-size: 12px; color: %1;")
+                             .arg(AppTheme::current().severity(Severity::Error).name()),
+                         m_errorRow);
     m_error->setWordWrap(true);
     row->addWidget(m_error, 1);
     layout->addWidget(m_errorRow);

@@ -12,7 +12,6 @@
 namespace {
 constexpr int buttonHeight = 50;
 constexpr int spinnerSize = 18;
-constexpr QRgb disabledGrey = 0xFFE0E0E0;
 const QString idleText = QStringLiteral("Submit & Check In");
 const QString submittingText = QStringLiteral("Validating...");
 
@@ -36,7 +35,7 @@ SubmitReasonButton::SubmitReasonButton(QWidget *parent)
                                  "QPushButton:hover { background: %2; }"
                                  "QPushButton:disabled { background: %3; }")
                       .arg(AppTheme::current().primary.name(), AppTheme::current().primary.darker(110).name(),
-                           QColor(disabledGrey).name()));
+                           AppTheme::current().late.submitDisabled.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_faces->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -53,9 +52,11 @@ QWidget *SubmitReasonButton::buildIdleFace()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addStretch();
-    row->addWidget(new IconLabel(QStringLiteral("send"), Qt::white, 20, face));
-    row->addWidget(
-        faceLabel(idleText, QStringLiteral("color: white; font-size: 15px; font-weight: 600;"), face));
+    row->addWidget(new IconLabel(QStringLiteral("send"), AppTheme::current().onFill, 20, face));
+    row->addWidget(faceLabel(idleText,
+                             QStringLiteral("color: %1; font-size: 15px; font-weight: 600;")
+                                 .arg(AppTheme::css(AppTheme::current().onFill)),
+                             face));
     row->addStretch();
     return face;
 }
@@ -68,11 +69,13 @@ QWidget *SubmitReasonButton::buildSubmittingFace()
     column->setSpacing(2);
     m_spinner = new CircularProgressIndicator(face, spinnerSize);
     m_spinner->setObjectName(QStringLiteral("submitReasonSpinner"));
-    m_spinner->setColor(Qt::white);
+    m_spinner->setColor(AppTheme::current().onFill);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     // White at 70 %.
-    QLabel *text =
-        faceLabel(submittingText, QStringLiteral("color: rgba(255, 255, 255, 179); font-size: 11px;"), face);
+    QLabel *text = faceLabel(submittingText,
+                             QStringLiteral("color: %1; font-size: 11px;")
+                                 .arg(AppTheme::css(AppTheme::current().late.submittingText)),
+                             face);
     text->setObjectName(QStringLiteral("submitReasonValidating"));
     column->addWidget(text, 0, Qt::AlignHCenter);
     return face;

@@ -1,13 +1,13 @@
 #include "gui/leave/annualleaverequestmodal.h"
 
 #include "core/backgroundwork.h"
-#include "core/statuscolors.h"
 #include "core/timings.h"
 #include "gui/leave/customdatepickerdialog.h"
 #include "gui/leave/leaveformwidgets.h"
 #include "gui/leave/notificationoverlay.h"
 #include "gui/leave/remainingleaveline.h"
 #include "gui/navigation/navigator.h"
+#include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/fittingscrollarea.h"
@@ -27,20 +27,20 @@
 
 namespace {
 constexpr int successMessageMs = 4000;
-const QColor grey(0x9E, 0x9E, 0x9E);
 
 QWidget *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: rgba(106, 27, 154, 0.15);"));
+    line->setStyleSheet(
+        QStringLiteral("background: %1;").arg(AppTheme::css(AppTheme::current().leave.divider)));
     return line;
 }
 } // namespace
 
 AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigator &navigator,
                                                  std::optional<int> remainingDays, QWidget *window)
-    : CardOverlay(window, QColor(0, 0, 0, 138), true), m_services(services), m_navigator(navigator),
+    : CardOverlay(window, AppTheme::current().scrim, true), m_services(services), m_navigator(navigator),
       m_state(new AnnualLeaveRequestState(services, this))
 {
     setObjectName(QStringLiteral("leaveRequestDialog"));
@@ -48,11 +48,13 @@ AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigato
     card()->setMaximumSize(500, 700);
     card()->setStyleSheet(
         QStringLiteral("#overlayCard { border-radius: 24px; background: qlineargradient(x1: 0, "
-                       "y1: 0, x2: 1, y2: 1, stop: 0 #F2E0F5, stop: 1 #E4CFE7); }"));
+                       "y1: 0, x2: 1, y2: 1, stop: 0 %1, stop: 1 %2); }")
+            .arg(AppTheme::css(AppTheme::current().leave.gradientTop),
+                 AppTheme::css(AppTheme::current().leave.gradientBottom)));
     auto *shadow = new QGraphicsDropShadowEffect(card());
     shadow->setBlurRadius(30);
     shadow->setOffset(0, 8);
-    shadow->setColor(QColor(0, 0, 0, 60));
+    shadow->setColor(AppTheme::withAlpha(AppTheme::current().shadow, 60));
     card()->setGraphicsEffect(shadow);
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +67,7 @@ AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigato
         NotificationOverlay::showNotification(this, message, m_services.timings.noticeBanner);
     });
     connect(m_state, &AnnualLeaveRequestState::requestAccepted, this, [this](const QString &message) {
-        m_navigator.showMessage(message, QColor::fromRgba(StatusColors::success), successMessageMs,
+        m_navigator.showMessage(message, AppTheme::current().severity(Severity::Success), successMessageMs,
                                 QStringLiteral("celebration"));
         finish(true);
     });
@@ -158,24 +160,26 @@ QWidget *AnnualLeaveRequestModal::buildHeader(QWidget *parent)
     emoji->setAccessibleName(QStringLiteral("Beach with umbrella"));
     emoji->setAlignment(Qt::AlignCenter);
     emoji->setFixedSize(44, 44);
-    emoji->setStyleSheet(
-        QStringLiteral("font-size: 24px; background: rgba(255, 255, 255, 0.5); border-radius: 12px;"));
+    emoji->setStyleSheet(QStringLiteral("font-size: 24px; background: %1; border-radius: 12px;")
+                             .arg(AppTheme::css(AppTheme::current().leave.glassLight)));
     row->addWidget(emoji);
     auto *title = new QLabel(QStringLiteral("Time for a Break!"), header);
     title->setObjectName(QStringLiteral("leaveTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #4A148C;"));
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: %1;")
+                             .arg(AppTheme::css(AppTheme::current().leave.ink)));
     row->addWidget(title, 1);
     auto *close = new QToolButton(header);
     close->setObjectName(QStringLiteral("leaveCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(MaterialIcons::icon(QStringLiteral("close"), QColor(0x4A, 0x14, 0x8C), 22));
+    close->setIcon(MaterialIcons::icon(QStringLiteral("close"), AppTheme::current().leave.ink, 22));
     close->setIconSize(QSize(22, 22));
     close->setCursor(Qt::PointingHandCursor);
     close->setFocusPolicy(Qt::StrongFocus);
     close->setStyleSheet(
         QStringLiteral("QToolButton { outline: none; border: none; border-radius: 18px; padding: 6px; }"
-                       "QToolButton:hover, QToolButton:focus { background: rgba(255, 255, 255, 0.6); }"));
+                       "QToolButton:hover, QToolButton:focus { background: %1; }")
+            .arg(AppTheme::css(AppTheme::current().leave.glass)));
     row->addWidget(close, 0, Qt::AlignTop);
     connect(close, &QToolButton::clicked, this, [this] { finish(false); });
     return header;
@@ -186,16 +190,20 @@ QWidget *AnnualLeaveRequestModal::buildInformation(QWidget *parent)
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("leaveInfoBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#leaveInfoBox { background: rgba(33, 150, 243, 0.1);"
-                                      " border: 1px solid rgba(33, 150, 243, 0.3); border-radius: 12px; }"));
+    box->setStyleSheet(QStringLiteral("#leaveInfoBox { background: %1;"
+                                      " border: 1px solid %2; border-radius: 12px; }")
+                           .arg(AppTheme::css(AppTheme::current().leave.infoFill),
+                                AppTheme::css(AppTheme::current().leave.infoBorder)));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(new IconLabel(QStringLiteral("info"), QColor(0x19, 0x76, 0xD2), 22, box), 0, Qt::AlignTop);
+    row->addWidget(new IconLabel(QStringLiteral("info"), AppTheme::current().leave.infoIcon, 22, box), 0,
+                   Qt::AlignTop);
     m_information = new QLabel(box);
     m_information->setObjectName(QStringLiteral("leaveInfoText"));
     m_information->setWordWrap(true);
-    m_information->setStyleSheet(QStringLiteral("color: #0D47A1; font-size: 13px;"));
+    m_information->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px;").arg(AppTheme::css(AppTheme::current().leave.infoText)));
     row->addWidget(m_information, 1);
     return box;
 }
@@ -208,22 +216,29 @@ QWidget *AnnualLeaveRequestModal::buildButtons(QWidget *parent)
     row->setSpacing(12);
     m_later = new QPushButton(QStringLiteral("Maybe Later"), buttons);
     m_later->setObjectName(QStringLiteral("leaveLaterButton"));
-    m_later->setStyleSheet(QStringLiteral("QPushButton { outline: none; color: #4A148C; background: "
-                                          "transparent; border: 2px solid white; border-radius: 14px;"
+    m_later->setStyleSheet(QStringLiteral("QPushButton { outline: none; color: %1; background: "
+                                          "transparent; border: 2px solid %2; border-radius: 14px;"
                                           " padding: 12px; font-size: 14px; font-weight: 600; }"
-                                          "QPushButton:focus { border-color: #C68EFD; }"
-                                          "QPushButton:disabled { color: #9E9E9E; }"));
+                                          "QPushButton:focus { border-color: %3; }"
+                                          "QPushButton:disabled { color: %4; }")
+                               .arg(AppTheme::css(AppTheme::current().leave.ink),
+                                    AppTheme::css(AppTheme::current().card),
+                                    AppTheme::css(AppTheme::current().leave.accent),
+                                    AppTheme::css(AppTheme::current().textHint)));
     m_submit = new QPushButton(buttons);
     m_submit->setObjectName(QStringLiteral("leaveSubmitButton"));
     m_submit->setAccessibleName(QStringLiteral("Book My Break!"));
     m_submit->setStyleSheet(
-        QStringLiteral("QPushButton { outline: none; color: white; background: #C68EFD; border: 2px solid "
-                       "#C68EFD; border-radius: 14px;"
+        QStringLiteral("QPushButton { outline: none; color: %1; background: %2; border: 2px solid "
+                       "%2; border-radius: 14px;"
                        " padding: 12px; font-size: 14px; font-weight: bold; }"
-                       "QPushButton:focus { border-color: #7B1FA2; }"
-                       "QPushButton:disabled { background: #D9B8FE; border-color: #D9B8FE; }"));
+                       "QPushButton:focus { border-color: %3; }"
+                       "QPushButton:disabled { background: %4; border-color: %4; }")
+            .arg(AppTheme::css(AppTheme::current().onFill), AppTheme::css(AppTheme::current().leave.accent),
+                 AppTheme::css(AppTheme::current().leave.accentDeep),
+                 AppTheme::css(AppTheme::current().leave.accentSoft)));
     m_spinner = new CircularProgressIndicator(m_submit, 20);
-    m_spinner->setColor(Qt::white);
+    m_spinner->setColor(AppTheme::current().onFill);
     m_spinner->hide();
     for (QPushButton *button : {m_later, m_submit}) {
         button->setCursor(Qt::PointingHandCursor);
@@ -241,9 +256,10 @@ void AnnualLeaveRequestModal::redraw()
     m_information->setText(state.informationText());
     const auto from = state.fromDate();
     const auto to = state.toDate();
-    m_from->showDay(QStringLiteral("flight_takeoff"), LeaveForm::accent,
+    m_from->showDay(QStringLiteral("flight_takeoff"), AppTheme::current().leave.accent,
                     from ? LeaveRules::displayDate(*from) : QStringLiteral("Pick a happy day!"), !from);
-    m_to->showDay(QStringLiteral("flight_land"), from ? LeaveForm::accent : grey,
+    m_to->showDay(QStringLiteral("flight_land"),
+                  from ? AppTheme::current().leave.accent : AppTheme::current().textHint,
                   to ? LeaveRules::displayDate(*to) : QStringLiteral("Pick a sad day..."), !to);
     // Until the first day is known the last one cannot be picked.
     m_to->setEnabled(from.has_value());
@@ -259,8 +275,9 @@ void AnnualLeaveRequestModal::redraw()
     m_later->setEnabled(!submitting);
     m_submit->setEnabled(!submitting);
     m_submit->setText(submitting ? QString() : QStringLiteral("Book My Break!"));
-    m_submit->setIcon(submitting ? QIcon()
-                                 : MaterialIcons::icon(QStringLiteral("celebration"), Qt::white, 20));
+    m_submit->setIcon(
+        submitting ? QIcon()
+                   : MaterialIcons::icon(QStringLiteral("celebration"), AppTheme::current().onFill, 20));
     m_spinner->setVisible(submitting);
     m_spinner->move((m_submit->width() - m_spinner->width()) / 2,
                     (m_submit->height() - m_spinner->height()) / 2);

@@ -1,6 +1,7 @@
 #include "gui/leave/customdatepickerdialog.h"
 
 #include "gui/leave/datepickergrid.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/fittingscrollarea.h"
 #include "gui/widgets/materialicons.h"
 
@@ -11,16 +12,14 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor purple(0x9C, 0x27, 0xB0);
-const QString translucentBox =
-    QStringLiteral("#%1 { background: rgba(255, 255, 255, 0.7); border-radius: 12px; }");
 
 QWidget *box(const QString &name, QWidget *parent)
 {
     auto *widget = new QWidget(parent);
     widget->setObjectName(name);
     widget->setAttribute(Qt::WA_StyledBackground);
-    widget->setStyleSheet(translucentBox.arg(name));
+    widget->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }")
+                              .arg(name, AppTheme::css(AppTheme::current().leave.glassStrong)));
     return widget;
 }
 
@@ -31,13 +30,14 @@ QToolButton *monthButton(const QString &name, const QString &icon, const QString
     button->setObjectName(name);
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
-    button->setIcon(MaterialIcons::icon(icon, purple, 24));
+    button->setIcon(MaterialIcons::icon(icon, AppTheme::current().leave.purple, 24));
     button->setIconSize(QSize(24, 24));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setStyleSheet(
         QStringLiteral("QToolButton { outline: none; border: none; border-radius: 16px; padding: 4px; }"
-                       "QToolButton:hover, QToolButton:focus { background: #1A9C27B0; }"));
+                       "QToolButton:hover, QToolButton:focus { background: %1; }")
+            .arg(AppTheme::css(AppTheme::current().picker.hoverFill)));
     return button;
 }
 } // namespace
@@ -45,14 +45,16 @@ QToolButton *monthButton(const QString &name, const QString &icon, const QString
 CustomDatePickerDialog::CustomDatePickerDialog(const QDateTime &initialDate, const QDateTime &firstDate,
                                                const QDateTime &lastDate, const QString &title,
                                                QWidget *window)
-    : CardOverlay(window, QColor(0, 0, 0, 138), false), m_state(initialDate, firstDate, lastDate)
+    : CardOverlay(window, AppTheme::current().scrim, false), m_state(initialDate, firstDate, lastDate)
 {
     setObjectName(QStringLiteral("datePicker"));
     setAttribute(Qt::WA_DeleteOnClose);
     card()->setMaximumWidth(380);
     card()->setStyleSheet(
         QStringLiteral("#overlayCard { border-radius: 20px; background: qlineargradient(x1: 0, "
-                       "y1: 0, x2: 1, y2: 1, stop: 0 #F3E5F5, stop: 1 #E1BEE7); }"));
+                       "y1: 0, x2: 1, y2: 1, stop: 0 %1, stop: 1 %2); }")
+            .arg(AppTheme::css(AppTheme::current().leave.pickerTop),
+                 AppTheme::css(AppTheme::current().leave.pickerBottom)));
     // The buttons always below the days; in a low window the whole card scrolls.
     auto *content = new QWidget(card());
     auto *layout = new QVBoxLayout(content);
@@ -86,20 +88,24 @@ QWidget *CustomDatePickerDialog::buildHeader(const QString &title)
     texts->setSpacing(2);
     auto *caption = new QLabel(title, header);
     caption->setObjectName(QStringLiteral("pickerTitle"));
-    caption->setStyleSheet(QStringLiteral("font-size: 14px; color: #6A1B9A; background: transparent;"));
+    caption->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent;")
+                               .arg(AppTheme::css(AppTheme::current().leave.purpleDeep)));
     texts->addWidget(caption);
     m_selection = new QLabel(header);
     m_selection->setObjectName(QStringLiteral("pickerSelection"));
     m_selection->setStyleSheet(
-        QStringLiteral("font-size: 20px; font-weight: bold; color: #4A148C; background: transparent;"));
+        QStringLiteral("font-size: 20px; font-weight: bold; color: %1; background: transparent;")
+            .arg(AppTheme::css(AppTheme::current().leave.ink)));
     texts->addWidget(m_selection);
     row->addLayout(texts, 1);
     auto *iconBox = box(QStringLiteral("pickerIconBox"), header);
-    iconBox->setStyleSheet(QStringLiteral("#pickerIconBox { background: #9C27B0; border-radius: 10px; }"));
+    iconBox->setStyleSheet(QStringLiteral("#pickerIconBox { background: %1; border-radius: 10px; }")
+                               .arg(AppTheme::css(AppTheme::current().leave.purple)));
     iconBox->setFixedSize(40, 40);
     auto *iconLayout = new QHBoxLayout(iconBox);
     iconLayout->setContentsMargins(8, 8, 8, 8);
-    iconLayout->addWidget(new IconLabel(QStringLiteral("calendar_today"), Qt::white, 24, iconBox));
+    iconLayout->addWidget(
+        new IconLabel(QStringLiteral("calendar_today"), AppTheme::current().onFill, 24, iconBox));
     row->addWidget(iconBox, 0, Qt::AlignVCenter);
     return header;
 }
@@ -117,7 +123,8 @@ QWidget *CustomDatePickerDialog::buildMonthBar()
     m_month->setObjectName(QStringLiteral("pickerMonth"));
     m_month->setAlignment(Qt::AlignCenter);
     m_month->setStyleSheet(
-        QStringLiteral("font-size: 18px; font-weight: bold; color: #4A148C; background: transparent;"));
+        QStringLiteral("font-size: 18px; font-weight: bold; color: %1; background: transparent;")
+            .arg(AppTheme::css(AppTheme::current().leave.ink)));
     row->addWidget(previous);
     row->addWidget(m_month, 1);
     row->addWidget(next);
@@ -141,7 +148,8 @@ QWidget *CustomDatePickerDialog::buildWeekDays()
     for (const QString &name : CustomDatePickerState::weekDays) {
         auto *label = new QLabel(name, header);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #6A1B9A;"));
+        label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: %1;")
+                                 .arg(AppTheme::css(AppTheme::current().leave.purpleDeep)));
         row->addWidget(label, 1);
     }
     return header;
@@ -155,16 +163,21 @@ QWidget *CustomDatePickerDialog::buildButtons()
     row->setSpacing(12);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), buttons);
     cancel->setObjectName(QStringLiteral("pickerCancel"));
-    cancel->setStyleSheet(QStringLiteral("QPushButton { outline: none; color: #9C27B0; background: "
-                                         "transparent; border: 1px solid #9C27B0; border-radius: 10px;"
+    cancel->setStyleSheet(QStringLiteral("QPushButton { outline: none; color: %1; background: "
+                                         "transparent; border: 1px solid %1; border-radius: 10px;"
                                          " padding: 10px; font-weight: 600; }"
-                                         "QPushButton:focus { border: 2px solid #6A1B9A; }"));
+                                         "QPushButton:focus { border: 2px solid %2; }")
+                              .arg(AppTheme::css(AppTheme::current().leave.purple),
+                                   AppTheme::css(AppTheme::current().leave.purpleDeep)));
     auto *ok = new QPushButton(QStringLiteral("OK"), buttons);
     ok->setObjectName(QStringLiteral("pickerOk"));
-    ok->setStyleSheet(QStringLiteral(
-        "QPushButton { outline: none; color: white; background: #9C27B0; border: none; border-radius: 10px;"
-        " padding: 10px; font-weight: 600; }"
-        "QPushButton:focus { background: #7B1FA2; }"));
+    ok->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { outline: none; color: %1; background: %2; border: none; border-radius: 10px;"
+            " padding: 10px; font-weight: 600; }"
+            "QPushButton:focus { background: %3; }")
+            .arg(AppTheme::css(AppTheme::current().onFill), AppTheme::css(AppTheme::current().leave.purple),
+                 AppTheme::css(AppTheme::current().leave.accentDeep)));
     for (QPushButton *button : {cancel, ok}) {
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button, 1);

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/datetimeformat.h"
+#include "gui/theme/apptheme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -67,17 +68,20 @@ void DatePickerGrid::paintCell(QPainter &painter, int cell, const QRectF &rect, 
     const qreal diameter = std::min(rect.width(), rect.height()) - 2;
     const QRectF circle(rect.center().x() - diameter / 2, rect.center().y() - diameter / 2, diameter,
                         diameter);
-    QColor fill = look.fill ? QColor::fromRgba(look.fill) : QColor(Qt::transparent);
-    if (hovered && !look.fill)
-        fill = QColor(0x9C, 0x27, 0xB0, 0x1A);
-    painter.setPen(look.border ? QPen(QColor::fromRgba(look.border), 2) : Qt::NoPen);
+    const AppTheme::PickerColours &colours = AppTheme::current().picker;
+    using Fill = PickerDayLook::Fill;
+    QColor fill = look.fill == Fill::Selected ? colours.selectedFill
+                  : look.fill == Fill::Today  ? colours.todayFill
+                  : hovered                   ? colours.hoverFill
+                                              : QColor(Qt::transparent);
+    painter.setPen(look.ring ? QPen(colours.ring, 2) : Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawEllipse(look.border ? circle.adjusted(1, 1, -1, -1) : circle);
+    painter.drawEllipse(look.ring ? circle.adjusted(1, 1, -1, -1) : circle);
 
     QFont number = font();
     number.setPixelSize(14);
     number.setBold(look.bold);
     painter.setFont(number);
-    painter.setPen(QColor::fromRgba(look.number));
+    painter.setPen(AppTheme::current().pickerNumber(look.number));
     painter.drawText(rect, Qt::AlignCenter, QString::number(m_days[cell].date.day()));
 }

@@ -10,9 +10,6 @@ class QVBoxLayout;
 // The pieces of the leave request form.
 namespace LeaveForm {
 
-// The accent of the form's icons and main button.
-inline const QColor accent = QColor::fromRgba(0xFFC68EFD);
-
 // A translucent white rounded box, without a border, with an icon before its content.
 QWidget *fieldBox(const QString &name, const QString &icon, QVBoxLayout *content, QWidget *parent);
 // A small caption above a field.

@@ -1,6 +1,6 @@
 #include "gui/leave/notificationoverlay.h"
 
-#include "core/statuscolors.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/floatinglayer.h"
 #include "gui/widgets/materialicons.h"
 
@@ -28,7 +28,8 @@ public:
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(16, 12, 16, 12);
         layout->setSpacing(12);
-        auto *icon = new IconLabel(QStringLiteral("sentiment_dissatisfied"), Qt::white, 24, this);
+        auto *icon =
+            new IconLabel(QStringLiteral("sentiment_dissatisfied"), AppTheme::current().onFill, 24, this);
         icon->setAccessibleName(QStringLiteral("Notice"));
         layout->addWidget(icon, 0, Qt::AlignTop);
         auto *text = new QLabel(this);
@@ -36,12 +37,13 @@ public:
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setText(message);
-        text->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+        text->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 14px;").arg(AppTheme::css(AppTheme::current().onFill)));
         layout->addWidget(text, 1);
         auto *shadow = new QGraphicsDropShadowEffect(this);
         shadow->setBlurRadius(20);
         shadow->setOffset(0, 5);
-        shadow->setColor(QColor(0, 0, 0, 90));
+        shadow->setColor(AppTheme::withAlpha(AppTheme::current().shadow, 90));
         setGraphicsEffect(shadow);
         window->installEventFilter(this);
 
@@ -69,7 +71,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(StatusColors::partialSuccess));
+        painter.setBrush(AppTheme::current().severity(Severity::PartialSuccess));
         painter.drawRoundedRect(rect(), radius, radius);
     }
 

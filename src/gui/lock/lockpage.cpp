@@ -23,7 +23,6 @@
 namespace {
 constexpr int cardWidth = 400;
 constexpr int narrowMargin = 16;
-constexpr QRgb offlineOrange = StatusColors::partialSuccess;
 } // namespace
 
 LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
@@ -58,13 +57,15 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     m_welcome = new ElidedLabel(card);
     m_welcome->setObjectName(QStringLiteral("welcomeLabel"));
     m_welcome->setAlignment(Qt::AlignCenter);
-    m_welcome->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #212121;"));
+    m_welcome->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;")
+                                 .arg(AppTheme::css(theme.textStrong)));
     layout->addWidget(m_welcome);
     auto *explanation =
         new QLabel(QStringLiteral("Your session is locked. Please enter your password to continue."), card);
     explanation->setAlignment(Qt::AlignCenter);
     explanation->setWordWrap(true);
-    explanation->setStyleSheet(QStringLiteral("font-size: 14px; color: #616161;"));
+    explanation->setStyleSheet(
+        QStringLiteral("font-size: 14px; color: %1;").arg(AppTheme::css(theme.secondaryText)));
     layout->addWidget(explanation);
     layout->addSpacing(8);
 
@@ -75,8 +76,8 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     m_error->setObjectName(QStringLiteral("errorLabel"));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px;").arg(QColor(StatusColors::error).name()));
+    m_error->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;")
+                               .arg(AppTheme::current().severity(Severity::Error).name()));
     layout->addWidget(m_error);
 
     m_offlineRow = new QWidget(card);
@@ -84,10 +85,11 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     auto *offline = new QHBoxLayout(m_offlineRow);
     offline->setContentsMargins(0, 0, 0, 0);
     auto *wifi = new QLabel(m_offlineRow);
-    wifi->setPixmap(MaterialIcons::pixmap(QStringLiteral("wifi_off"), QColor(offlineOrange), 18));
+    wifi->setPixmap(MaterialIcons::pixmap(QStringLiteral("wifi_off"),
+                                          AppTheme::current().severity(Severity::PartialSuccess), 18));
     auto *offlineText = new QLabel(QStringLiteral("Operating in offline mode"), m_offlineRow);
-    offlineText->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px;").arg(QColor(offlineOrange).name()));
+    offlineText->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;")
+                                   .arg(AppTheme::current().severity(Severity::PartialSuccess).name()));
     offline->addStretch();
     offline->addWidget(wifi);
     offline->addWidget(offlineText);
@@ -99,7 +101,8 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     m_connectionProblem->setAlignment(Qt::AlignCenter);
     m_connectionProblem->setWordWrap(true);
     m_connectionProblem->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(QColor(offlineOrange).name()));
+        QStringLiteral("color: %1; font-size: 12px;")
+            .arg(AppTheme::current().severity(Severity::PartialSuccess).name()));
     layout->addWidget(m_connectionProblem);
 
     m_unlockButton = new LoadingButton(QStringLiteral("Unlock"), card);

@@ -119,7 +119,8 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
         QStringLiteral("font-size: 24px; font-weight: bold; color: %1;").arg(theme.primary.name()));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *subtitle = new QLabel(QStringLiteral("Sign in to continue"), m_column);
-    subtitle->setStyleSheet(QStringLiteral("font-size: 16px; color: #757575;"));
+    subtitle->setStyleSheet(
+        QStringLiteral("font-size: 16px; color: %1;").arg(AppTheme::css(theme.textSubtle)));
     column->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addSpacing(24);
     column->addWidget(buildCard());
@@ -168,9 +169,11 @@ QWidget *LoginPage::buildCard()
     m_errorBox->setObjectName(QStringLiteral("errorBox"));
     m_errorBox->setTextFormat(Qt::PlainText); // the server's message
     m_errorBox->setWordWrap(true);
-    m_errorBox->setStyleSheet(QStringLiteral("background: #FFEBEE; color: %1; border: 1px solid #FFCDD2;"
+    m_errorBox->setStyleSheet(QStringLiteral("background: %2; color: %1; border: 1px solid %3;"
                                              " border-radius: 8px; padding: 10px;")
-                                  .arg(QColor(StatusColors::error).name()));
+                                  .arg(AppTheme::current().severity(Severity::Error).name(),
+                                       AppTheme::css(AppTheme::current().errorFill),
+                                       AppTheme::css(AppTheme::current().errorBorder)));
     form->addWidget(m_errorBox);
 
     m_employeeIdField = new FloatingLabelField(

@@ -56,7 +56,7 @@ LoadingButton::LoadingButton(const QString &text, QWidget *parent)
     AppTheme::setRole(*this, AppTheme::Role::Filled);
     // The spinner stands in for the text while loading; the name stays for a screen reader.
     setAccessibleName(text);
-    m_spinner->setColor(Qt::white);
+    m_spinner->setColor(AppTheme::current().onFill);
     m_spinner->hide();
 }
 

@@ -1,8 +1,8 @@
 #include "gui/navigation/navigator.h"
 
 #include "core/diagnostics.h"
-#include "core/statuscolors.h"
 #include "core/timings.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/buttonkeys.h"
 #include "gui/widgets/inertness.h"
 #include "gui/widgets/messagebar.h"
@@ -45,7 +45,7 @@ void Navigator::openTaskBoard()
     QWidget *screen = m_taskBoardFactory ? m_taskBoardFactory() : nullptr;
     if (!screen) {
         showMessage(QStringLiteral("The task board is not available"),
-                    QColor::fromRgba(StatusColors::partialSuccess), 4000);
+                    AppTheme::current().severity(Severity::PartialSuccess), 4000);
         return;
     }
     push(screen);

@@ -12,7 +12,7 @@
 
 ProxySignInDialog::ProxySignInDialog(ProxySignIn &signIn, const QString &proxyHost, quint16 port,
                                      QWidget *window)
-    : CardOverlay(window, QColor(0, 0, 0, 138), false), m_signIn(&signIn),
+    : CardOverlay(window, AppTheme::current().scrim, false), m_signIn(&signIn),
       m_user(new FloatingLabelField(
           QStringLiteral("User name"),
           MaterialIcons::icon(QStringLiteral("person"), AppTheme::current().onSurfaceVariant), card())),
@@ -22,7 +22,8 @@ ProxySignInDialog::ProxySignInDialog(ProxySignIn &signIn, const QString &proxyHo
     setObjectName(QStringLiteral("proxySignInDialog"));
     const AppTheme &theme = AppTheme::current();
     card()->setMaximumWidth(420);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: white; border-radius: 20px; }"));
+    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 20px; }")
+                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(10);

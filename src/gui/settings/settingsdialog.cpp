@@ -5,6 +5,7 @@
 #include "gui/theme/apptheme.h"
 #include "signin/appservices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -34,13 +35,14 @@ QTime asTime(int minutes)
 } // namespace
 
 SettingsDialog::SettingsDialog(AppServices &services, QWidget *window)
-    : CardOverlay(window, QColor(0, 0, 0, 138), true), m_services(services)
+    : CardOverlay(window, AppTheme::current().scrim, true), m_services(services)
 {
     setObjectName(QStringLiteral("settingsDialog"));
     setAccessibleName(QStringLiteral("Settings"));
     const AppTheme &theme = AppTheme::current();
     card()->setMaximumWidth(cardWidth);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: white; border-radius: 20px; }"));
+    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 20px; }")
+                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
@@ -91,6 +93,11 @@ SettingsDialog::SettingsDialog(AppServices &services, QWidget *window)
     m_workdayLength->setAccessibleName(QStringLiteral("Still checked in: workday length"));
     form->addRow(QStringLiteral("Still checked in, after a workday of:"), m_workdayLength);
     layout->addLayout(form);
+
+    layout->addWidget(section(QStringLiteral("Looks")));
+    m_highContrast = new QCheckBox(QStringLiteral("High contrast"), card());
+    m_highContrast->setObjectName(QStringLiteral("highContrast"));
+    layout->addWidget(m_highContrast);
 
     m_error =
         wrappedText(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(theme.error.name()), card());
@@ -149,6 +156,7 @@ void SettingsDialog::showPreferences(const DesktopPreferences &preferences)
     m_reminders->setChecked(preferences.remindersEnabled);
     m_minutesAfterStart->setValue(preferences.minutesAfterShiftStart);
     m_workdayLength->setTime(asTime(preferences.workdayMinutes));
+    m_highContrast->setChecked(preferences.highContrast);
     followRemindersSwitch();
 }
 
@@ -168,11 +176,14 @@ DesktopPreferences SettingsDialog::preferences() const
     preferences.minutesAfterShiftStart = m_minutesAfterStart->value();
     const QTime length = m_workdayLength->time();
     preferences.workdayMinutes = length.hour() * 60 + length.minute();
+    preferences.highContrast = m_highContrast->isChecked();
     return preferences;
 }
 
 void SettingsDialog::save()
 {
+    const bool contrastChanged =
+        preferences().highContrast != DesktopPreferences::read(m_services.settings).highContrast;
     if (!preferences().write(m_services.settings)) {
         m_error->setText(QStringLiteral("The settings could not be saved."));
         m_error->show();
@@ -190,6 +201,10 @@ void SettingsDialog::save()
             return;
         }
     }
+    if (contrastChanged)
+        AppTheme::applyChosen(*qApp, m_services.settings);
     emit saved();
+    if (contrastChanged)
+        emit this->contrastChanged();
     close();
 }

@@ -11,7 +11,8 @@ class QSpinBox;
 class QTimeEdit;
 
 // "Settings": starting with the computer, the shift reminders (on or off, how long after the
-// shift start, the workday's length) and keeping Vorlane in the tray when the window closes.
+// shift start, the workday's length), keeping Vorlane in the tray when the window closes and
+// the high-contrast palette.
 // Save writes them (and the computer's start entry); Cancel, Escape and a click outside keep
 // everything as it was. One per window: opening it again brings the open one forward.
 class SettingsDialog : public CardOverlay
@@ -28,6 +29,8 @@ public:
 
 signals:
     void saved();
+    // The palette was switched on saving: screens built before it should be built again.
+    void contrastChanged();
 
 private:
     QWidget *section(const QString &title);
@@ -41,6 +44,7 @@ private:
     QCheckBox *m_reminders;
     QSpinBox *m_minutesAfterStart;
     QTimeEdit *m_workdayLength;
+    QCheckBox *m_highContrast;
     QLabel *m_error;
     QPushButton *m_cancel;
     QPushButton *m_save;

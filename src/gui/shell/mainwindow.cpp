@@ -5,7 +5,6 @@
 #include "core/appconfig.h"
 #include "core/httpclient.h"
 #include "core/settingsstore.h"
-#include "core/statuscolors.h"
 #include "core/timings.h"
 #include "gui/about/aboutdialog.h"
 #include "gui/attendance/syncnotificationview.h"
@@ -13,6 +12,7 @@
 #include "gui/settings/settingsdialog.h"
 #include "gui/navigation/navigator.h"
 #include "gui/splash/splashscreen.h"
+#include "gui/theme/apptheme.h"
 #include "gui/tray/trayicon.h"
 #include "signin/appservices.h"
 #include "workday/desktoppreferences.h"
@@ -55,7 +55,8 @@ MainWindow::MainWindow(AppServices &services, QWidget *parent)
     if (const QStringList missing = services.config.missingKeys(); !missing.isEmpty())
         m_navigator->showMessage(u"Configuration incomplete: " + services.config.missingNotice(missing) +
                                      u" Until then, features that need the missing values will not work.",
-                                 QColor::fromRgba(StatusColors::partialSuccess), missingConfigNoticeMs);
+                                 AppTheme::current().severity(Severity::PartialSuccess),
+                                 missingConfigNoticeMs);
 }
 
 MainWindow::~MainWindow()
@@ -161,8 +162,8 @@ void MainWindow::remind(const Reminder &reminder)
         return;
     }
     bringToFront();
-    m_navigator->showMessage(reminder.text, QColor::fromRgba(StatusColors::partialSuccess), reminderMessageMs,
-                             QStringLiteral("alarm"));
+    m_navigator->showMessage(reminder.text, AppTheme::current().severity(Severity::PartialSuccess),
+                             reminderMessageMs, QStringLiteral("alarm"));
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

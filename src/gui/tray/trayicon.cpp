@@ -1,6 +1,5 @@
 #include "gui/tray/trayicon.h"
 
-#include "core/statuscolors.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
 #include "gui/widgets/svgpicture.h"
@@ -35,7 +34,7 @@ QPixmap badged(DayGlance::State state, int size)
     const qreal ring = std::max(1.0, size / 16.0);
     const QRectF badge(size - diameter, size - diameter, diameter, diameter);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(AppTheme::current().card);
     painter.drawEllipse(badge);
     const QRectF inner = badge.adjusted(ring, ring, -ring, -ring);
     const AppTheme &theme = AppTheme::current();
@@ -47,11 +46,11 @@ QPixmap badged(DayGlance::State state, int size)
         painter.drawEllipse(inner.adjusted(ring, ring, -ring, -ring));
         return image;
     case DayGlance::State::CheckedIn:
-        painter.setBrush(QColor::fromRgba(StatusColors::success));
+        painter.setBrush(AppTheme::current().severity(Severity::Success));
         glyph = QStringLiteral("check");
         break;
     case DayGlance::State::Waiting:
-        painter.setBrush(QColor::fromRgba(StatusColors::partialSuccess));
+        painter.setBrush(AppTheme::current().severity(Severity::PartialSuccess));
         glyph = QStringLiteral("arrow_upward");
         break;
     }
@@ -60,7 +59,7 @@ QPixmap badged(DayGlance::State state, int size)
     // Too small to read: the colour says it.
     if (glyphSize >= 8)
         painter.drawPixmap(inner.center() - QPointF(glyphSize, glyphSize) / 2,
-                           MaterialIcons::pixmap(glyph, Qt::white, glyphSize));
+                           MaterialIcons::pixmap(glyph, AppTheme::current().onFill, glyphSize));
     return image;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "gui/widgets/card.h"
 
+#include "gui/theme/apptheme.h"
+
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -9,7 +11,7 @@ namespace {
 constexpr int cornerRadius = 16;
 constexpr int blurRadius = 24;
 constexpr int offsetY = 4;
-constexpr QRgb shadowColour = qRgba(0, 0, 0, 40);
+constexpr int shadowAlpha = 40;
 
 // One pass of a box blur over the alpha channel, along rows or columns.
 void boxBlur(QImage &image, int radius, bool rows)
@@ -47,7 +49,7 @@ const QImage &shadowTemplate()
             QPainter painter(&shape);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
+            painter.setBrush(AppTheme::current().shadow);
             painter.drawRoundedRect(
                 QRectF(blurRadius, blurRadius, 2 * cornerRadius + 1, 2 * cornerRadius + 1), cornerRadius,
                 cornerRadius);
@@ -57,12 +59,14 @@ const QImage &shadowTemplate()
             boxBlur(shape, blurRadius / 3, true);
             boxBlur(shape, blurRadius / 3, false);
         }
+        const QColor shadow = AppTheme::current().shadow;
         QImage tinted(side, side, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < side; ++y) {
             const uchar *from = shape.constScanLine(y);
             auto *to = reinterpret_cast<QRgb *>(tinted.scanLine(y));
             for (int x = 0; x < side; ++x)
-                to[x] = qPremultiply(qRgba(0, 0, 0, qAlpha(shadowColour) * from[x * 4 + 3] / 255));
+                to[x] = qPremultiply(
+                    qRgba(shadow.red(), shadow.green(), shadow.blue(), shadowAlpha * from[x * 4 + 3] / 255));
         }
         return tinted;
     }();
@@ -117,7 +121,8 @@ Card::Card(const QString &objectName, QWidget *parent) : QFrame(parent), m_shado
 {
     m_shadow->hide();
     setObjectName(objectName);
-    setStyleSheet(u'#' + objectName + u" { background: white; border-radius: 16px; }");
+    setStyleSheet(u'#' + objectName + u" { background: " + AppTheme::css(AppTheme::current().card) +
+                  u"; border-radius: 16px; }");
 }
 
 Card::~Card()

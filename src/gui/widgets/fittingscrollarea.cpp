@@ -1,5 +1,7 @@
 #include "gui/widgets/fittingscrollarea.h"
 
+#include "gui/theme/apptheme.h"
+
 #include <QApplication>
 #include <QEvent>
 
@@ -12,10 +14,11 @@ FittingScrollArea::FittingScrollArea(QWidget *content, QWidget *parent) : QScrol
     setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
                        "QScrollBar:vertical { width: 8px; background: transparent; margin: 12px 2px; }"
-                       "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 0.25); border-radius: 2px;"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 2px;"
                        " min-height: 24px; }"
                        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(AppTheme::css(AppTheme::current().scrollHandle)));
     setWidget(content);
     content->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {

@@ -61,7 +61,8 @@ void FloatingLabelField::paintEvent(QPaintEvent *event)
     const QRect text(edge, box.top() - metrics.height() / 2, metrics.horizontalAdvance(m_label),
                      metrics.height());
     // A gap in the border behind the name.
-    painter.fillRect(text.adjusted(-4, metrics.height() / 2 - 2, 4, -(metrics.height() / 2 - 2)), Qt::white);
+    painter.fillRect(text.adjusted(-4, metrics.height() / 2 - 2, 4, -(metrics.height() / 2 - 2)),
+                     AppTheme::current().card);
     painter.setPen(hasFocus() ? theme.primary : theme.onSurfaceVariant);
     painter.drawText(text, Qt::AlignCenter, m_label);
 }

@@ -12,7 +12,7 @@ void GradientBackground::paintEvent(QPaintEvent *)
     top.setAlpha(qRound(255 * 0.05));
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, top);
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), Qt::white);
+    gradient.setColorAt(1, AppTheme::current().card);
+    painter.fillRect(rect(), AppTheme::current().card);
     painter.fillRect(rect(), gradient);
 }

@@ -1,5 +1,6 @@
 #include "gui/widgets/messagebar.h"
 
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/floatinglayer.h"
 #include "gui/widgets/materialicons.h"
 
@@ -36,8 +37,8 @@ QAccessibleInterface *messageBarAccessible(const QString &, QObject *object)
 } // namespace
 
 MessageBar::MessageBar(QWidget *window)
-    : QWidget(window), m_icon(new IconLabel(QString(), Qt::white, 20, this)), m_label(new QLabel(this)),
-      m_hideTimer(new QTimer(this))
+    : QWidget(window), m_icon(new IconLabel(QString(), AppTheme::current().onFill, 20, this)),
+      m_label(new QLabel(this)), m_hideTimer(new QTimer(this))
 {
     static const bool installed = [] {
         QAccessible::installFactory(messageBarAccessible);
@@ -109,8 +110,10 @@ void MessageBar::display(const Message &message)
     m_durationMs = message.durationMs;
     // Dark text on the light amber, white on the rest.
     const bool light = message.background.lightnessF() > 0.6;
-    m_label->setStyleSheet(light ? QStringLiteral("color: #212121;") : QStringLiteral("color: white;"));
-    m_icon->setIcon(message.icon, Qt::white);
+    const AppTheme &theme = AppTheme::current();
+    m_label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(AppTheme::css(light ? theme.textStrong : theme.onFill)));
+    m_icon->setIcon(message.icon, theme.onFill);
     m_icon->setVisible(!message.icon.isEmpty());
     m_label->setText(message.text);
     place();

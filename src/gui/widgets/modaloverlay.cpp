@@ -1,5 +1,6 @@
 #include "gui/widgets/modaloverlay.h"
 
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/buttonkeys.h"
 #include "gui/widgets/floatinglayer.h"
 #include "gui/widgets/inertness.h"
@@ -52,7 +53,8 @@ QList<ModalOverlay *> &openLayers()
 }
 } // namespace
 
-ModalOverlay::ModalOverlay(QWidget *window, QColor scrim) : QWidget(window), m_scrim(scrim)
+ModalOverlay::ModalOverlay(QWidget *window, QColor scrim)
+    : QWidget(window), m_scrim(scrim.isValid() ? scrim : AppTheme::current().scrimLight)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);

@@ -14,7 +14,8 @@ class ModalOverlay : public QWidget
     Q_OBJECT
 
 public:
-    explicit ModalOverlay(QWidget *window, QColor scrim = QColor(0, 0, 0, 128));
+    // Without a scrim of its own: the theme's lighter one.
+    explicit ModalOverlay(QWidget *window, QColor scrim = {});
     ~ModalOverlay() override;
 
     // Covers the window and shows. The focus goes to firstFocus, or, when none is given, to

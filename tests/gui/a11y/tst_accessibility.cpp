@@ -1,6 +1,5 @@
 #include "appwindow.h"
 #include "awaittask.h"
-#include "core/statuscolors.h"
 #include "gui/identity/cuteavatardialog.h"
 #include "gui/late/latereasonscreen.h"
 #include "gui/lock/lockpage.h"
@@ -192,7 +191,7 @@ void AccessibilityTest::messageBarIsAStatusInTheTree()
 {
     m_app.navigator->openLockPage();
     MessageBar *bar = m_app.navigator->messageBar();
-    const QColor orange = QColor::fromRgba(StatusColors::partialSuccess);
+    const QColor orange = QColor::fromRgba(0xFFFF9800);
     m_app.navigator->showMessage(u"First"_s, orange, 60000);
     m_app.navigator->showMessage(u"Second"_s, orange, 60000);
     m_app.navigator->showMessage(u"Second"_s, orange, 60000); // twice in a row: once

@@ -1,5 +1,4 @@
 #include "appwindow.h"
-#include "core/statuscolors.h"
 #include "gui/widgets/messagebar.h"
 
 #include <QEventLoop>
@@ -130,7 +129,7 @@ void ScreenReaderTest::messagesAreAnnouncedAsTheyAppear()
 {
     m_app.navigator->openLockPage();
     QVERIFY(waitForFreshPass());
-    const QColor orange = QColor::fromRgba(StatusColors::partialSuccess);
+    const QColor orange = QColor::fromRgba(0xFFFF9800);
     m_app.navigator->showMessage(u"Saved locally"_s, orange, 60000);
     m_app.navigator->showMessage(u"Logging out in 5 seconds"_s, orange, 60000);
     QVERIFY2(serveUntil([this] { return m_lines.contains(u"announced Saved locally"_s); }),

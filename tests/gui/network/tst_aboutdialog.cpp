@@ -7,6 +7,7 @@
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "testtheme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,7 +37,7 @@ private:
 private slots:
     void initTestCase()
     {
-        AppTheme::apply(*qApp);
+        applyTestTheme();
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
     }
     void cleanup() { m_window.reset(); }

@@ -4,6 +4,7 @@
 #include "screenshots.h"
 #include "testcertificate.h"
 #include "testservices.h"
+#include "testtheme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ private:
 private slots:
     void initTestCase()
     {
-        AppTheme::apply(*qApp);
+        applyTestTheme();
         QVERIFY2(m_certificate.isValid(), qPrintable(m_certificate.error()));
         QVERIFY2(m_server.start(m_certificate.serverArguments()), qPrintable(m_server.output()));
     }

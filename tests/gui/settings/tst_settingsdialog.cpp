@@ -3,12 +3,14 @@
 #include "gui/theme/apptheme.h"
 #include "screenshots.h"
 #include "testservices.h"
+#include "testtheme.h"
 #include "workday/desktoppreferences.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimeEdit>
@@ -40,7 +42,7 @@ private:
 private slots:
     void initTestCase()
     {
-        AppTheme::apply(*qApp);
+        applyTestTheme();
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
     }
 
@@ -74,7 +76,7 @@ private slots:
         QVERIFY(!find<QCheckBox>(u"keepRunningInTray"_s)->isEnabled());
         QVERIFY(find<QWidget>(u"noTrayNote"_s)->isVisible());
         QStringList visited;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 9; ++i) {
             QWidget *focus = QApplication::focusWidget();
             QVERIFY(dialog->isAncestorOf(focus));
             // A spin box's own line edit takes the focus for it; the box is what a reader names.
@@ -86,9 +88,10 @@ private slots:
             press(Qt::Key_Tab);
         }
         // Tab goes through the workday length's hours, then its minutes.
-        QCOMPARE(visited, (QStringList{u"startWithComputer"_s, u"remindersEnabled"_s,
-                                       u"minutesAfterShiftStart"_s, u"workdayLength"_s, u"workdayLength"_s,
-                                       u"settingsCancel"_s, u"settingsSave"_s, u"startWithComputer"_s}));
+        QCOMPARE(visited,
+                 (QStringList{u"startWithComputer"_s, u"remindersEnabled"_s, u"minutesAfterShiftStart"_s,
+                              u"workdayLength"_s, u"workdayLength"_s, u"highContrast"_s, u"settingsCancel"_s,
+                              u"settingsSave"_s, u"startWithComputer"_s}));
         QCOMPARE(QAccessible::queryAccessibleInterface(find<QSpinBox>(u"minutesAfterShiftStart"_s))
                      ->text(QAccessible::Name),
                  u"Not checked in: minutes after the shift start"_s);
@@ -141,6 +144,38 @@ private slots:
         QTRY_VERIFY(!find<SettingsDialog>(u"settingsDialog"_s));
         QVERIFY(!Autostart::isEnabled());
         QCOMPARE(DesktopPreferences::read(*m_env->settings).remindersEnabled, false);
+    }
+
+    // The high-contrast palette is kept, taken at once by the application, told to whoever built
+    // screens in the old one, and the theme of the next start.
+    void highContrastIsKeptAndTaken()
+    {
+        SettingsDialog *dialog = open();
+        QSignalSpy changed(dialog, &SettingsDialog::contrastChanged);
+        auto *box = find<QCheckBox>(u"highContrast"_s);
+        QVERIFY(box && !box->isChecked());
+        box->click();
+        find<QPushButton>(u"settingsSave"_s)->click();
+        QTRY_VERIFY(!find<SettingsDialog>(u"settingsDialog"_s));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(DesktopPreferences::read(*m_env->settings).highContrast);
+        QCOMPARE(AppTheme::current().contrast, AppTheme::Contrast::High);
+        QCOMPARE(qApp->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+        // Saved again unchanged: nothing to rebuild. Then back to the standard palette.
+        dialog = open();
+        QSignalSpy unchanged(dialog, &SettingsDialog::contrastChanged);
+        QVERIFY(find<QCheckBox>(u"highContrast"_s)->isChecked());
+        find<QPushButton>(u"settingsSave"_s)->click();
+        QTRY_VERIFY(!find<SettingsDialog>(u"settingsDialog"_s));
+        QCOMPARE(unchanged.size(), 0);
+        dialog = open();
+        find<QCheckBox>(u"highContrast"_s)->click();
+        find<QPushButton>(u"settingsSave"_s)->click();
+        QTRY_VERIFY(!find<SettingsDialog>(u"settingsDialog"_s));
+        QCOMPARE(AppTheme::current().contrast, AppTheme::Contrast::Standard);
+        QVERIFY(!DesktopPreferences::read(*m_env->settings).highContrast);
+        applyTestTheme();
     }
 
     void openedTwiceIsOneDialog()

@@ -8,6 +8,7 @@
 #include "signin/passwordhash.h"
 #include "signin/signinkeys.h"
 #include "signintesting.h"
+#include "testtheme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,7 +49,7 @@ private:
 
 void OutsideTextTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
+    applyTestTheme();
     QVERIFY(m_env.start());
 }
 

@@ -14,6 +14,7 @@
 #include "signin/passwordhash.h"
 #include "signin/signinkeys.h"
 #include "signintesting.h"
+#include "testtheme.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>
@@ -69,7 +70,7 @@ private:
 
 void SigninScreensTest::initTestCase()
 {
-    AppTheme::apply(*qApp);
+    applyTestTheme();
     QVERIFY(m_env.start());
 }
 

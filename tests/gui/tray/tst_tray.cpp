@@ -10,6 +10,7 @@
 #include "screenshots.h"
 #include "signin/signinkeys.h"
 #include "testservices.h"
+#include "testtheme.h"
 #include "workday/shiftreminders.h"
 #include "workday/workdaykeys.h"
 
@@ -112,7 +113,7 @@ private:
 private slots:
     void initTestCase()
     {
-        AppTheme::apply(*qApp);
+        applyTestTheme();
         // As main() has it.
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
