@@ -1,6 +1,5 @@
 #include "gui/calendar/calendarpanels.h"
 #include "gui/theme/apptheme.h"
-#include "testtheme.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -14,7 +13,7 @@ class TaskBoardButtonTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { applyTestTheme(); }
+    void initTestCase() { AppTheme::apply(*qApp); }
 
     void init()
     {
