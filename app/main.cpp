@@ -1,6 +1,10 @@
+#include "account/accountstore.h"
+#include "account/appservices.h"
+#include "attendance/attendanceapi.h"
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
+#include "calendar/calendarapi.h"
 #include "core/appconfig.h"
 #include "core/backgroundwork.h"
 #include "core/connectivityservice.h"
@@ -17,9 +21,11 @@
 #include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/scrollareaaccessible.h"
-#include "signin/appservices.h"
+#include "late/aiverdictapi.h"
+#include "leave/leaveapi.h"
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
+#include "signin/signinapi.h"
 #include "singleinstance.h"
 #include "startup.h"
 
@@ -94,7 +100,13 @@ int main(int argc, char *argv[])
                               config.missingNotice({AppConfig::serverBaseUrlKey}));
     Session session(*settings);
     OfflineLoginQueue offlineLogins(*settings);
-    NetworkAwareAttendanceManager attendance(*settings, http, config.serverBaseUrl(), reachability, database,
+    AccountStore accounts(*settings, config.serverBaseUrl());
+    const SigninApi signinApi(http, config.serverBaseUrl());
+    const AttendanceApi attendanceApi(http, config.serverBaseUrl());
+    const CalendarApi calendarApi(http, config.serverBaseUrl());
+    const LeaveApi leaveApi(http, config.serverBaseUrl());
+    const AiVerdictApi aiVerdictApi(http, config.aiServiceUrl(), config.aiServiceKey());
+    NetworkAwareAttendanceManager attendance(*settings, accounts, http, attendanceApi, reachability, database,
                                              background, timings);
     AppServices services{.settings = *settings,
                          .config = config,
@@ -108,6 +120,12 @@ int main(int argc, char *argv[])
                          .session = session,
                          .offlineLogins = offlineLogins,
                          .attendance = attendance,
+                         .accounts = accounts,
+                         .signinApi = signinApi,
+                         .attendanceApi = attendanceApi,
+                         .calendarApi = calendarApi,
+                         .leaveApi = leaveApi,
+                         .aiVerdictApi = aiVerdictApi,
                          .dataDir = dataDir,
                          .startOptions = options.fileOptions()};
 
@@ -117,7 +135,7 @@ int main(int argc, char *argv[])
     TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
     taskBoard.setProxySignIn(http.proxySignIn());
     MyApp window(services);
-    taskBoard.attachTo(window.navigator(), *settings);
+    taskBoard.attachTo(window.navigator(), accounts);
     window.startTrayAndReminders();
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");

@@ -1,11 +1,12 @@
 #include "leave/annualleaverequeststate.h"
 
+#include "account/accountstore.h"
+#include "account/appservices.h"
 #include "core/appconfig.h"
 #include "core/clock.h"
 #include "core/diagnostics.h"
 #include "core/exceptiontext.h"
 #include "leave/leaverules.h"
-#include "signin/appservices.h"
 
 #include <QPointer>
 
@@ -18,7 +19,7 @@ QDateTime lastPickableDate()
 } // namespace
 
 AnnualLeaveRequestState::AnnualLeaveRequestState(AppServices &services, QObject *parent)
-    : QObject(parent), m_service(services.http, services.settings, services.config.serverBaseUrl())
+    : QObject(parent), m_service(services.leaveApi, services.accounts.readWhole())
 {}
 
 void AnnualLeaveRequestState::setDaysText(const QString &text)

@@ -74,7 +74,7 @@ void TaskBoardModuleTest::init()
     m_services->settings->writeString(SettingsKeys::employeeId, QStringLiteral("1001"));
     m_calendar = new QWidget;
     m_navigator->push(m_calendar);
-    m_loader->attachTo(*m_navigator, *m_services->settings);
+    m_loader->attachTo(*m_navigator, m_services->accounts);
     m_navigator->show();
 }
 
@@ -146,8 +146,9 @@ void TaskBoardModuleTest::opensForTheEmployeeSignedIn()
         m_navigator->openTaskBoard();
         QPointer<QWidget> screen = m_navigator->currentScreen();
         const int before = taskBoardRequests();
-        if (!QTest::qWaitFor([&] { return taskBoardRequests() > before && showsTaskBoardPage(shownOnScreen(*view())); },
-                             loadLimitMs))
+        if (!QTest::qWaitFor(
+                [&] { return taskBoardRequests() > before && showsTaskBoardPage(shownOnScreen(*view())); },
+                loadLimitMs))
             return QStringLiteral("not shown");
         const bool returning = lastVisitReturning();
         clickBack();

@@ -1,5 +1,6 @@
 #include "gui/shell/navigator.h"
 
+#include "account/appservices.h"
 #include "core/statuscolors.h"
 #include "core/timings.h"
 #include "gui/calendar/calendarpage.h"
@@ -8,7 +9,6 @@
 #include "gui/widgets/buttonkeys.h"
 #include "gui/widgets/inertness.h"
 #include "gui/widgets/messagebar.h"
-#include "signin/appservices.h"
 #include "workday/workday.h"
 
 #include <QApplication>
