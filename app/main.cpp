@@ -1,6 +1,10 @@
+#include "account/accountstore.h"
+#include "account/appservices.h"
+#include "attendance/attendanceapi.h"
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
+#include "calendar/calendarapi.h"
 #include "core/appconfig.h"
 #include "core/backgroundwork.h"
 #include "core/connectivityservice.h"
@@ -17,10 +21,12 @@
 #include "gui/shell/taskboardloader.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/scrollareaaccessible.h"
+#include "late/aiverdictapi.h"
+#include "leave/leaveapi.h"
 #include "screenroutes.h"
-#include "signin/appservices.h"
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
+#include "signin/signinapi.h"
 #include "singleinstance.h"
 #include "startup.h"
 
@@ -95,7 +101,13 @@ int main(int argc, char *argv[])
                               config.missingNotice({AppConfig::serverBaseUrlKey}));
     Session session(*settings);
     OfflineLoginQueue offlineLogins(*settings);
-    NetworkAwareAttendanceManager attendance(*settings, http, config.serverBaseUrl(), reachability, database,
+    AccountStore accounts(*settings, config.serverBaseUrl());
+    const SigninApi signinApi(http, config.serverBaseUrl());
+    const AttendanceApi attendanceApi(http, config.serverBaseUrl());
+    const CalendarApi calendarApi(http, config.serverBaseUrl());
+    const LeaveApi leaveApi(http, config.serverBaseUrl());
+    const AiVerdictApi aiVerdictApi(http, config.aiServiceUrl(), config.aiServiceKey());
+    NetworkAwareAttendanceManager attendance(*settings, accounts, http, attendanceApi, reachability, database,
                                              background, timings);
     AppServices services{.settings = *settings,
                          .config = config,
@@ -109,6 +121,12 @@ int main(int argc, char *argv[])
                          .session = session,
                          .offlineLogins = offlineLogins,
                          .attendance = attendance,
+                         .accounts = accounts,
+                         .signinApi = signinApi,
+                         .attendanceApi = attendanceApi,
+                         .calendarApi = calendarApi,
+                         .leaveApi = leaveApi,
+                         .aiVerdictApi = aiVerdictApi,
                          .dataDir = dataDir,
                          .startOptions = options.fileOptions()};
 
@@ -119,7 +137,7 @@ int main(int argc, char *argv[])
     taskBoard.setProxySignIn(http.proxySignIn());
     MainWindow window(services);
     ScreenRoutes::install(window.navigator(), services);
-    taskBoard.attachTo(window.navigator(), *settings);
+    taskBoard.attachTo(window.navigator(), accounts);
     window.startTrayAndReminders();
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");

@@ -8,6 +8,8 @@
 //    the same sync over HTTPS (a self-signed certificate made and trusted for the run).
 //
 //   attendancebench DEVSERVER_PATH [TAPS] [RECORDS]
+#include "account/accountstore.h"
+#include "attendance/attendanceapi.h"
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
@@ -103,7 +105,9 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
     BackgroundWork background;
     AttendanceDatabase database(dir + QStringLiteral("/real"));
     Reachability reachability(offline, http, unreachable);
-    NetworkAwareAttendanceManager manager(settings, http, unreachable, reachability, database, background,
+    const AccountStore accounts(settings, unreachable);
+    const AttendanceApi api(http, unreachable);
+    NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database, background,
                                           timings);
     QSqlDatabase bare = openBare(dir + QStringLiteral("/bare.db"));
     (void)co_await database.database(); // opened before timing
@@ -179,7 +183,9 @@ QCoro::Task<double> syncRate(int records, QString dir, QString baseUrl)
     AttendanceDatabase database(dir);
     Reachability reachability(connectivity, http, baseUrl);
     // Not started: no watch, no timer, only the explicit run below.
-    NetworkAwareAttendanceManager manager(settings, http, baseUrl, reachability, database, background,
+    const AccountStore accounts(settings, baseUrl);
+    const AttendanceApi api(http, baseUrl);
+    NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database, background,
                                           timings);
     for (int i = 0; i < records; ++i)
         (void)co_await database.insertRecord({std::nullopt, QStringLiteral("E001"), QStringLiteral("time_in"),

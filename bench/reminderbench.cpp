@@ -83,8 +83,10 @@ int main(int argc, char *argv[])
     settings.writeAll({{SettingsKeys::attStateLastType(employee, now.date()), QStringLiteral("time_in")},
                        {SettingsKeys::attStateLastTs(employee, now.date()),
                         DateTimeFormat::toTimestampText(now.addSecs(-3500))}});
-    CalendarShiftPlan source(env.http, QString());
-    ShiftReminders reminders(settings, env.background, source, env.timings.desktopTick);
+    const AttendanceApi attendanceApi(env.http, QString());
+    const CalendarApi calendarApi(env.http, QString());
+    CalendarShiftPlan source(attendanceApi, calendarApi);
+    ShiftReminders reminders(settings, env.accounts, env.background, source, env.timings.desktopTick);
     Workday workday(env.app());
     TrayState tray(env.app(), workday);
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "account/accountkeys.h" // employeeId: a sync tells only the signed-in employee of their records
+
 #include <QDate>
 #include <QString>
 
 // The settings store keys written by recording and by the per-day tap memory.
 namespace SettingsKeys {
 
-// The signed-in employee, written by sign-in: a sync tells only them of their own records.
-inline const QString employeeId = QStringLiteral("employee_id");
 inline const QString lastRecordedEmployeeId = QStringLiteral("employeeId");
 inline const QString isTimeInMarked = QStringLiteral("isTimeInMarked");
 inline const QString timeInTimestamp = QStringLiteral("timeInTimestamp");

@@ -1,5 +1,6 @@
 #include "attendance/networkawareattendancemanager.h"
 
+#include "account/accountstore.h"
 #include "attendance/attendancedatabase.h"
 #include "attendance/attendancekeys.h"
 #include "attendance/attendancerecord.h"
@@ -23,11 +24,12 @@ const QString savedLaterSuffix =
 } // namespace
 
 NetworkAwareAttendanceManager::NetworkAwareAttendanceManager(
-    SettingsStore &settings, HttpClient &http, const QString &serverBaseUrl, Reachability &reachability,
-    AttendanceDatabase &localDb, BackgroundWork &background, const Timings &timings, QObject *parent)
-    : QObject(parent), m_settings(settings), m_proxySignIn(http.proxySignIn()), m_api(http, serverBaseUrl),
-      m_reachability(reachability), m_localDb(localDb), m_background(background), m_timings(timings),
-      m_recheckTimer(new QTimer(this))
+    SettingsStore &settings, const AccountStore &accounts, HttpClient &http, const AttendanceApi &api,
+    Reachability &reachability, AttendanceDatabase &localDb, BackgroundWork &background,
+    const Timings &timings, QObject *parent)
+    : QObject(parent), m_settings(settings), m_accounts(accounts), m_proxySignIn(http.proxySignIn()),
+      m_api(api), m_reachability(reachability), m_localDb(localDb), m_background(background),
+      m_timings(timings), m_recheckTimer(new QTimer(this))
 {
     m_recheckTimer->setObjectName(QStringLiteral("offlineRecheck"));
     m_recheckTimer->setSingleShot(true);
@@ -46,7 +48,7 @@ bool NetworkAwareAttendanceManager::isIdle() const
 
 bool NetworkAwareAttendanceManager::isSignedInEmployee(const QString &employeeId) const
 {
-    const QString signedIn = m_settings.readString(SettingsKeys::employeeId).value_or(QString());
+    const QString signedIn = m_accounts.employeeId();
     return signedIn.isEmpty() || employeeId == signedIn;
 }
 

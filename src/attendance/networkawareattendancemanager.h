@@ -16,6 +16,7 @@
 
 class AttendanceDatabase;
 class BackgroundWork;
+class AccountStore;
 class HttpClient;
 class ProxySignIn;
 class QTimer;
@@ -44,10 +45,11 @@ public:
     using NetworkStatusListener = ListenerList<bool>::Callback;
     using SyncCompletionListener = ListenerList<AttendanceResult>::Callback;
 
-    NetworkAwareAttendanceManager(SettingsStore &settings, HttpClient &http, const QString &serverBaseUrl,
-                                  Reachability &reachability, AttendanceDatabase &localDb,
-                                  BackgroundWork &background, const Timings &timings,
-                                  QObject *parent = nullptr);
+    // accounts tells who is signed in: a sync counts only their records.
+    NetworkAwareAttendanceManager(SettingsStore &settings, const AccountStore &accounts, HttpClient &http,
+                                  const AttendanceApi &api, Reachability &reachability,
+                                  AttendanceDatabase &localDb, BackgroundWork &background,
+                                  const Timings &timings, QObject *parent = nullptr);
 
     // Stores the tap, then sends it when reachable. Never fails: every outcome is a result.
     QCoro::Task<AttendanceResult> recordAttendance(QString employeeId, QString type);
@@ -121,8 +123,9 @@ private:
     void recheck();
 
     SettingsStore &m_settings;
+    const AccountStore &m_accounts;
     ProxySignIn &m_proxySignIn;
-    AttendanceApi m_api;
+    const AttendanceApi &m_api;
     Reachability &m_reachability;
     AttendanceDatabase &m_localDb;
     BackgroundWork &m_background;

@@ -1,11 +1,11 @@
 // The calendar page's own data: schedules, off days, alternate off days, leave, the leave
 // balance and the monthly summary, which lists did not load; and the month shown.
+#include "account/appservices.h"
 #include "calendar/calendardata.h"
 #include "calendar/calendarpagestate.h"
 #include "core/backgroundwork.h"
 #include "core/clock.h"
 #include "core/diagnostics.h"
-#include "signin/appservices.h"
 
 #include <QPointer>
 
@@ -14,10 +14,10 @@ using Diagnostics::print;
 QCoro::Task<> CalendarPageState::fetchDayMap(CalendarApi::List list, QMap<QDate, QString> *target,
                                              QString errorPrefix)
 {
-    if (m_employeeId.isEmpty())
+    if (m_account.employeeId.isEmpty())
         co_return;
     QPointer<CalendarPageState> self(this);
-    const QString employeeId = m_employeeId;
+    const QString employeeId = m_account.employeeId;
     const ApiResult<QJsonArray> reply = co_await m_calendarApi.getList(list, employeeId);
     if (!self)
         co_return;
@@ -117,14 +117,14 @@ QCoro::Task<> CalendarPageState::fetchannualleave()
 
 QCoro::Task<> CalendarPageState::fetchAnnualLeaveData()
 {
-    if (m_employeeId.isEmpty())
+    if (m_account.employeeId.isEmpty())
         co_return;
     QPointer<CalendarPageState> self(this);
     // A reload keeps the figures shown until new ones arrive, and keeps them if it fails.
     const bool reload = m_hasAnnualLeaveData;
     if (!reload)
         emit leaveBalanceChanged();
-    const QString employeeId = m_employeeId;
+    const QString employeeId = m_account.employeeId;
     const ApiResult<QJsonArray> reply =
         co_await m_calendarApi.getList(CalendarApi::List::LeaveBalance, employeeId);
     if (!self)
@@ -146,7 +146,7 @@ QCoro::Task<> CalendarPageState::fetchAnnualLeaveData()
 
 QCoro::Task<> CalendarPageState::fetchMonthlyAttendanceSummary()
 {
-    if (m_employeeId.isEmpty())
+    if (m_account.employeeId.isEmpty())
         co_return;
     QPointer<CalendarPageState> self(this);
     const int request = ++m_summaryRequest;
@@ -162,7 +162,7 @@ QCoro::Task<> CalendarPageState::fetchMonthlyAttendanceSummary()
     m_isSummaryLoading = true;
     emit summaryChanged();
     const QDate end = month == thisMonth ? today : month.addDays(month.daysInMonth() - 1);
-    const QString employeeId = m_employeeId;
+    const QString employeeId = m_account.employeeId;
     const ApiResult<QJsonObject> reply = co_await m_calendarApi.getSummary(employeeId, month, end);
     // The summary shown is always the one of the month shown: every month change asks again,
     // so a reply to an earlier request is dropped and the latest one ends the loading.

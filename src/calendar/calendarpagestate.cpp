@@ -1,56 +1,24 @@
 #include "calendar/calendarpagestate.h"
 
+#include "account/accountstore.h"
+#include "account/appservices.h"
 #include "attendance/networkawareattendancemanager.h"
-#include "core/appconfig.h"
 #include "core/backgroundwork.h"
 #include "core/clock.h"
 #include "core/connectivityservice.h"
-#include "core/diagnostics.h"
-#include "core/orderedjsonobject.h"
-#include "core/settingsstore.h"
 #include "core/timings.h"
-#include "signin/appservices.h"
-#include "signin/deviceinfo.h"
-#include "signin/loginrecord.h"
-#include "signin/offlineloginqueue.h"
-#include "signin/session.h"
-#include "signin/signinapi.h"
-#include "signin/signinkeys.h"
+#include "signin/logout.h"
 
 #include <QTimer>
 
 namespace {
 constexpr int sessionLockedMessageMs = 4000;
-
-// Sends the logout row, or queues it when there is no connection or no reply. Needs nothing
-// from the page, which has already given way to the lock screen.
-QCoro::Task<> sendLogoutRecord(OfflineLoginQueue &queue, ConnectivityService &connectivity, SigninApi api,
-                               DeviceInfo device, QString employeeId, QString username)
-{
-    const QString pcName = device.getDeviceInfo();
-    const QString ipAddress = co_await device.getIPAddress();
-    const OrderedJsonObject record = LoginRecord::record({.employeeId = employeeId,
-                                                          .userName = username,
-                                                          .pcName = pcName,
-                                                          .ipAddress = ipAddress,
-                                                          .loginStatus = QStringLiteral("logout"),
-                                                          .authMethod = QStringLiteral("password"),
-                                                          .description = QStringLiteral("terminated")});
-    if (connectivity.currentKind() == ConnectionKind::None) {
-        queue.save(record, OfflineLoginQueue::Pruning::KeepAll);
-        co_return;
-    }
-    const ApiResult<qint64> sent = co_await api.recordLogin(record);
-    if (sent.outcome == ApiReply::Outcome::NoReply)
-        queue.save(record, OfflineLoginQueue::Pruning::KeepAll);
-}
 } // namespace
 
 CalendarPageState::CalendarPageState(AppServices &services, Workday &workday, QObject *parent)
-    : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
-      m_calendarApi(services.http, services.config.serverBaseUrl()), m_workday(&workday),
-      m_selectedDate(Clock::currentDateTime()), m_currentMonth(m_selectedDate.date()),
-      m_today(m_selectedDate.date())
+    : QObject(parent), m_services(services), m_api(services.attendanceApi),
+      m_calendarApi(services.calendarApi), m_workday(&workday), m_selectedDate(Clock::currentDateTime()),
+      m_currentMonth(m_selectedDate.date()), m_today(m_selectedDate.date())
 {
     connectWorkday();
 }
@@ -118,18 +86,15 @@ void CalendarPageState::reloadLeave()
 
 void CalendarPageState::loadUserInfo()
 {
-    const SettingsStore &settings = m_services.settings;
-    m_employeeId = settings.readString(SettingsKeys::employeeId).value_or(QString());
-    m_firstName = settings.readString(SettingsKeys::firstName).value_or(QString());
-    m_lastName = settings.readString(SettingsKeys::lastName).value_or(QString());
+    m_account = m_services.accounts.read();
     emit userChanged();
 }
 
 QString CalendarPageState::nameChipText() const
 {
-    if (!m_firstName.isEmpty() && !m_lastName.isEmpty())
-        return m_firstName + u' ' + m_lastName;
-    return u"ID: " + m_employeeId;
+    if (!m_account.firstName.isEmpty() && !m_account.lastName.isEmpty())
+        return m_account.firstName + u' ' + m_account.lastName;
+    return u"ID: " + m_account.employeeId;
 }
 
 AttendanceButtons CalendarPageState::buttons() const
@@ -185,18 +150,8 @@ void CalendarPageState::handleLogout()
         return;
     m_loggingOut = true;
     // Locked at once and the lock screen shown: the day's data must not stay on screen while
-    // the logout record travels. The record goes out (or into the queue) in the background.
-    SettingsStore &settings = m_services.settings;
-    m_services.session.lock();
-    const QString employeeId = settings.readString(SettingsKeys::employeeId).value_or(QStringLiteral("0"));
-    const QString username = settings.readString(SettingsKeys::username).value_or(QStringLiteral("unknown"));
-    const DeviceInfo device(DeviceInfo::Screen::Calendar, m_services.http, m_services.device,
-                            m_services.config.ipEchoUrls());
-    m_services.background.start(
-        QStringLiteral("Error during logout"),
-        sendLogoutRecord(m_services.offlineLogins, m_services.connectivity,
-                         SigninApi(m_services.http, m_services.config.serverBaseUrl()), device, employeeId,
-                         username));
+    // the logout record travels.
+    Logout::start(m_services);
     emit lockScreenRequested();
     emit messageRequested(QStringLiteral("Session locked successfully"), Severity::Neutral,
                           sessionLockedMessageMs);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/account.h"
 #include "attendance/attendanceapi.h"
 #include "attendance/attendancelocalstate.h"
 #include "attendance/attendanceresult.h"
@@ -58,7 +59,7 @@ public:
     }
     QString nameChipText() const;
 
-    QString employeeId() const { return m_employeeId; }
+    QString employeeId() const { return m_account.employeeId; }
     QDate today() const { return m_today; }
     QDateTime selectedDate() const { return m_selectedDate; }
     QDate currentMonth() const { return m_currentMonth; }
@@ -118,7 +119,9 @@ public:
     QCoro::Task<> fetchScheduleData();
     QCoro::Task<> fetchDayoffData();
     QCoro::Task<> fetchalternateoffData();
+    // The leave days, from get_annual_leave.php.
     QCoro::Task<> fetchannualleave();
+    // The leave balance, from annual_leave.php.
     QCoro::Task<> fetchAnnualLeaveData();
     // After an accepted leave request: the balance and the leave days again.
     void reloadLeave();
@@ -192,8 +195,8 @@ private:
     QCoro::Task<> retryLoad(QCoro::Task<> load);
 
     AppServices &m_services;
-    AttendanceApi m_api;
-    CalendarApi m_calendarApi;
+    const AttendanceApi &m_api;
+    const CalendarApi &m_calendarApi;
     // The window's, which may go before a page still waiting to be deleted.
     QPointer<Workday> m_workday;
 
@@ -205,9 +208,8 @@ private:
     bool m_isLoading = true;
     bool m_hasLoaded = false;
     bool m_showTimeOutConfirmation = false;
-    QString m_employeeId;
-    QString m_firstName;
-    QString m_lastName;
+    // Read once as the page starts.
+    Account m_account;
     bool m_loggingOut = false;
     QMap<QDate, QList<LogEntry>> m_attendanceLogs;
     // Until the server's list is read, the same-day copy of an earlier day (how it ended).

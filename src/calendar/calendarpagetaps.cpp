@@ -1,9 +1,9 @@
 // The calendar page's side of check-in and check-out (the Workday does them), and its own sync
 // step.
+#include "account/appservices.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "calendar/calendarpagestate.h"
 #include "core/backgroundwork.h"
-#include "signin/appservices.h"
 #include "workday/knowntaps.h"
 
 #include <QPointer>

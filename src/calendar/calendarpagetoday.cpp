@@ -1,6 +1,7 @@
 // The calendar page's entries: the server's log list, the same-day cache, the older per-day
 // tap list, the button state that follows them, the taps the server does not list yet, and the
 // check-out forgotten on an earlier day.
+#include "account/appservices.h"
 #include "calendar/calendarkeys.h"
 #include "calendar/calendarpagestate.h"
 #include "calendar/todaycache.h"
@@ -9,7 +10,6 @@
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
 #include "core/settingsstore.h"
-#include "signin/appservices.h"
 #include "workday/knowntaps.h"
 
 #include <QJsonArray>
@@ -34,7 +34,7 @@ void CalendarPageState::entriesUpdated()
     for (const QList<LogEntry> &day : std::as_const(m_attendanceLogs))
         entries += day;
     // Its changed() signal redraws the page.
-    m_workday->knownTaps().setServerEntries(m_employeeId, std::move(entries));
+    m_workday->knownTaps().setServerEntries(m_account.employeeId, std::move(entries));
 }
 
 void CalendarPageState::knownTapsChanged()
@@ -46,13 +46,13 @@ void CalendarPageState::knownTapsChanged()
 void CalendarPageState::refreshKnownTaps()
 {
     m_services.background.start(QStringLiteral("Error reading the local taps"),
-                                m_workday->knownTaps().reloadLocal(m_employeeId));
+                                m_workday->knownTaps().reloadLocal(m_account.employeeId));
 }
 
 void CalendarPageState::keepEarlierDayCopy()
 {
     // Offline, the copy is what the server last said of that day: whether it ended checked in.
-    const auto copy = TodayCache::readAnyDay(m_services.settings, m_employeeId);
+    const auto copy = TodayCache::readAnyDay(m_services.settings, m_account.employeeId);
     m_earlierDayCopy = copy && copy->day < m_today ? copy->entries : QList<LogEntry>();
 }
 
@@ -60,7 +60,7 @@ void CalendarPageState::updateForgottenCheckOut()
 {
     std::optional<ForgottenCheckOut> found = ForgottenCheckOut::find(m_workday->knownTaps().all());
     const auto dismissed =
-        m_services.settings.readString(SettingsKeys::forgottenCheckOutDismissed(m_employeeId));
+        m_services.settings.readString(SettingsKeys::forgottenCheckOutDismissed(m_account.employeeId));
     if (found && dismissed == DateTimeFormat::toTimestampText(found->checkIn))
         found.reset();
     if (found == m_forgottenCheckOut)
@@ -73,7 +73,7 @@ void CalendarPageState::dismissForgottenCheckOut()
 {
     if (!m_forgottenCheckOut)
         return;
-    m_services.settings.writeString(SettingsKeys::forgottenCheckOutDismissed(m_employeeId),
+    m_services.settings.writeString(SettingsKeys::forgottenCheckOutDismissed(m_account.employeeId),
                                     DateTimeFormat::toTimestampText(m_forgottenCheckOut->checkIn));
     m_forgottenCheckOut.reset();
     emit forgottenCheckOutChanged();
@@ -81,7 +81,7 @@ void CalendarPageState::dismissForgottenCheckOut()
 
 bool CalendarPageState::applyTodayCache(QDate today)
 {
-    const auto cached = TodayCache::read(m_services.settings, m_employeeId, today);
+    const auto cached = TodayCache::read(m_services.settings, m_account.employeeId, today);
     if (!cached)
         return false;
     m_attendanceLogs.insert(today, cached->entries);
@@ -110,7 +110,7 @@ void CalendarPageState::saveTodayAttendanceDataToPrefs(QDate day)
 {
     const auto logs = m_attendanceLogs.constFind(day);
     const auto record = m_attendanceData.constFind(day);
-    TodayCache::write(m_services.settings, m_employeeId, day,
+    TodayCache::write(m_services.settings, m_account.employeeId, day,
                       logs != m_attendanceLogs.cend() ? &*logs : nullptr,
                       record != m_attendanceData.cend() ? &*record : nullptr);
 }
@@ -121,8 +121,8 @@ void CalendarPageState::reconcileTapStateWithToday()
     if (today.isEmpty())
         return;
     sortAsRecorded(today);
-    AttendanceLocalState::reconcileFromServer(m_services.settings, m_employeeId, today.last().timestamp,
-                                              today.last().type);
+    AttendanceLocalState::reconcileFromServer(m_services.settings, m_account.employeeId,
+                                              today.last().timestamp, today.last().type);
     loadButtonState();
 }
 
@@ -131,14 +131,14 @@ QCoro::Task<> CalendarPageState::fetchAttendanceData()
     const QString prefix = QStringLiteral("Error fetching attendance data: ");
     QPointer<CalendarPageState> self(this);
     setLoading(true);
-    if (m_employeeId.isEmpty()) {
+    if (m_account.employeeId.isEmpty()) {
         setLoading(false);
         co_return;
     }
     const QDate today = Clock::currentDateTime().date();
     const bool cacheUsed = applyTodayCache(today);
     const int generation = m_logsGeneration;
-    const QString employeeId = m_employeeId;
+    const QString employeeId = m_account.employeeId;
     const ApiResult<QJsonArray> logs = co_await m_api.getLogs(employeeId);
     if (!self)
         co_return;
@@ -174,12 +174,12 @@ QCoro::Task<> CalendarPageState::fetchTbleAttendanceData()
     const QString prefix = QStringLiteral("Error fetching tble attendance data: ");
     QPointer<CalendarPageState> self(this);
     setLoading(true);
-    if (m_employeeId.isEmpty()) {
+    if (m_account.employeeId.isEmpty()) {
         setLoading(false);
         co_return;
     }
     const int generation = m_logsGeneration;
-    const QString employeeId = m_employeeId;
+    const QString employeeId = m_account.employeeId;
     const ApiResult<QJsonArray> logs = co_await m_api.getLogs(employeeId);
     if (!self)
         co_return;

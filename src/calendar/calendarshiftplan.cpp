@@ -1,5 +1,7 @@
 #include "calendar/calendarshiftplan.h"
 
+#include "attendance/attendanceapi.h"
+#include "calendar/calendarapi.h"
 #include "calendar/calendardata.h"
 #include "core/diagnostics.h"
 
@@ -23,8 +25,8 @@ QString whyNot(const ApiReply &reply)
 }
 } // namespace
 
-CalendarShiftPlan::CalendarShiftPlan(HttpClient &http, const QString &baseUrl)
-    : m_attendanceApi(http, baseUrl), m_calendarApi(http, baseUrl)
+CalendarShiftPlan::CalendarShiftPlan(const AttendanceApi &attendanceApi, const CalendarApi &calendarApi)
+    : m_attendanceApi(attendanceApi), m_calendarApi(calendarApi)
 {}
 
 std::optional<DayOff> CalendarShiftPlan::dayOffOf(const DayFacts &facts)

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "attendance/attendanceapi.h"
-#include "calendar/calendarapi.h"
 #include "calendar/dayfacts.h"
 #include "workday/shiftplan.h"
 
 #include <optional>
 
-class HttpClient;
+class AttendanceApi;
+class CalendarApi;
 
 // The shift plan from the attendance server: the shift start (get_shift_time.php) and, from the
 // calendar's four lists of days, the days off as the month grid shows them. A day named as
@@ -15,7 +14,7 @@ class HttpClient;
 class CalendarShiftPlan : public ShiftPlanSource
 {
 public:
-    CalendarShiftPlan(HttpClient &http, const QString &baseUrl);
+    CalendarShiftPlan(const AttendanceApi &attendanceApi, const CalendarApi &calendarApi);
 
     QCoro::Task<std::optional<ShiftPlan>> fetch(QString employeeId, QDate from) override;
 
@@ -23,6 +22,6 @@ public:
     static std::optional<DayOff> dayOffOf(const DayFacts &facts);
 
 private:
-    AttendanceApi m_attendanceApi;
-    CalendarApi m_calendarApi;
+    const AttendanceApi &m_attendanceApi;
+    const CalendarApi &m_calendarApi;
 };

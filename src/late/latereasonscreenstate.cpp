@@ -1,5 +1,6 @@
 #include "late/latereasonscreenstate.h"
 
+#include "account/appservices.h"
 #include "attendance/attendanceapi.h"
 #include "core/appconfig.h"
 #include "core/backgroundwork.h"
@@ -7,7 +8,6 @@
 #include "core/diagnostics.h"
 #include "core/guardedawait.h"
 #include "late/reasonrules.h"
-#include "signin/appservices.h"
 #include "workday/workday.h"
 
 #include <QTextBoundaryFinder>
@@ -18,9 +18,8 @@ constexpr qint64 minutesPerHour = 60;
 
 LateReasonScreenState::LateReasonScreenState(AppServices &services, Workday &workday, LateArrival arrival,
                                              QObject *parent)
-    : QObject(parent), m_services(services),
-      m_aiApi(services.http, services.config.aiServiceUrl(), services.config.aiServiceKey()),
-      m_workday(&workday), m_arrival(std::move(arrival))
+    : QObject(parent), m_services(services), m_aiApi(services.aiVerdictApi), m_workday(&workday),
+      m_arrival(std::move(arrival))
 {}
 
 QString LateReasonScreenState::latenessText() const

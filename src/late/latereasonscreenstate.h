@@ -59,7 +59,7 @@ private:
     void show(const QString &message);
 
     AppServices &m_services;
-    AiVerdictApi m_aiApi;
+    const AiVerdictApi &m_aiApi;
     // Goes with the page that opened this screen; the screen goes with it.
     const QPointer<Workday> m_workday;
     const LateArrival m_arrival;

@@ -2,8 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "core/orderedjsonobject.h"
-#include "core/settingsstore.h"
-#include "signin/signinkeys.h"
+#include "leave/leaveapi.h"
 
 using Diagnostics::print;
 
@@ -26,9 +25,8 @@ void printReply(const ApiReply &reply)
 }
 } // namespace
 
-AnnualLeaveApiService::AnnualLeaveApiService(HttpClient &http, const SettingsStore &settings,
-                                             const QString &serverBaseUrl)
-    : m_settings(&settings), m_api(http, serverBaseUrl)
+AnnualLeaveApiService::AnnualLeaveApiService(const LeaveApi &api, std::optional<Account> account)
+    : m_api(api), m_account(std::move(account))
 {}
 
 QString AnnualLeaveApiService::formatDateForAPI(QDate date)
@@ -43,16 +41,13 @@ QCoro::Task<LeaveRequestResult> AnnualLeaveApiService::submitLeaveRequest(QStrin
                                                                           QString fromDate, int noOfLeaves,
                                                                           QString toDate) const
 {
-    const std::optional<QString> employeeId = m_settings->readString(SettingsKeys::employeeId);
-    const std::optional<QString> firstName = m_settings->readString(SettingsKeys::firstName);
-    const std::optional<QString> lastName = m_settings->readString(SettingsKeys::lastName);
-    if (!employeeId || !firstName || !lastName)
+    if (!m_account)
         co_return LeaveRequestResult::failure(QStringLiteral("User data not found. Please login again."));
 
     OrderedJsonObject body;
-    body.insert(QStringLiteral("employee_id"), *employeeId)
-        .insert(QStringLiteral("first_name"), *firstName)
-        .insert(QStringLiteral("last_name"), *lastName)
+    body.insert(QStringLiteral("employee_id"), m_account->employeeId)
+        .insert(QStringLiteral("first_name"), m_account->firstName)
+        .insert(QStringLiteral("last_name"), m_account->lastName)
         .insert(QStringLiteral("from_date"), fromDate)
         .insert(QStringLiteral("to_date"), toDate)
         .insert(QStringLiteral("no_of_leaves"), noOfLeaves)

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "leave/leaveapi.h"
+#include "account/account.h"
 #include "leave/leaverequestresult.h"
 
 #include <QCoroTask>
 #include <QDate>
 #include <QString>
+#include <optional>
 
-class HttpClient;
-class SettingsStore;
+class LeaveApi;
 
 // Sends one annual leave request for the signed-in employee and turns whatever comes back (a
 // JSON reply, an HTML error page, a PHP warning, an empty body, no reply) into one result with a
@@ -16,11 +16,11 @@ class SettingsStore;
 class AnnualLeaveApiService
 {
 public:
-    AnnualLeaveApiService(HttpClient &http, const SettingsStore &settings, const QString &serverBaseUrl);
+    // account: the signed-in employee with the whole name, none when a part of it is missing.
+    AnnualLeaveApiService(const LeaveApi &api, std::optional<Account> account);
 
-    // The employee comes from the settings store, read afresh each time; nothing is sent when a
-    // part of the name is missing. Always completes with a result, never with an error, also when
-    // the caller has gone meanwhile (nothing of this object is read after the wait).
+    // Nothing is sent without the whole account. Always completes with a result, never with an error, also
+    // when the caller has gone meanwhile (nothing of this object is read after the wait).
     QCoro::Task<LeaveRequestResult> submitLeaveRequest(QString description, QString fromDate, int noOfLeaves,
                                                        QString toDate) const;
 
@@ -28,6 +28,6 @@ public:
     static QString formatDateForAPI(QDate date);
 
 private:
-    const SettingsStore *m_settings;
-    LeaveApi m_api;
+    const LeaveApi &m_api;
+    std::optional<Account> m_account;
 };

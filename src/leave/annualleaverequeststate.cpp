@@ -1,12 +1,13 @@
 #include "leave/annualleaverequeststate.h"
 
+#include "account/accountstore.h"
+#include "account/appservices.h"
 #include "core/appconfig.h"
 #include "core/clock.h"
 #include "core/diagnostics.h"
 #include "core/exceptiontext.h"
 #include "core/guardedawait.h"
 #include "leave/leaverules.h"
-#include "signin/appservices.h"
 
 #include <QPointer>
 
@@ -46,7 +47,7 @@ QCoro::Task<Submission> submitOutliving(const QObject *dialog, QCoro::Task<Leave
 } // namespace
 
 AnnualLeaveRequestState::AnnualLeaveRequestState(AppServices &services, QObject *parent)
-    : QObject(parent), m_service(services.http, services.settings, services.config.serverBaseUrl())
+    : QObject(parent), m_service(services.leaveApi, services.accounts.readWhole())
 {}
 
 void AnnualLeaveRequestState::setDaysText(const QString &text)

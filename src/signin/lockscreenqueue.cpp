@@ -1,11 +1,11 @@
 // The lock screen's side of the offline queue: when it is offline, and when it sends.
+#include "account/appservices.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
 #include "core/backgroundwork.h"
 #include "core/connectivityservice.h"
 #include "core/orderedjsonobject.h"
 #include "core/timings.h"
-#include "signin/appservices.h"
 #include "signin/lockscreenstate.h"
 #include "signin/offlineloginqueue.h"
 

@@ -1,15 +1,18 @@
 #include "signin/lockscreenstate.h"
 
+#include "account/accountstore.h"
+#include "account/appservices.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "core/appconfig.h"
 #include "core/backgroundwork.h"
 #include "core/diagnostics.h"
 #include "core/httpclient.h"
 #include "core/settingsstore.h"
-#include "signin/appservices.h"
 #include "signin/identityanswer.h"
 #include "signin/loginrecord.h"
+#include "signin/loginrecorder.h"
 #include "signin/motivationalmessages.h"
+#include "signin/offlineloginqueue.h"
 #include "signin/session.h"
 #include "signin/signinkeys.h"
 #include "signin/storedpassword.h"
@@ -26,7 +29,7 @@ constexpr qint64 sessionSkipMarginSeconds = 60;
 } // namespace
 
 LockScreenState::LockScreenState(AppServices &services, QObject *parent)
-    : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
+    : QObject(parent), m_services(services), m_api(services.signinApi),
       m_deviceInfo(DeviceInfo::Screen::Lock, services.http, services.device, services.config.ipEchoUrls(),
                    [self = QPointer<LockScreenState>(this)] { return self && self->m_isOfflineMode; }),
       m_retryTimer(new QTimer(this))
@@ -224,41 +227,37 @@ QCoro::Task<> LockScreenState::processLogin(IdentityAnswer answer)
 
     QPointer<LockScreenState> self(this);
     SettingsStore &settings = m_services.settings;
-    const QString employeeId = settings.readString(SettingsKeys::employeeId).value_or(QString());
-    const QString username = settings.readString(SettingsKeys::username).value_or(QString());
+    // The unlock reads the account once.
+    const Account account = m_services.accounts.read();
     settings.writeBool(SettingsKeys::isLoggedOut, false);
 
     const DeviceInfo device = m_deviceInfo;
-    const QString pcName = device.getDeviceInfo();
-    const QString ipAddress = co_await device.getIPAddress();
+    const LoginRecorder recorder(m_api, m_services.offlineLogins);
+    const LoginRecord::Fields fields{.employeeId = account.employeeId,
+                                     .userName = account.userName,
+                                     .loginStatus = QStringLiteral("renewed"),
+                                     .description = identityAnswerText(answer)};
+    // Offline mode is read once the address is known, as the row is made.
+    const LoginRecorder::RowBuilder row = [self](LoginRecord::Fields complete) {
+        complete.authMethod =
+            self->m_isOfflineMode ? QStringLiteral("offline_session") : QStringLiteral("password");
+        return LoginRecord::record(complete);
+    };
+    const LoginRecorder::Sending sending{.canSend = [self] { return !self->m_isOfflineMode; },
+                                         .stillWanted = [self] { return !self.isNull(); },
+                                         .queueing = OfflineLoginQueue::Pruning::DropExpired};
+    const LoginRecorder::Recorded recorded = co_await recorder.record(device, fields, row, sending);
     if (!self)
         co_return;
-    const OrderedJsonObject record = LoginRecord::record(
-        {.employeeId = employeeId,
-         .userName = username,
-         .pcName = pcName,
-         .ipAddress = ipAddress,
-         .loginStatus = QStringLiteral("renewed"),
-         .authMethod = m_isOfflineMode ? QStringLiteral("offline_session") : QStringLiteral("password"),
-         .description = identityAnswerText(answer)});
-    if (m_isOfflineMode) {
-        saveOfflineLogin(record);
+    if (!recorded.reply) {
         print(QStringLiteral("Saved login for offline sync"));
+    } else if (recorded.reply->outcome == ApiReply::Outcome::NoReply) {
+        print(u"Error logging unlock: " + recorded.reply->errorKind + u" — " + recorded.reply->errorText);
     } else {
-        const ApiResult<qint64> response = co_await m_api.recordLogin(record);
-        if (!self)
-            co_return;
-        if (response.outcome == ApiReply::Outcome::NoReply) {
-            saveOfflineLogin(record);
-            print(u"Error logging unlock: " + response.errorKind + u" — " + response.errorText);
-        } else {
-            print(u"Unlock log response: " + QString::number(response.statusCode));
-            if (response.statusCode == 200)
-                m_retryCount = 0;
-        }
+        print(u"Unlock log response: " + QString::number(recorded.reply->statusCode));
+        if (recorded.reply->statusCode == 200)
+            m_retryCount = 0;
     }
-    if (!self)
-        co_return;
 
     if (answer == IdentityAnswer::Yes) {
         emit calendarPageRequested();

@@ -84,7 +84,7 @@ private:
     void setOfflineMode(bool offline);
 
     AppServices &m_services;
-    SigninApi m_api;
+    const SigninApi &m_api;
     DeviceInfo m_deviceInfo;
     QString m_passwordText;
     bool m_isLoading = false;

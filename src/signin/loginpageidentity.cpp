@@ -1,11 +1,12 @@
 // The login screen's side of the identity question: taking the answer, writing it onto the
 // sign-in log row, and what follows it.
+#include "account/accountstore.h"
+#include "account/appservices.h"
 #include "core/applifecycle.h"
 #include "core/backgroundwork.h"
 #include "core/diagnostics.h"
 #include "core/settingsstore.h"
 #include "core/timings.h"
-#include "signin/appservices.h"
 #include "signin/identityanswer.h"
 #include "signin/loginpagestate.h"
 #include "signin/signinkeys.h"
@@ -98,11 +99,9 @@ void writeInBackground(BackgroundWork &background, SigninApi api, qint64 row, Id
                      writeAndReadBack(api, row, answer, timings));
 }
 
-void removeStoredIdentity(SettingsStore &settings, bool rememberMe)
+void removeStoredIdentity(AccountStore &accounts, SettingsStore &settings, bool rememberMe)
 {
-    for (const QString &key : {SettingsKeys::employeeId, SettingsKeys::username, SettingsKeys::email,
-                               SettingsKeys::firstName, SettingsKeys::lastName, SettingsKeys::name})
-        settings.remove(key);
+    accounts.forget();
     if (!rememberMe)
         settings.remove(SettingsKeys::legacyPassword);
     print(QStringLiteral("Stored credentials cleared from the settings store"));
@@ -154,6 +153,7 @@ QCoro::Task<> LoginPageState::processResponse(IdentityAnswer answer)
 
     QPointer<LoginPageState> self(this);
     SettingsStore &settings = m_services.settings;
+    AccountStore &accounts = m_services.accounts;
     const bool rememberMe = m_rememberMe;
     // The row of the sign-in this answer belongs to, as known now; the retry goes to it even
     // when another sign-in has started meanwhile.
@@ -181,7 +181,7 @@ QCoro::Task<> LoginPageState::processResponse(IdentityAnswer answer)
         clearCredentialsAndReset();
     } else {
         // The screen has gone, but an unconfirmed identity must not stay behind.
-        removeStoredIdentity(settings, rememberMe);
+        removeStoredIdentity(accounts, settings, rememberMe);
     }
 }
 
@@ -214,7 +214,7 @@ QCoro::Task<bool> LoginPageState::updateLoginStatus(IdentityAnswer answer)
 
 void LoginPageState::clearCredentialsAndReset()
 {
-    removeStoredIdentity(m_services.settings, m_rememberMe);
+    removeStoredIdentity(m_services.accounts, m_services.settings, m_rememberMe);
     m_errorMessage = QStringLiteral("Please re-enter your credentials");
     m_passwordText.clear();
     m_isLoading = false;

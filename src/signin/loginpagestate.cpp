@@ -1,5 +1,7 @@
 #include "signin/loginpagestate.h"
 
+#include "account/accountstore.h"
+#include "account/appservices.h"
 #include "core/appconfig.h"
 #include "core/applifecycle.h"
 #include "core/backgroundwork.h"
@@ -7,7 +9,6 @@
 #include "core/httpclient.h"
 #include "core/settingsstore.h"
 #include "core/timings.h"
-#include "signin/appservices.h"
 #include "signin/identityanswer.h"
 #include "signin/loginrecord.h"
 #include "signin/offlineloginqueue.h"
@@ -20,8 +21,7 @@
 using Diagnostics::print;
 
 LoginPageState::LoginPageState(AppServices &services, QObject *parent)
-    : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
-      m_responseTimer(new QTimer(this))
+    : QObject(parent), m_services(services), m_api(services.signinApi), m_responseTimer(new QTimer(this))
 {
     m_responseTimer->setSingleShot(true);
     connect(m_responseTimer, &QTimer::timeout, this, [this] {
@@ -37,6 +37,11 @@ LoginPageState::~LoginPageState()
 {
     cancelResponseTimer();
     writeNoResponse();
+}
+
+LoginRecorder LoginPageState::loginRecorder() const
+{
+    return LoginRecorder(m_api, m_services.offlineLogins);
 }
 
 DeviceInfo LoginPageState::deviceInfo() const
@@ -60,7 +65,7 @@ void LoginPageState::setRememberMe(bool on)
 void LoginPageState::checkLoginStatus()
 {
     SettingsStore &settings = m_services.settings;
-    const auto employeeId = settings.readString(SettingsKeys::employeeId);
+    const auto employeeId = m_services.accounts.storedEmployeeId();
     const auto username = settings.readString(SettingsKeys::username);
     const auto password = settings.readString(SettingsKeys::legacyPassword);
     print(u"Stored employee ID: " + employeeId.value_or(QStringLiteral("null")));
@@ -213,12 +218,12 @@ QCoro::Task<std::optional<LoginPageState::LoginFailure>> LoginPageState::saveUse
     const QString firstName = user.value(QStringLiteral("firstname")).toString();
     const QString lastName = user.value(QStringLiteral("lastname")).toString();
     SettingsStore &settings = m_services.settings;
-    settings.writeString(SettingsKeys::employeeId, employeeId);
-    settings.writeString(SettingsKeys::username, username);
-    settings.writeString(SettingsKeys::email, user.value(QStringLiteral("email")).toString());
-    settings.writeString(SettingsKeys::firstName, firstName);
-    settings.writeString(SettingsKeys::lastName, lastName);
-    settings.writeString(SettingsKeys::name, firstName + u' ' + lastName);
+    m_services.accounts.store({.employeeId = employeeId,
+                               .userName = username,
+                               .firstName = firstName,
+                               .lastName = lastName,
+                               .serverAddress = m_services.config.serverBaseUrl()},
+                              user.value(QStringLiteral("email")).toString());
     if (m_rememberMe) {
         // Argon2id with a salt of its own, made on a worker thread; the lock screen verifies it.
         QPointer<LoginPageState> self(this);
@@ -240,7 +245,7 @@ QCoro::Task<std::optional<LoginPageState::LoginFailure>> LoginPageState::saveUse
     print(QStringLiteral("🟢 [LOGIN] Recording login attempt in background..."));
     m_services.background.start(
         this, QStringLiteral("🔴 [RECORD LOGIN] Error"),
-        recordLoginAttempt(m_api, deviceInfo(), employeeId, QStringLiteral("success"), username),
+        recordLoginAttempt(loginRecorder(), deviceInfo(), employeeId, QStringLiteral("success"), username),
         [this, signIn = m_signInNumber](const RecordedAttempt &recorded) {
             // A reply that comes after the next sign-in has started belongs to an older one.
             if (signIn == m_signInNumber)
@@ -261,7 +266,9 @@ QCoro::Task<> LoginPageState::recordFailedLogin(QString id, QString description)
     const QString employeeId = QStringLiteral("0");
     const QString status = QStringLiteral("fail");
     const QString attempted = LoginRecord::attemptedCredentials(id);
-    co_await recordLoginAttempt(m_api, deviceInfo(), employeeId, status, id, attempted, description);
+    const LoginRecorder recorder = loginRecorder();
+    const DeviceInfo device = deviceInfo();
+    co_await recordLoginAttempt(recorder, device, employeeId, status, id, attempted, description);
 }
 
 void LoginPageState::cancelLogin()
@@ -284,26 +291,29 @@ void LoginPageState::cancelLogin()
 }
 
 QCoro::Task<LoginPageState::RecordedAttempt>
-LoginPageState::recordLoginAttempt(SigninApi api, DeviceInfo device, QString employeeId, QString loginStatus,
-                                   QString userName, QString attemptedCredentials, QString description)
+LoginPageState::recordLoginAttempt(LoginRecorder recorder, DeviceInfo device, QString employeeId,
+                                   QString loginStatus, QString userName, QString attemptedCredentials,
+                                   QString description)
 {
     print(QStringLiteral("🔵 [RECORD LOGIN] Getting device info..."));
-    const QString pcName = device.getDeviceInfo();
-    print(u"🔵 [RECORD LOGIN] Device info: " + pcName);
     print(QStringLiteral("🔵 [RECORD LOGIN] Getting IP address..."));
-    const QString ipAddress = co_await device.getIPAddress();
+    const QString sentTo = recorder.api().apiRoot() + u"/record_login.php";
+    // Not queued when there is no reply: the screen needs the new row's number.
+    const LoginRecord::Fields fields{.employeeId = employeeId,
+                                     .userName = userName,
+                                     .loginStatus = loginStatus,
+                                     .authMethod = QStringLiteral("password"),
+                                     .description = description};
+    const LoginRecorder::RowBuilder row = [attemptedCredentials](const LoginRecord::Fields &complete) {
+        return LoginRecord::loginScreenRecord(complete, attemptedCredentials);
+    };
+    const LoginRecorder::Sending sending;
+    const LoginRecorder::Recorded recorded = co_await recorder.record(device, fields, row, sending);
+    const QString ipAddress = recorded.fields.ipAddress;
+    print(u"🔵 [RECORD LOGIN] Device info: " + recorded.fields.pcName);
     print(u"🔵 [RECORD LOGIN] IP address: " + ipAddress);
-    print(u"🔵 [RECORD LOGIN] Sending to: " + api.apiRoot() + u"/record_login.php");
-
-    const OrderedJsonObject record = LoginRecord::loginScreenRecord({.employeeId = employeeId,
-                                                                     .userName = userName,
-                                                                     .pcName = pcName,
-                                                                     .ipAddress = ipAddress,
-                                                                     .loginStatus = loginStatus,
-                                                                     .authMethod = QStringLiteral("password"),
-                                                                     .description = description},
-                                                                    attemptedCredentials);
-    const ApiResult<qint64> response = co_await api.recordLogin(record);
+    print(u"🔵 [RECORD LOGIN] Sent to: " + sentTo);
+    const ApiResult<qint64> &response = *recorded.reply;
     if (response.outcome == ApiReply::Outcome::NoReply) {
         print(u"🔴 [RECORD LOGIN] Error: " + response.errorKind + u" — " + response.errorText);
         co_return RecordedAttempt{std::nullopt, ipAddress};

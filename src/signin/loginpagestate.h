@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signin/deviceinfo.h"
+#include "signin/loginrecorder.h"
 #include "signin/signinapi.h"
 
 #include <QCoroTask>
@@ -63,7 +64,7 @@ public:
         QString ipAddress;           // as sent in the record
     };
     static QCoro::Task<RecordedAttempt>
-    recordLoginAttempt(SigninApi api, DeviceInfo device, QString employeeId, QString loginStatus,
+    recordLoginAttempt(LoginRecorder recorder, DeviceInfo device, QString employeeId, QString loginStatus,
                        QString userName, QString attemptedCredentials = {}, QString description = {});
 
 signals:
@@ -102,9 +103,10 @@ private:
     void clearCredentialsAndReset();
     void proceedToMainApp();
     DeviceInfo deviceInfo() const;
+    LoginRecorder loginRecorder() const;
 
     AppServices &m_services;
-    SigninApi m_api;
+    const SigninApi &m_api;
     QString m_employeeIdText;
     QString m_passwordText;
     QString m_employeeIdError;

@@ -1,5 +1,6 @@
 #include "signin/splashscreenstate.h"
 
+#include "account/accountstore.h"
 #include "core/diagnostics.h"
 #include "core/settingsstore.h"
 #include "signin/session.h"
@@ -12,13 +13,14 @@ QString boolText(bool value)
 }
 } // namespace
 
-SplashScreenState::SplashScreenState(SettingsStore &store, const Session &session)
-    : m_store(store), m_session(session)
+SplashScreenState::SplashScreenState(SettingsStore &store, const AccountStore &accounts,
+                                     const Session &session)
+    : m_store(store), m_accounts(accounts), m_session(session)
 {}
 
 FirstScreen SplashScreenState::checkInitialAppState()
 {
-    const auto employeeId = m_store.readString(SettingsKeys::employeeId);
+    const auto employeeId = m_accounts.storedEmployeeId();
     const bool isLoggedOut = m_store.readBool(SettingsKeys::isLoggedOut).value_or(false);
     const bool validSession = m_session.isValid();
 

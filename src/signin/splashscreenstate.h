@@ -1,5 +1,6 @@
 #pragma once
 
+class AccountStore;
 class Session;
 class SettingsStore;
 
@@ -9,12 +10,13 @@ enum class FirstScreen { Login, Lock, Calendar };
 class SplashScreenState
 {
 public:
-    SplashScreenState(SettingsStore &store, const Session &session);
+    SplashScreenState(SettingsStore &store, const AccountStore &accounts, const Session &session);
 
     // Reads the store, applies the store changes of the chosen route and returns the screen.
     FirstScreen checkInitialAppState();
 
 private:
     SettingsStore &m_store;
+    const AccountStore &m_accounts;
     const Session &m_session;
 };

@@ -68,11 +68,12 @@ QString shownKey(const QString &employeeId, Reminder::Kind kind)
 }
 } // namespace
 
-ReminderFacts ReminderFacts::read(const SettingsStore &settings, const QDateTime &now)
+ReminderFacts ReminderFacts::read(const SettingsStore &settings, const QString &employeeId,
+                                  const QDateTime &now)
 {
     ReminderFacts facts;
     facts.now = now;
-    facts.employeeId = settings.readString(SettingsKeys::employeeId).value_or(QString());
+    facts.employeeId = employeeId;
     facts.preferences = DesktopPreferences::read(settings);
     if (facts.employeeId.isEmpty())
         return facts;

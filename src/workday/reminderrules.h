@@ -40,7 +40,7 @@ struct ReminderFacts
     QDate notCheckedInShownFor;
     QDate stillCheckedInShownFor;
 
-    static ReminderFacts read(const SettingsStore &settings, const QDateTime &now);
+    static ReminderFacts read(const SettingsStore &settings, const QString &employeeId, const QDateTime &now);
 };
 
 namespace ReminderRules {

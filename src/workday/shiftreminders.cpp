@@ -1,5 +1,6 @@
 #include "workday/shiftreminders.h"
 
+#include "account/accountstore.h"
 #include "attendance/attendancekeys.h"
 #include "core/backgroundwork.h"
 #include "core/clock.h"
@@ -10,9 +11,10 @@
 
 #include <QTimer>
 
-ShiftReminders::ShiftReminders(SettingsStore &settings, BackgroundWork &background, ShiftPlanSource &source,
+ShiftReminders::ShiftReminders(SettingsStore &settings, const AccountStore &accounts,
+                               BackgroundWork &background, ShiftPlanSource &source,
                                std::chrono::milliseconds checkInterval, QObject *parent)
-    : QObject(parent), m_settings(settings), m_background(background), m_source(source),
+    : QObject(parent), m_settings(settings), m_accounts(accounts), m_background(background), m_source(source),
       m_timer(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("reminderCheck"));
@@ -31,7 +33,7 @@ void ShiftReminders::start()
 void ShiftReminders::check()
 {
     const QDateTime now = Clock::currentDateTime();
-    const ReminderFacts facts = ReminderFacts::read(m_settings, now);
+    const ReminderFacts facts = ReminderFacts::read(m_settings, m_accounts.employeeId(), now);
     if (facts.employeeId.isEmpty() || !facts.preferences.remindersEnabled)
         return;
     const bool planIsOld = !facts.plan || facts.plan->from != now.date();
@@ -61,7 +63,7 @@ QCoro::Task<> ShiftReminders::fetchPlan(QString employeeId, QDate from)
     }
     m_retryAt = QDateTime();
     // The employee may have changed while the request was out.
-    if (m_settings.readString(SettingsKeys::employeeId).value_or(QString()) != employeeId)
+    if (m_accounts.employeeId() != employeeId)
         co_return;
     plan->write(m_settings, employeeId);
     check();

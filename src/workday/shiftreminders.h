@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 
+class AccountStore;
 class BackgroundWork;
 class QTimer;
 class SettingsStore;
@@ -24,8 +25,9 @@ class ShiftReminders : public QObject
 public:
     static constexpr qint64 fetchRetryMinutes = 15;
 
-    ShiftReminders(SettingsStore &settings, BackgroundWork &background, ShiftPlanSource &source,
-                   std::chrono::milliseconds checkInterval, QObject *parent = nullptr);
+    ShiftReminders(SettingsStore &settings, const AccountStore &accounts, BackgroundWork &background,
+                   ShiftPlanSource &source, std::chrono::milliseconds checkInterval,
+                   QObject *parent = nullptr);
 
     // Checks now and then on the interval.
     void start();
@@ -40,6 +42,7 @@ private:
     QCoro::Task<> fetchPlan(QString employeeId, QDate from);
 
     SettingsStore &m_settings;
+    const AccountStore &m_accounts;
     BackgroundWork &m_background;
     ShiftPlanSource &m_source;
     QTimer *m_timer;

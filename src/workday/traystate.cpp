@@ -1,12 +1,13 @@
 #include "workday/traystate.h"
 
+#include "account/accountstore.h"
+#include "account/appservices.h"
 #include "attendance/attendancekeys.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/syncstatusstate.h"
 #include "core/clock.h"
 #include "core/settingsstore.h"
 #include "core/timings.h"
-#include "signin/appservices.h"
 #include "workday/knowntaps.h"
 #include "workday/workday.h"
 
@@ -41,7 +42,7 @@ void TrayState::start()
 void TrayState::refresh()
 {
     const SettingsStore &settings = m_services.settings;
-    const QString employeeId = settings.readString(SettingsKeys::employeeId).value_or(QString());
+    const QString employeeId = m_services.accounts.employeeId();
     DayGlance::Facts facts;
     facts.now = Clock::currentDateTime();
     facts.signedIn = !employeeId.isEmpty();

@@ -1,7 +1,8 @@
 #include "workday/workday.h"
 
+#include "account/accountstore.h"
+#include "account/appservices.h"
 #include "attendance/networkawareattendancemanager.h"
-#include "core/appconfig.h"
 #include "core/backgroundwork.h"
 #include "core/clock.h"
 #include "core/diagnostics.h"
@@ -10,9 +11,7 @@
 #include "core/settingsstore.h"
 #include "core/severity.h"
 #include "core/timings.h"
-#include "signin/appservices.h"
 #include "signin/session.h"
-#include "signin/signinkeys.h"
 #include "workday/knowntaps.h"
 #include "workday/todayview.h"
 
@@ -49,7 +48,7 @@ Workday::LateCheckIn lateCheckInOf(const ApiResult<> &result)
 } // namespace
 
 Workday::Workday(AppServices &services, QObject *parent)
-    : QObject(parent), m_services(services), m_api(services.http, services.config.serverBaseUrl()),
+    : QObject(parent), m_services(services), m_api(services.attendanceApi),
       m_knownTaps(new KnownTaps(services.database, this))
 {}
 
@@ -74,7 +73,7 @@ void Workday::detach(const TodayView *view)
 
 QString Workday::employeeId() const
 {
-    return m_services.settings.readString(SettingsKeys::employeeId).value_or(QString());
+    return m_services.accounts.employeeId();
 }
 
 std::optional<AttendanceLocalState::LastTap> Workday::lastTapToday() const

@@ -124,7 +124,7 @@ private:
     void showError(const QString &error);
 
     AppServices &m_services;
-    AttendanceApi m_api;
+    const AttendanceApi &m_api;
     LateReasonOpener m_lateReasonOpener;
     TodayView *m_todayView = nullptr;
     KnownTaps *m_knownTaps;

@@ -6,6 +6,8 @@
 //   attendancetaphelper --sync DATA_DIR SETTINGS_FILE SERVER_BASE_URL
 //     syncs what waits (its diagnostics on standard output), prints "synced {count}/{total}"
 //     and exits.
+#include "account/accountstore.h"
+#include "attendance/attendanceapi.h"
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
@@ -64,7 +66,9 @@ int main(int argc, char *argv[])
     BackgroundWork background;
     AttendanceDatabase database(args[1]);
     Reachability reachability(connectivity, http, serverBaseUrl);
-    NetworkAwareAttendanceManager manager(settings, http, serverBaseUrl, reachability, database, background,
+    const AccountStore accounts(settings, serverBaseUrl);
+    const AttendanceApi api(http, serverBaseUrl);
+    NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database, background,
                                           timings);
     if (sync)
         background.start(QStringLiteral("Error syncing"), syncAll(manager));

@@ -1,3 +1,5 @@
+#include "account/accountstore.h"
+#include "attendance/attendanceapi.h"
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
@@ -123,7 +125,9 @@ private slots:
         FakeConnectivityService connectivity(ConnectionKind::Ethernet);
         BackgroundWork background;
         Reachability reachability(connectivity, http, server.baseUrl());
-        NetworkAwareAttendanceManager manager(settings, http, server.baseUrl(), reachability, database,
+        const AccountStore accounts(settings, server.baseUrl());
+        const AttendanceApi api(http, server.baseUrl());
+        NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database,
                                               background, timings);
         const AttendanceResult result = await(manager.syncPendingRecords());
         QCOMPARE(result.message, QStringLiteral("Synced 2/2 records with original timestamps"));
@@ -163,7 +167,9 @@ private slots:
         BackgroundWork background;
         AttendanceDatabase database(dir.filePath(QStringLiteral("data")));
         Reachability reachability(connectivity, http, server.baseUrl());
-        NetworkAwareAttendanceManager manager(settings, http, server.baseUrl(), reachability, database,
+        const AccountStore accounts(settings, server.baseUrl());
+        const AttendanceApi api(http, server.baseUrl());
+        NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database,
                                               background, timings);
         const AttendanceResult result = await(manager.syncPendingRecords());
         QCOMPARE(result.message, QStringLiteral("Synced 1/1 records with original timestamps"));

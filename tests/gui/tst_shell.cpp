@@ -214,7 +214,7 @@ private slots:
         // Without a factory, and with one whose module is missing: the screen stays, a bar says why.
         for (const bool attached : {false, true}) {
             if (attached)
-                loader.attachTo(navigator, fixture.settings);
+                loader.attachTo(navigator, fixture.test.accounts);
             const DiagnosticsCapture diagnostics;
             navigator.openTaskBoard();
             QCOMPARE(navigator.count(), 1);

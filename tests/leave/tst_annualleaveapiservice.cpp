@@ -38,8 +38,7 @@ private slots:
 private:
     LeaveRequestResult submit(const QString &description = u"Sister's wedding"_s)
     {
-        const AnnualLeaveApiService service(m_env.services->http, *m_env.services->settings,
-                                            m_env.server.baseUrl());
+        const AnnualLeaveApiService service(m_env.services->leaveApi, m_env.services->accounts.readWhole());
         return await(service.submitLeaveRequest(description, u"2030-06-03"_s, 3, u"2030-06-05"_s));
     }
 

@@ -1,3 +1,4 @@
+#include "account/accountstore.h"
 #include "core/diagnostics.h"
 #include "core/settingsstore.h"
 #include "manualclock.h"
@@ -131,7 +132,9 @@ private slots:
         SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
         store(settings, before);
 
-        QCOMPARE(SplashScreenState(settings, Session(settings)).checkInitialAppState(), screen);
+        QCOMPARE(SplashScreenState(settings, AccountStore(settings, QString()), Session(settings))
+                     .checkInitialAppState(),
+                 screen);
         QCOMPARE(contents(settings), after);
     }
 
@@ -145,7 +148,8 @@ private slots:
                          {SettingsKeys::sessionExpiry, QStringLiteral("garbled")}});
         QStringList lines;
         const Diagnostics::ScopedListener listener([&lines](const QString &line) { lines.append(line); });
-        SplashScreenState(settings, Session(settings)).checkInitialAppState();
+        SplashScreenState(settings, AccountStore(settings, QString()), Session(settings))
+            .checkInitialAppState();
         QCOMPARE(lines,
                  QStringList({QStringLiteral("Error parsing session_expiry: Invalid date format: garbled"),
                               QStringLiteral("employeeId: 1001"), QStringLiteral("isLoggedOut: false"),

@@ -20,8 +20,11 @@ TestServices::TestServices(const QString &serverBaseUrl, const QProcessEnvironme
       config(configFor(serverBaseUrl, extraConfig)),
       reachability(connectivity, http, config.serverBaseUrl(),
                    config.missingNotice({AppConfig::serverBaseUrlKey})),
-      session(*settings), offlineLogins(*settings),
-      attendance(*settings, http, config.serverBaseUrl(), reachability, database, background, timings)
+      session(*settings), offlineLogins(*settings), accounts(*settings, config.serverBaseUrl()),
+      signinApi(http, config.serverBaseUrl()), attendanceApi(http, config.serverBaseUrl()),
+      calendarApi(http, config.serverBaseUrl()), leaveApi(http, config.serverBaseUrl()),
+      aiVerdictApi(http, config.aiServiceUrl(), config.aiServiceKey()),
+      attendance(*settings, accounts, http, attendanceApi, reachability, database, background, timings)
 {
     http.setConnectivity(&connectivity);
     m_app = std::make_unique<AppServices>(AppServices{.settings = *settings,
@@ -36,6 +39,12 @@ TestServices::TestServices(const QString &serverBaseUrl, const QProcessEnvironme
                                                       .session = session,
                                                       .offlineLogins = offlineLogins,
                                                       .attendance = attendance,
+                                                      .accounts = accounts,
+                                                      .signinApi = signinApi,
+                                                      .attendanceApi = attendanceApi,
+                                                      .calendarApi = calendarApi,
+                                                      .leaveApi = leaveApi,
+                                                      .aiVerdictApi = aiVerdictApi,
                                                       .dataDir = database.dataDirectory()});
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "account/accountstore.h"
+#include "account/appservices.h"
+#include "attendance/attendanceapi.h"
 #include "attendance/attendancedatabase.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "attendance/reachability.h"
+#include "calendar/calendarapi.h"
 #include "core/appconfig.h"
 #include "core/backgroundwork.h"
 #include "core/deviceidentity.h"
@@ -11,9 +15,11 @@
 #include "core/timings.h"
 #include "fakeconnectivityservice.h"
 #include "faultyaccessgate.h"
-#include "signin/appservices.h"
+#include "late/aiverdictapi.h"
+#include "leave/leaveapi.h"
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
+#include "signin/signinapi.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -55,6 +61,12 @@ public:
     Reachability reachability;
     Session session;
     OfflineLoginQueue offlineLogins;
+    AccountStore accounts;
+    SigninApi signinApi;
+    AttendanceApi attendanceApi;
+    CalendarApi calendarApi;
+    LeaveApi leaveApi;
+    AiVerdictApi aiVerdictApi;
     NetworkAwareAttendanceManager attendance;
 
 private:

@@ -75,7 +75,7 @@ void TaskBoardModuleTest::init()
     m_services->settings->writeString(SettingsKeys::employeeId, QStringLiteral("1001"));
     m_calendar = new QWidget;
     m_navigator->push(m_calendar);
-    m_loader->attachTo(*m_navigator, *m_services->settings);
+    m_loader->attachTo(*m_navigator, m_services->accounts);
     m_navigator->show();
 }
 

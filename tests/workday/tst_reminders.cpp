@@ -225,7 +225,7 @@ private slots:
                                                              {"from_date", "2025-03-04"},
                                                              {"to_date", "2025-03-04"}}}));
         TestServices env(m_server.baseUrl());
-        CalendarShiftPlan source(env.http, env.config.serverBaseUrl());
+        CalendarShiftPlan source(env.attendanceApi, env.calendarApi);
         const std::optional<ShiftPlan> fetched = QCoro::waitFor(source.fetch(employee, day));
         QVERIFY(fetched);
         QCOMPARE(fetched->shiftStart, u"08:30:00"_s);
@@ -252,8 +252,8 @@ private slots:
         ManualClock clock(QDateTime(day, QTime(8, 0)));
         TestServices env(m_server.baseUrl());
         SettingsStore &settings = *env.settings;
-        CalendarShiftPlan source(env.http, env.config.serverBaseUrl());
-        ShiftReminders reminders(settings, env.background, source, std::chrono::minutes(1));
+        CalendarShiftPlan source(env.attendanceApi, env.calendarApi);
+        ShiftReminders reminders(settings, env.accounts, env.background, source, std::chrono::minutes(1));
         QSignalSpy due(&reminders, &ShiftReminders::reminderDue);
         const auto settle = [&] { QTRY_VERIFY_WITH_TIMEOUT(env.background.count() == 0, 10000); };
 
@@ -281,7 +281,7 @@ private slots:
         reminders.check();
         QCOMPARE(due.size(), 1);
         // Shown is shown, also for the next process.
-        ShiftReminders restarted(settings, env.background, source, std::chrono::minutes(1));
+        ShiftReminders restarted(settings, env.accounts, env.background, source, std::chrono::minutes(1));
         QSignalSpy dueAfterRestart(&restarted, &ShiftReminders::reminderDue);
         restarted.check();
         QCOMPARE(dueAfterRestart.size(), 0);

@@ -1,5 +1,6 @@
 #include "gui/about/aboutdialog.h"
 
+#include "account/appservices.h"
 #include "attendance/attendancedatabase.h"
 #include "core/backgroundwork.h"
 #include "core/diagnostics.h"
@@ -7,7 +8,6 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/fittingscrollarea.h"
 #include "gui/widgets/materialicons.h"
-#include "signin/appservices.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 #include "gui/about/aboutfacts.h"
 
+#include "account/appservices.h"
 #include "core/appconfig.h"
 #include "core/httpclient.h"
 #include "core/rotatinglogfile.h"
 #include "core/secretfilter.h"
 #include "core/settingsstore.h"
-#include "signin/appservices.h"
 #include "signin/signinkeys.h"
 
 #include <QCoreApplication>

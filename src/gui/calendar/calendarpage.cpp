@@ -1,5 +1,6 @@
 #include "gui/calendar/calendarpage.h"
 
+#include "account/appservices.h"
 #include "attendance/networkstatusstate.h"
 #include "attendance/syncstatusstate.h"
 #include "calendar/calendarpagestate.h"
@@ -28,7 +29,6 @@
 #include "gui/widgets/gradientbackground.h"
 #include "gui/widgets/materialicons.h"
 #include "gui/widgets/svgpicture.h"
-#include "signin/appservices.h"
 
 #include <QCoroFuture>
 #include <QEvent>

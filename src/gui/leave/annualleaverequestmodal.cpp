@@ -1,5 +1,6 @@
 #include "gui/leave/annualleaverequestmodal.h"
 
+#include "account/appservices.h"
 #include "core/backgroundwork.h"
 #include "core/timings.h"
 #include "gui/leave/customdatepickerdialog.h"
@@ -14,7 +15,6 @@
 #include "gui/widgets/materialicons.h"
 #include "leave/annualleaverequeststate.h"
 #include "leave/leaverules.h"
-#include "signin/appservices.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "gui/login/loginpage.h"
 
+#include "account/appservices.h"
 #include "core/applifecycle.h"
 #include "core/timings.h"
 #include "gui/about/aboutdialog.h"
@@ -13,7 +14,6 @@
 #include "gui/widgets/gradientbackground.h"
 #include "gui/widgets/materialicons.h"
 #include "gui/widgets/svgpicture.h"
-#include "signin/appservices.h"
 #include "signin/identityanswer.h"
 #include "signin/loginpagestate.h"
 

@@ -1,12 +1,12 @@
 #include "gui/navigation/navigator.h"
 
+#include "account/appservices.h"
 #include "core/diagnostics.h"
 #include "core/timings.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/buttonkeys.h"
 #include "gui/widgets/inertness.h"
 #include "gui/widgets/messagebar.h"
-#include "signin/appservices.h"
 #include "workday/workday.h"
 
 #include <QApplication>

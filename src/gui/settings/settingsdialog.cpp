@@ -1,9 +1,9 @@
 #include "gui/settings/settingsdialog.h"
 
+#include "account/appservices.h"
 #include "core/autostart.h"
 #include "core/diagnostics.h"
 #include "gui/theme/apptheme.h"
-#include "signin/appservices.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "gui/shell/mainwindow.h"
 
+#include "account/appservices.h"
 #include "attendance/syncnotification.h"
 #include "calendar/calendarshiftplan.h"
 #include "core/appconfig.h"
@@ -8,13 +9,12 @@
 #include "core/timings.h"
 #include "gui/about/aboutdialog.h"
 #include "gui/attendance/syncnotificationview.h"
+#include "gui/navigation/navigator.h"
 #include "gui/proxy/proxysignindialog.h"
 #include "gui/settings/settingsdialog.h"
-#include "gui/navigation/navigator.h"
 #include "gui/splash/splashscreen.h"
 #include "gui/theme/apptheme.h"
 #include "gui/tray/trayicon.h"
-#include "signin/appservices.h"
 #include "workday/desktoppreferences.h"
 #include "workday/shiftreminders.h"
 #include "workday/traystate.h"
@@ -50,7 +50,7 @@ MainWindow::MainWindow(AppServices &services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
-    m_navigator->push(new SplashScreen(services.settings, services.session, *m_navigator));
+    m_navigator->push(new SplashScreen(services.settings, services.accounts, services.session, *m_navigator));
     ProxySignInDialog::showOnRequest(services.http.proxySignIn(), this);
     if (const QStringList missing = services.config.missingKeys(); !missing.isEmpty())
         m_navigator->showMessage(u"Configuration incomplete: " + services.config.missingNotice(missing) +
@@ -75,9 +75,9 @@ void MainWindow::startTrayAndReminders()
     // A late reason or the early check-out dialog: the employee must see it, wherever the tap
     // came from.
     connect(&workday, &Workday::windowNeeded, this, &MainWindow::bringToFront);
-    m_planSource = std::make_unique<CalendarShiftPlan>(m_services.http, m_services.config.serverBaseUrl());
-    m_reminders = new ShiftReminders(m_services.settings, m_services.background, *m_planSource,
-                                     m_services.timings.desktopTick, this);
+    m_planSource = std::make_unique<CalendarShiftPlan>(m_services.attendanceApi, m_services.calendarApi);
+    m_reminders = new ShiftReminders(m_services.settings, m_services.accounts, m_services.background,
+                                     *m_planSource, m_services.timings.desktopTick, this);
     connect(m_reminders, &ShiftReminders::reminderDue, this, &MainWindow::remind);
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -1,10 +1,9 @@
 #include "gui/shell/taskboardloader.h"
 
+#include "account/accountstore.h"
 #include "core/diagnostics.h"
 #include "core/proxysignin.h"
-#include "core/settingsstore.h"
 #include "gui/navigation/navigator.h"
-#include "signin/signinkeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,13 +82,13 @@ QString TaskBoardLoader::defaultPath()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../lib/vorlane/" + fileName);
 }
 
-void TaskBoardLoader::attachTo(Navigator &navigator, const SettingsStore &settings)
+void TaskBoardLoader::attachTo(Navigator &navigator, const AccountStore &accounts)
 {
-    navigator.setTaskBoardFactory([this, &navigator, &settings]() -> QWidget * {
+    navigator.setTaskBoardFactory([this, &navigator, &accounts]() -> QWidget * {
         TaskBoardModule *board = module();
         if (!board)
             return nullptr;
-        const QString employeeId = settings.readString(SettingsKeys::employeeId).value_or(QString());
+        const QString employeeId = accounts.employeeId();
         return board->openScreen(employeeId, [&navigator](QWidget *screen) {
             if (navigator.currentScreen() == screen) // not a second click while it closes
                 navigator.pop();

@@ -6,7 +6,7 @@
 #include <memory>
 
 class Navigator;
-class SettingsStore;
+class AccountStore;
 class ProxySignIn;
 
 // Opens the task board for the navigator from its module, loaded on the first visit only (see
@@ -23,8 +23,8 @@ public:
 
     // The module in lib/vorlane/ beside the program's folder.
     static QString defaultPath();
-    // The task board opens for the employee signed in (in settings) at the time.
-    void attachTo(Navigator &navigator, const SettingsStore &settings);
+    // The task board opens for the employee signed in at the time.
+    void attachTo(Navigator &navigator, const AccountStore &accounts);
     // The browser uses (and asks for) the proxy sign-in the app uses.
     void setProxySignIn(ProxySignIn &signIn) { m_proxySignIn = &signIn; }
 

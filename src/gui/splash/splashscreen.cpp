@@ -7,9 +7,9 @@
 #include <QGridLayout>
 #include <QTimer>
 
-SplashScreen::SplashScreen(SettingsStore &settings, const Session &session, Navigator &navigator,
-                           QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_session(session), m_navigator(navigator)
+SplashScreen::SplashScreen(SettingsStore &settings, const AccountStore &accounts, const Session &session,
+                           Navigator &navigator, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_accounts(accounts), m_session(session), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("splashScreen"));
     auto *layout = new QGridLayout(this);
@@ -33,7 +33,7 @@ void SplashScreen::start()
 
 void SplashScreen::checkInitialAppState()
 {
-    switch (SplashScreenState(m_settings, m_session).checkInitialAppState()) {
+    switch (SplashScreenState(m_settings, m_accounts, m_session).checkInitialAppState()) {
     case FirstScreen::Login:
         m_navigator.openLoginPage();
         break;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AccountStore;
 class Navigator;
 class Session;
 class SettingsStore;
@@ -12,8 +13,8 @@ class SplashScreen : public QWidget
     Q_OBJECT
 
 public:
-    SplashScreen(SettingsStore &settings, const Session &session, Navigator &navigator,
-                 QWidget *parent = nullptr);
+    SplashScreen(SettingsStore &settings, const AccountStore &accounts, const Session &session,
+                 Navigator &navigator, QWidget *parent = nullptr);
     // Decides soon without waiting for a paint (a window that starts hidden never paints);
     // still only once.
     void start();
@@ -25,6 +26,7 @@ private:
     void checkInitialAppState();
 
     SettingsStore &m_settings;
+    const AccountStore &m_accounts;
     const Session &m_session;
     Navigator &m_navigator;
     bool m_checkStarted = false;
