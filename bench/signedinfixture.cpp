@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QVariantMap>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -28,7 +29,8 @@ int main(int argc, char *argv[])
     const QString employee = QStringLiteral("1001"); // the reference server's demo employee
     const bool active = args[3] == u"active";
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime checkIn = now.addSecs(-3600);
+    // An hour ago, or at midnight when the day is younger: a check-in of today.
+    const QDateTime checkIn = std::max(now.addSecs(-3600), now.date().startOfDay());
 
     SettingsStore settings(args[1]);
     const bool written = settings.writeAll({

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <utility>
 
 using Diagnostics::print;
 
@@ -50,10 +51,23 @@ QString LockScreenState::connectionProblem() const
 void LockScreenState::start()
 {
     loadUsername();
+    startWatching();
+    checkSession();
+}
+
+void LockScreenState::startLocal()
+{
+    loadUsername();
+    checkSession();
+}
+
+void LockScreenState::startWatching()
+{
+    if (std::exchange(m_watching, true))
+        return;
     checkConnectivity();
     setupConnectivityListener();
     syncOfflineLoginsInBackground();
-    checkSession();
 }
 
 void LockScreenState::toggleObscurePassword()
