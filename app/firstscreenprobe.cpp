@@ -3,10 +3,22 @@
 #include "core/diagnostics.h"
 #include "gui/navigation/navigator.h"
 #include "gui/splash/splashscreen.h"
+#include "gui/widgets/afterfirstpaint.h"
+#include "gui/widgets/circularprogressindicator.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <algorithm>
 #include <QTimer>
+
+namespace {
+// A screen whose content a progress indicator still stands in for is not yet the screen as used.
+bool showsProgress(const QWidget &screen)
+{
+    const QList<CircularProgressIndicator *> spinners = screen.findChildren<CircularProgressIndicator *>();
+    return std::any_of(spinners.cbegin(), spinners.cend(),
+                       [](const CircularProgressIndicator *spinner) { return spinner->isVisible(); });
+}
+} // namespace
 
 FirstScreenProbe::FirstScreenProbe(Navigator &navigator, QWidget &window, QString pngPath)
     : QObject(&navigator), m_window(window), m_pngPath(std::move(pngPath))
@@ -21,25 +33,11 @@ FirstScreenProbe::FirstScreenProbe(Navigator &navigator, QWidget &window, QStrin
             QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
             return;
         }
-        // A screen covered by opaque children (the lock screen's background) gets no paint
-        // itself: the first paint within it counts.
-        m_screen = screen;
-        screen->installEventFilter(this);
-        for (QWidget *child : screen->findChildren<QWidget *>())
-            child->installEventFilter(this);
+        // A screen replaced before its first paint (the lock screen by the calendar page) never
+        // finishes: the first one painted does.
+        AfterFirstPaint::run(
+            *screen, [this, screen] { finish(screen); }, [screen] { return !showsProgress(*screen); });
     });
-}
-
-bool FirstScreenProbe::eventFilter(QObject * /*watched*/, QEvent *event)
-{
-    if (event->type() == QEvent::Paint && m_screen && !m_painted) {
-        m_painted = true;
-        QTimer::singleShot(0, this, [this] {
-            if (m_screen)
-                finish(m_screen);
-        });
-    }
-    return false;
 }
 
 void FirstScreenProbe::finish(QWidget *screen)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -32,6 +33,8 @@ Sample runOnce(const std::vector<std::string> &command)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    // The platform's warnings would drown the figures.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     std::vector<char *> argv;
     for (const std::string &part : command)
@@ -113,6 +116,6 @@ int main(int argc, char *argv[])
     std::printf("%-22s %9.1f ms %9.1f MB\n", "vorlane", appTime, appMb);
     std::printf("%-22s %9.1f ms %9.1f MB\n", "bare Qt window", bareTime, bareMb);
     std::printf("ratio (target <= 1.5x)  %8.2fx %11.2fx\n", appTime / bareTime, appMb / bareMb);
-    std::printf("peak memory target: < 60 MB: %s\n", appMb < 60.0 ? "met" : "NOT met");
+    std::printf("peak memory target: < 40 MB: %s\n", appMb < 40.0 ? "met" : "NOT met");
     return 0;
 }

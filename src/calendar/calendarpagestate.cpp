@@ -77,6 +77,14 @@ QCoro::Task<> CalendarPageState::loadOnStart()
     co_return;
 }
 
+void CalendarPageState::readLocalDay()
+{
+    loadUserInfo();
+    loadButtonState();
+    keepEarlierDayCopy();
+    applyTodayCache(m_today);
+}
+
 void CalendarPageState::reloadLeave()
 {
     BackgroundWork &background = m_services.background;

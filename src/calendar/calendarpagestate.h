@@ -49,6 +49,10 @@ public:
     void initialize();
     // The start-up loading; initialize() starts it after a zero delay.
     QCoro::Task<> loadOnStart();
+    // What a page can show before initialize(), from the settings store alone: the employee,
+    // the buttons' state and today's entries as loaded earlier today. The start-up loading
+    // reads them again.
+    void readLocalDay();
     Workday &workday() const { return *m_workday; }
 
     // Three columns from 600 wide, and only where they fit: wideMinimumWidth is the least width
@@ -86,6 +90,8 @@ public:
     // A list the days' verdicts rest on (the log list, schedules, off days, alternate off days,
     // leave days) did not load: a day without a record of its own then has no verdict.
     bool calendarLoadFailed() const { return m_failedLoads != 0; }
+    // The server's list of entries has been read (days without a record are absent only then).
+    bool hasServerList() const { return m_serverListRead; }
     bool isRetryingCalendarLoad() const { return m_retryingLoads > 0; }
     // Loads again each list that did not load.
     void retryCalendarLoad();

@@ -60,8 +60,8 @@ DayFacts DayFactsReader::facts(QDate day) const
         facts.status = DayRecord::fromEntries(entries).status;
     else if (record != m_page.attendanceData().cend())
         facts.status = record->status;
-    else if (m_page.calendarLoadFailed())
-        facts.status = QString(); // not known: a list it rests on did not load
+    else if (m_page.calendarLoadFailed() || !m_page.hasServerList())
+        facts.status = QString(); // not known: a list it rests on did not load, or not yet
     else
         facts.status = QStringLiteral("Absent");
     return facts;

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <utility>
 
 using Diagnostics::print;
 
@@ -53,10 +54,23 @@ QString LockScreenState::connectionProblem() const
 void LockScreenState::start()
 {
     loadUsername();
+    startWatching();
+    checkSession();
+}
+
+void LockScreenState::startLocal()
+{
+    loadUsername();
+    checkSession();
+}
+
+void LockScreenState::startWatching()
+{
+    if (std::exchange(m_watching, true))
+        return;
     checkConnectivity();
     setupConnectivityListener();
     syncOfflineLoginsInBackground();
-    checkSession();
 }
 
 void LockScreenState::toggleObscurePassword()

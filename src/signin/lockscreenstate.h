@@ -27,6 +27,11 @@ public:
     // Set-up: each part started without waiting for the one before. May ask for the
     // calendar page at once, so call it once the view listens.
     void start();
+    // start() in two steps for a screen that shows itself first: what needs only the settings
+    // store (the name for the greeting; an active session skips the lock), then the rest (the
+    // connection, checked and followed, and the queued sign-in rows sent; once only).
+    void startLocal();
+    void startWatching();
 
     QString passwordText() const { return m_passwordText; }
     void setPasswordText(const QString &text) { m_passwordText = text; }
@@ -95,6 +100,7 @@ private:
     QString m_unlockFailure; // why the server could not check the password, this attempt
     bool m_obscurePassword = true;
     bool m_isUnlocking = false;
+    bool m_watching = false;
     int m_retryCount = 0;
     QTimer *m_retryTimer;
 };

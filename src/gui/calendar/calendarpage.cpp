@@ -24,6 +24,7 @@
 #include "gui/settings/settingsdialog.h"
 #include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/afterfirstpaint.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/elidedtoolbutton.h"
 #include "gui/widgets/gradientbackground.h"
@@ -85,8 +86,8 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
     CalendarPageState &state = *m_state;
     connect(&state, &CalendarPageState::userChanged, this,
             [this] { m_nameChip->setFullText(m_state->nameChipText()); });
-    connect(&state, &CalendarPageState::loadingChanged, this,
-            [this] { m_body->setCurrentIndex(m_state->isLoading() ? 0 : 1); });
+    connect(&state, &CalendarPageState::loadingChanged, this, &CalendarPage::showContentOnceKnown);
+    connect(&state, &CalendarPageState::entriesChanged, this, &CalendarPage::showContentOnceKnown);
     const auto redrawDays = [this] {
         m_monthGrid->refresh();
         m_dayDetails->redraw();
@@ -144,9 +145,14 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
     state.workday().setLateReasonOpener(
         [this](LateArrival arrival) { return openLateReasonScreen(std::move(arrival)); });
 
-    state.initialize();
-    network->start();
-    sync->start();
+    // The first frame shows what the settings store holds; the connection watch, the database
+    // and the server follow it.
+    state.readLocalDay();
+    AfterFirstPaint::run(*this, [this, network, sync] {
+        m_state->initialize();
+        network->start();
+        sync->start();
+    });
 }
 
 CalendarPage::~CalendarPage()
@@ -270,6 +276,15 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     outer->addWidget(scroll);
     arrangePanels(false);
     return background;
+}
+
+void CalendarPage::showContentOnceKnown()
+{
+    // Today's entries as loaded earlier today stand in while the server's list is on its way;
+    // once shown, the content stays.
+    if (m_state->isLoading() && !m_state->attendanceLogs().contains(m_state->today()))
+        return;
+    m_body->setCurrentIndex(1);
 }
 
 bool CalendarPage::eventFilter(QObject *watched, QEvent *event)

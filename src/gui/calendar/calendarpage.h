@@ -48,6 +48,8 @@ private:
     // The least width the three columns take: the side columns, the gaps and the centre's panels.
     int wideMinimumWidth() const;
     void arrangePanels(bool wide);
+    // The panels in place of the progress indicator once today's entries are known.
+    void showContentOnceKnown();
     void showTimeOutConfirmation();
     // The leave panel's "Request": the leave request dialog over the window; the page neither
     // reads its result nor reloads anything when it closes.

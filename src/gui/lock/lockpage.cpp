@@ -4,6 +4,7 @@
 #include "gui/login/signinwidgets.h"
 #include "gui/navigation/navigator.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/afterfirstpaint.h"
 #include "gui/widgets/alertdialog.h"
 #include "gui/widgets/card.h"
 #include "gui/widgets/circularprogressindicator.h"
@@ -129,14 +130,20 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     connect(m_state, &LockScreenState::changed, this, &LockPage::redraw);
     connect(m_state, &LockScreenState::passwordFieldCleared, m_passwordField, &QLineEdit::clear);
     connect(m_state, &LockScreenState::questionRequested, this, &LockPage::showQuestion);
-    connect(m_state, &LockScreenState::calendarPageRequested, this,
-            [this] { m_navigator.openCalendarPage(); });
+    connect(m_state, &LockScreenState::calendarPageRequested, this, [this] {
+        // An active session moves on before the first frame: the set-up is still completed.
+        m_state->startWatching();
+        m_navigator.openCalendarPage();
+    });
     connect(m_state, &LockScreenState::loginPageRequested, this, [this] { m_navigator.openLoginPage(); });
     // The caret starts in the password field.
     setFocusProxy(m_passwordField);
     redraw();
     // Once the navigator shows this screen, so moving on replaces it rather than the opener.
-    QTimer::singleShot(0, m_state, &LockScreenState::start);
+    QTimer::singleShot(0, m_state, &LockScreenState::startLocal);
+    // The system's connection watch loads plugins and the queue goes to the network: both wait
+    // for the first frame.
+    AfterFirstPaint::run(*this, [state = m_state] { state->startWatching(); });
 }
 
 void LockPage::resizeEvent(QResizeEvent *event)

@@ -1,13 +1,17 @@
+#include "attendance/attendancekeys.h"
 #include "attendance/networkawareattendancemanager.h"
 #include "awaittask.h"
 #include "calendar/calendarpagestate.h"
+#include "calendar/dayfacts.h"
 #include "calendar/monthgrid.h"
+#include "calendar/todaycache.h"
 #include "fitsacross.h"
 #include "gui/calendar/calendarpage.h"
 #include "gui/calendar/colorlegend.h"
 #include "gui/calendar/monthgridwidget.h"
 #include "gui/identity/cuteavatardialog.h"
 #include "gui/navigation/navigator.h"
+#include "gui/widgets/elidedtoolbutton.h"
 #include "gui/widgets/messagebar.h"
 #include "guifixture.h"
 #include "navigatorwindow.h"
@@ -50,6 +54,7 @@ private slots:
     void everyWidthFitsWithoutScrollingSideways();
     void detailsAsDrawn();
     void bannerPillAndOverlays();
+    void theFirstFrameShowsTheDayKeptEarlierToday();
     void logoutFromTheMenuShowsTheLockScreen();
     void demoMonthWithEveryKindOfDay();
     void failedLoadsSaySoAndKeepWhatWasShown();
@@ -310,6 +315,44 @@ void CalendarPageTest::bannerPillAndOverlays()
     QTest::mouseClick(m_gui.find<QPushButton>(u"stayButton"_s), Qt::LeftButton);
     QTRY_VERIFY(!m_gui.find<QWidget>(u"checkOutOverlay"_s));
     QCOMPARE(m_gui.navigator->currentScreen()->objectName(), u"calendarPage"_s);
+}
+
+void CalendarPageTest::theFirstFrameShowsTheDayKeptEarlierToday()
+{
+    // Checked in at 08:00, and the page showed the day before this start.
+    const QString id = u"1005"_s;
+    SettingsStore &settings = *m_gui.env->settings;
+    const QDateTime checkIn(day, QTime(8, 0));
+    settings.writeAll({{SettingsKeys::employeeId, id},
+                       {SettingsKeys::firstName, u"Alice"_s},
+                       {SettingsKeys::lastName, u"Moreau"_s},
+                       {SettingsKeys::attStateLastType(id, day), u"time_in"_s},
+                       {SettingsKeys::attStateLastTs(id, day), u"2025-03-04T08:00:00.000"_s}});
+    const QList<LogEntry> entries{{.id = 7, .employeeId = id, .type = u"time_in"_s, .timestamp = checkIn}};
+    const DayRecord record = DayRecord::fromEntries(entries);
+    TodayCache::write(settings, id, day, &entries, &record);
+
+    // Before any event is handled: the panels, nothing started that needs the network.
+    m_gui.navigator->openCalendarPage();
+    CalendarPageState &state = page()->state();
+    QVERIFY(state.isLoading());
+    QVERIFY(!m_gui.env->attendance.isStarted());
+    QVERIFY(m_gui.find<QWidget>(u"monthGrid"_s)->isVisibleTo(page()));
+    QVERIFY(!m_gui.find<QWidget>(u"calendarLoading"_s)->isVisibleTo(page()));
+    QVERIFY(!m_gui.find<QPushButton>(u"checkInButton"_s)->isEnabled());
+    QVERIFY(m_gui.find<QPushButton>(u"checkOutButton"_s)->isEnabled());
+    QCOMPARE(m_gui.find<ElidedToolButton>(u"nameChip"_s)->fullText(), u"Alice Moreau"_s);
+    const auto statusOn = [&state](QDate date) {
+        return DayFactsReader(state, Clock::currentDateTime()).facts(date).status;
+    };
+    QCOMPARE(statusOn(day), u"Present"_s);
+    // Not absent before the server's list says so.
+    QCOMPARE(statusOn(day.addDays(-1)), QString());
+    save(u"calendar-first-frame.png"_s);
+
+    QTRY_VERIFY(m_gui.env->attendance.isStarted());
+    QTRY_VERIFY(!state.isLoading());
+    QVERIFY(!statusOn(day.addDays(-1)).isEmpty());
 }
 
 void CalendarPageTest::logoutFromTheMenuShowsTheLockScreen()
