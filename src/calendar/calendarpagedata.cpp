@@ -6,8 +6,7 @@
 #include "core/backgroundwork.h"
 #include "core/clock.h"
 #include "core/diagnostics.h"
-
-#include <QPointer>
+#include "core/guardedawait.h"
 
 using Diagnostics::print;
 
@@ -16,11 +15,8 @@ QCoro::Task<> CalendarPageState::fetchDayMap(CalendarApi::List list, QMap<QDate,
 {
     if (m_account.employeeId.isEmpty())
         co_return;
-    QPointer<CalendarPageState> self(this);
     const QString employeeId = m_account.employeeId;
-    const ApiResult<QJsonArray> reply = co_await m_calendarApi.getList(list, employeeId);
-    if (!self)
-        co_return;
+    const ApiResult<QJsonArray> reply = co_await guarded(this, m_calendarApi.getList(list, employeeId));
     const unsigned source = 1u << static_cast<unsigned>(list);
     if (reply.isException()) {
         print(errorPrefix + reply.error());
@@ -78,14 +74,15 @@ void CalendarPageState::retryCalendarLoad()
 
 QCoro::Task<> CalendarPageState::retryLoad(QCoro::Task<> load)
 {
-    QPointer<CalendarPageState> self(this);
     std::exception_ptr failure;
     try {
-        co_await load;
+        co_await guarded(this, std::move(load));
+    } catch (const OwnerGone &) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self && --m_retryingLoads == 0)
+    if (--m_retryingLoads == 0)
         emit calendarLoadChanged();
     if (failure)
         std::rethrow_exception(failure);
@@ -119,16 +116,13 @@ QCoro::Task<> CalendarPageState::fetchAnnualLeaveData()
 {
     if (m_account.employeeId.isEmpty())
         co_return;
-    QPointer<CalendarPageState> self(this);
     // A reload keeps the figures shown until new ones arrive, and keeps them if it fails.
     const bool reload = m_hasAnnualLeaveData;
     if (!reload)
         emit leaveBalanceChanged();
     const QString employeeId = m_account.employeeId;
     const ApiResult<QJsonArray> reply =
-        co_await m_calendarApi.getList(CalendarApi::List::LeaveBalance, employeeId);
-    if (!self)
-        co_return;
+        co_await guarded(this, m_calendarApi.getList(CalendarApi::List::LeaveBalance, employeeId));
     if (reply.isException())
         print(u"Error fetching annual leave summary: " + reply.error());
     m_leaveBalanceStale = false;
@@ -148,7 +142,6 @@ QCoro::Task<> CalendarPageState::fetchMonthlyAttendanceSummary()
 {
     if (m_account.employeeId.isEmpty())
         co_return;
-    QPointer<CalendarPageState> self(this);
     const int request = ++m_summaryRequest;
     const QDate today = Clock::currentDateTime().date();
     const QDate month(m_currentMonth.year(), m_currentMonth.month(), 1);
@@ -163,10 +156,11 @@ QCoro::Task<> CalendarPageState::fetchMonthlyAttendanceSummary()
     emit summaryChanged();
     const QDate end = month == thisMonth ? today : month.addDays(month.daysInMonth() - 1);
     const QString employeeId = m_account.employeeId;
-    const ApiResult<QJsonObject> reply = co_await m_calendarApi.getSummary(employeeId, month, end);
+    const ApiResult<QJsonObject> reply =
+        co_await guarded(this, m_calendarApi.getSummary(employeeId, month, end));
     // The summary shown is always the one of the month shown: every month change asks again,
     // so a reply to an earlier request is dropped and the latest one ends the loading.
-    if (!self || request != m_summaryRequest)
+    if (request != m_summaryRequest)
         co_return;
     if (reply.isException())
         print(u"Error fetching monthly summary: " + reply.error());

@@ -4,9 +4,8 @@
 #include "attendance/networkawareattendancemanager.h"
 #include "calendar/calendarpagestate.h"
 #include "core/backgroundwork.h"
+#include "core/guardedawait.h"
 #include "workday/knowntaps.h"
-
-#include <QPointer>
 
 namespace {
 const QString timeOut = QStringLiteral("time_out");
@@ -49,21 +48,16 @@ bool CalendarPageState::hasCheckIn(QDate day) const
 
 QCoro::Task<> CalendarPageState::tapStored(QString type, std::optional<AttendanceResult> result)
 {
-    QPointer<CalendarPageState> self(this);
     ++m_logsGeneration;
-    co_await loadLocalAttendanceData();
-    if (!self)
-        co_return;
-    co_await fetchTbleAttendanceData();
-    if (!self)
-        co_return;
+    co_await guarded(this, loadLocalAttendanceData());
+    co_await guarded(this, fetchTbleAttendanceData());
     if (result)
         emit syncNotificationRequested(*result);
     // After a check-out the lock screen follows: nothing more to load.
     if (type == timeOut)
         co_return;
-    const bool connected = co_await m_services.attendance.isConnected();
-    if (self && connected)
+    const bool connected = co_await guarded(this, m_services.attendance.isConnected());
+    if (connected)
         m_services.background.start(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
 }
 
@@ -91,18 +85,13 @@ void CalendarPageState::leaveAfterConfirmation()
 
 QCoro::Task<> CalendarPageState::syncPendingRecords()
 {
-    QPointer<CalendarPageState> self(this);
-    const AttendanceResult result = co_await m_services.attendance.syncPendingRecords();
-    if (!self || result.syncedCount.value_or(0) <= 0)
+    const AttendanceResult result = co_await guarded(this, m_services.attendance.syncPendingRecords());
+    if (result.syncedCount.value_or(0) <= 0)
         co_return;
     refreshKnownTaps();
     ++m_logsGeneration;
-    co_await fetchAttendanceData();
-    if (!self)
-        co_return;
-    co_await fetchTbleAttendanceData();
-    if (!self)
-        co_return;
+    co_await guarded(this, fetchAttendanceData());
+    co_await guarded(this, fetchTbleAttendanceData());
     reconcileTapStateWithToday();
     emit syncNotificationRequested(result);
 }

@@ -9,12 +9,12 @@
 #include "core/clock.h"
 #include "core/datetimeformat.h"
 #include "core/diagnostics.h"
+#include "core/guardedawait.h"
 #include "core/settingsstore.h"
 #include "workday/knowntaps.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
 
 using Diagnostics::print;
 
@@ -129,7 +129,6 @@ void CalendarPageState::reconcileTapStateWithToday()
 QCoro::Task<> CalendarPageState::fetchAttendanceData()
 {
     const QString prefix = QStringLiteral("Error fetching attendance data: ");
-    QPointer<CalendarPageState> self(this);
     setLoading(true);
     if (m_account.employeeId.isEmpty()) {
         setLoading(false);
@@ -139,9 +138,7 @@ QCoro::Task<> CalendarPageState::fetchAttendanceData()
     const bool cacheUsed = applyTodayCache(today);
     const int generation = m_logsGeneration;
     const QString employeeId = m_account.employeeId;
-    const ApiResult<QJsonArray> logs = co_await m_api.getLogs(employeeId);
-    if (!self)
-        co_return;
+    const ApiResult<QJsonArray> logs = co_await guarded(this, m_api.getLogs(employeeId));
     if (logs.isException())
         print(prefix + logs.error());
     if (logs.accepted() && !isStaleLogsReply(generation)) {
@@ -172,7 +169,6 @@ QCoro::Task<> CalendarPageState::fetchAttendanceData()
 QCoro::Task<> CalendarPageState::fetchTbleAttendanceData()
 {
     const QString prefix = QStringLiteral("Error fetching tble attendance data: ");
-    QPointer<CalendarPageState> self(this);
     setLoading(true);
     if (m_account.employeeId.isEmpty()) {
         setLoading(false);
@@ -180,9 +176,7 @@ QCoro::Task<> CalendarPageState::fetchTbleAttendanceData()
     }
     const int generation = m_logsGeneration;
     const QString employeeId = m_account.employeeId;
-    const ApiResult<QJsonArray> logs = co_await m_api.getLogs(employeeId);
-    if (!self)
-        co_return;
+    const ApiResult<QJsonArray> logs = co_await guarded(this, m_api.getLogs(employeeId));
     if (logs.isException())
         print(prefix + logs.error());
     if (logs.accepted() && !isStaleLogsReply(generation)) {

@@ -6,6 +6,7 @@
 #include "core/appconfig.h"
 #include "core/backgroundwork.h"
 #include "core/diagnostics.h"
+#include "core/guardedawait.h"
 #include "core/httpclient.h"
 #include "core/settingsstore.h"
 #include "signin/identityanswer.h"
@@ -128,17 +129,15 @@ QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
     if (!offlineRepeat)
         checkConnectivity();
 
-    QPointer<LockScreenState> self(this);
     SettingsStore &settings = m_services.settings;
     const QString typed = m_passwordText;
     const std::optional<QString> hash = settings.readString(SettingsKeys::passwordHash);
     const std::optional<QString> plain =
         hash ? std::nullopt : settings.readString(SettingsKeys::legacyPassword);
     // Argon2id is slow on purpose: on a worker thread, with the spinner turning meanwhile.
-    const StoredPassword::Check check = co_await StoredPassword::checkOffThread(typed, hash, plain);
-    // Gone (perhaps after clearing the store for another account): nothing more is written.
-    if (!self)
-        co_return;
+    // Gone meanwhile (perhaps after clearing the store for another account): nothing more is written.
+    const StoredPassword::Check check =
+        co_await guarded(this, StoredPassword::checkOffThread(typed, hash, plain));
     if (check.rewrite) {
         // An older form, or the plain value, is replaced once it has proved right.
         settings.writeString(SettingsKeys::passwordHash, *check.rewrite);
@@ -161,16 +160,12 @@ QCoro::Task<> LockScreenState::unlockWith(bool offlineRepeat)
 
 QCoro::Task<> LockScreenState::attemptOnlineLogin(QString typed)
 {
-    QPointer<LockScreenState> self(this);
     const QString username = m_services.settings.readString(SettingsKeys::username).value_or(QString());
-    const ApiResult<> response = co_await m_api.login(username, typed, SigninApi::lockScreenTimeLimit);
-    if (!self)
-        co_return;
+    const ApiResult<> response =
+        co_await guarded(this, m_api.login(username, typed, SigninApi::lockScreenTimeLimit));
     switch (response.outcome) {
     case ApiReply::Outcome::Accepted: {
-        const std::optional<QString> hash = co_await StoredPassword::hashOffThread(typed);
-        if (!self)
-            co_return;
+        const std::optional<QString> hash = co_await guarded(this, StoredPassword::hashOffThread(typed));
         if (hash)
             m_services.settings.writeString(SettingsKeys::passwordHash, *hash);
         m_services.session.create();
@@ -260,9 +255,8 @@ QCoro::Task<> LockScreenState::processLogin(IdentityAnswer answer)
     const LoginRecorder::Sending sending{.canSend = [self] { return !self->m_isOfflineMode; },
                                          .stillWanted = [self] { return !self.isNull(); },
                                          .queueing = OfflineLoginQueue::Pruning::DropExpired};
-    const LoginRecorder::Recorded recorded = co_await recorder.record(device, fields, row, sending);
-    if (!self)
-        co_return;
+    const LoginRecorder::Recorded recorded =
+        co_await guarded(this, recorder.record(device, fields, row, sending));
     if (!recorded.reply) {
         print(QStringLiteral("Saved login for offline sync"));
     } else if (recorded.reply->outcome == ApiReply::Outcome::NoReply) {

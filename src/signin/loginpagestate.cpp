@@ -6,6 +6,7 @@
 #include "core/applifecycle.h"
 #include "core/backgroundwork.h"
 #include "core/diagnostics.h"
+#include "core/guardedawait.h"
 #include "core/httpclient.h"
 #include "core/settingsstore.h"
 #include "core/timings.h"
@@ -15,10 +16,26 @@
 #include "signin/signinkeys.h"
 #include "signin/storedpassword.h"
 
-#include <QPointer>
 #include <QTimer>
 
 using Diagnostics::print;
+
+namespace {
+
+// Argon2id with a salt of its own, made on a worker thread; the lock screen verifies it. Kept
+// even when the screen goes meanwhile: the employee asked for it.
+QCoro::Task<> rememberPassword(SettingsStore *settings, QString password)
+{
+    const std::optional<QString> hash = co_await StoredPassword::hashOffThread(password);
+    if (hash) {
+        settings->writeString(SettingsKeys::passwordHash, *hash);
+        print(QStringLiteral("🟢 [LOGIN] Password hash saved"));
+    } else {
+        print(QStringLiteral("🔴 [LOGIN] Password hash could not be made; none saved"));
+    }
+}
+
+} // namespace
 
 LoginPageState::LoginPageState(AppServices &services, QObject *parent)
     : QObject(parent), m_services(services), m_api(services.signinApi), m_responseTimer(new QTimer(this))
@@ -130,26 +147,22 @@ QCoro::Task<> LoginPageState::login()
     m_loginLogId.reset();
     m_signInIpAddress.clear();
     ++m_signInNumber;
-    QPointer<LoginPageState> self(this);
     print(QStringLiteral("🟢 [LOGIN] Starting login process..."));
     const QString id = m_employeeIdText.trimmed();
     const QString password = m_passwordText;
     const SigninApi api = m_api;
 
     print(QStringLiteral("🟢 [LOGIN] Testing server connectivity..."));
-    const ApiResult<> probe = co_await api.probeLogin();
+    const ApiResult<> probe = co_await guarded(this, api.probeLogin());
     if (probe.outcome == ApiReply::Outcome::NoReply)
         print(u"🔴 [LOGIN] Server ping FAILED: " + probe.errorKind + u" — " + probe.errorText);
     else
         print(u"🟢 [LOGIN] Server ping status: " + QString::number(probe.statusCode));
-    if (!self)
-        co_return;
 
     print(u"🟢 [LOGIN] Sending login request to: " + api.apiRoot() + u"/login.php");
     print(u"🟢 [LOGIN] Employee ID: " + id);
-    const ApiResult<> response = co_await api.login(id, password, SigninApi::loginScreenTimeLimit);
-    if (!self)
-        co_return;
+    const ApiResult<> response =
+        co_await guarded(this, api.login(id, password, SigninApi::loginScreenTimeLimit));
 
     std::optional<LoginFailure> failure;
     if (response.outcome == ApiReply::Outcome::NoReply) {
@@ -168,18 +181,14 @@ QCoro::Task<> LoginPageState::login()
                                    QStringLiteral("Reply is not a JSON object"), response.failureText()};
             break;
         case ApiReply::Outcome::Accepted:
-            failure = co_await saveUserData(response.reply, password);
-            if (!self)
-                co_return;
+            failure = co_await guarded(this, saveUserData(response.reply, password));
             break;
         case ApiReply::Outcome::Refused:
         case ApiReply::Outcome::NoReply: {
             const QString message = response.reply.value(QStringLiteral("message")).toString();
             print(u"🔴 [LOGIN] Login failed: " + message);
             const QString description = message.isEmpty() ? QStringLiteral("Invalid credentials") : message;
-            co_await recordFailedLogin(id, description);
-            if (!self)
-                co_return;
+            co_await guarded(this, recordFailedLogin(id, description));
             m_errorMessage = message.isEmpty() ? QStringLiteral("Login failed. Please try again.") : message;
             break;
         }
@@ -190,9 +199,7 @@ QCoro::Task<> LoginPageState::login()
         print(u"🔴 [LOGIN] CATCH ERROR TYPE: " + failure->kind);
         print(u"🔴 [LOGIN] CATCH ERROR DETAIL: " + failure->error);
         const QString description = u"Error: " + failure->kind + u" — " + failure->error;
-        co_await recordFailedLogin(id, description);
-        if (!self)
-            co_return;
+        co_await guarded(this, recordFailedLogin(id, description));
         m_errorMessage = failure->kind + u": " + failure->error;
         if (!failure->why.isEmpty())
             m_errorMessage += u'\n' + failure->why;
@@ -224,19 +231,8 @@ QCoro::Task<std::optional<LoginPageState::LoginFailure>> LoginPageState::saveUse
                                .lastName = lastName,
                                .serverAddress = m_services.config.serverBaseUrl()},
                               user.value(QStringLiteral("email")).toString());
-    if (m_rememberMe) {
-        // Argon2id with a salt of its own, made on a worker thread; the lock screen verifies it.
-        QPointer<LoginPageState> self(this);
-        const std::optional<QString> hash = co_await StoredPassword::hashOffThread(password);
-        if (hash) {
-            settings.writeString(SettingsKeys::passwordHash, *hash);
-            print(QStringLiteral("🟢 [LOGIN] Password hash saved"));
-        } else {
-            print(QStringLiteral("🔴 [LOGIN] Password hash could not be made; none saved"));
-        }
-        if (!self)
-            co_return std::nullopt;
-    }
+    if (m_rememberMe)
+        co_await guarded(this, rememberPassword(&settings, password));
 
     print(QStringLiteral("🟢 [LOGIN] Showing identity confirmation dialog..."));
     m_questionFor = SignedInEmployee{employeeId, username};

@@ -258,7 +258,11 @@ QCoro::Task<> Workday::tapStored(QString type, std::optional<AttendanceResult> r
     if (!m_todayView)
         co_return;
     TodayView *view = m_todayView;
-    co_await view->tapStored(type, result);
+    try {
+        co_await view->tapStored(type, result);
+    } catch (const OwnerGone &) {
+        // The page went while it reloaded: the day goes on without it (the lock after a check-out).
+    }
 }
 
 QCoro::Task<> Workday::markTimeOut()

@@ -21,8 +21,8 @@
 #include "gui/calendar/todaytable.h"
 #include "gui/late/latereasonscreen.h"
 #include "gui/leave/annualleaverequestmodal.h"
-#include "gui/settings/settingsdialog.h"
 #include "gui/navigation/navigator.h"
+#include "gui/settings/settingsdialog.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/afterfirstpaint.h"
 #include "gui/widgets/circularprogressindicator.h"
@@ -202,8 +202,7 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     // The view's own: the dialog is no business of the page's state.
     connect(settings, &QAction::triggered, this, [this] {
         SettingsDialog *dialog = SettingsDialog::openOn(m_services, window());
-        // The page's colours were taken when it was built: a new palette builds it again.
-        connect(dialog, &SettingsDialog::contrastChanged, &m_navigator, &Navigator::openCalendarPage,
+        connect(dialog, &SettingsDialog::contrastChanged, &m_navigator, &Navigator::rebuildTopScreen,
                 Qt::UniqueConnection);
     });
     menu->addSeparator();

@@ -37,7 +37,14 @@ void Navigator::open(Route route)
         Diagnostics::print(QStringLiteral("No screen for route %1").arg(static_cast<int>(route)));
         return;
     }
+    m_topRoute = route;
     replaceAll(makeScreen());
+}
+
+void Navigator::rebuildTopScreen()
+{
+    if (m_topRoute && count() == 1)
+        open(*m_topRoute);
 }
 
 void Navigator::openTaskBoard()

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <functional>
+#include <optional>
 
 struct AppServices;
 class MessageBar;
@@ -32,6 +33,9 @@ public:
     void openLoginPage() { open(Route::Login); }
     void openLockPage() { open(Route::Lock); }
     void openCalendarPage() { open(Route::Calendar); }
+    // Builds the top screen again (its colours are taken when it is built), unless a screen is
+    // pushed over it: that one would be lost.
+    void rebuildTopScreen();
 
     // The task board screen lives in a module of its own (it brings the embedded browser); the
     // app hands in how to make it (TaskBoardLoader). Without a factory, or when the factory
@@ -60,6 +64,7 @@ private:
     MessageBar *m_messageBar;
     Workday *m_workday;
     QHash<Route, std::function<QWidget *()>> m_routes;
+    std::optional<Route> m_topRoute;
     std::function<QWidget *()> m_taskBoardFactory;
     // For each pushed screen, the control that had the focus when it came.
     QHash<QWidget *, QPointer<QWidget>> m_openers;

@@ -135,7 +135,9 @@ void MainWindow::quit()
 void MainWindow::openSettings()
 {
     bringToFront();
-    SettingsDialog::openOn(m_services, this);
+    SettingsDialog *dialog = SettingsDialog::openOn(m_services, this);
+    connect(dialog, &SettingsDialog::contrastChanged, m_navigator, &Navigator::rebuildTopScreen,
+            Qt::UniqueConnection);
 }
 
 void MainWindow::openAbout()
