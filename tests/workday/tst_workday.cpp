@@ -1,4 +1,5 @@
 #include "awaittask.h"
+#include "core/guardedawait.h"
 #include "devserver.h"
 #include "manualclock.h"
 #include "signin/signinkeys.h"
@@ -6,6 +7,7 @@
 #include "workday/todayview.h"
 #include "workday/workday.h"
 
+#include <QCoroTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -170,6 +172,33 @@ private slots:
         // Nothing more is tapped before the lock screen.
         await(workday.markTimeIn());
         QCOMPARE(markBodies().size(), 2);
+    }
+
+    void aPageGoingWhileItReloadsLeavesTheDayGoingOn()
+    {
+        // The page's state is destroyed while it reloads after the check-out: its wait ends as
+        // a guarded wait does, and the check-out still ends in the lock.
+        struct View final : TodayView
+        {
+            bool hasCheckIn(QDate) const override { return false; }
+            QCoro::Task<> tapStored(QString, std::optional<AttendanceResult>) override
+            {
+                QObject *gone = new QObject;
+                QTimer::singleShot(0, gone, [gone] { delete gone; });
+                co_await guarded(gone, QCoro::sleepFor(1ms));
+            }
+        } view;
+        Workday workday(m_env->app());
+        QSignalSpy messages(&workday, &Workday::messageRequested);
+        QSignalSpy lock(&workday, &Workday::lockRequested);
+        workday.attach(&view);
+        m_clock->set(QDateTime(day, QTime(9, 0)));
+        await(workday.markTimeIn());
+        m_clock->set(QDateTime(day, QTime(9, 31)));
+        await(workday.markTimeOut());
+        QCOMPARE(messages.last()[0].toString(), u"Check Out marked. Logging out in 5 seconds..."_s);
+        QVERIFY(workday.isLockPending());
+        QTRY_COMPARE(lock.size(), 1);
     }
 
     void aViewTakingOverStartsAfresh()
