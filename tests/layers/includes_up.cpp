@@ -1,0 +1,2 @@
+#include "account/account.h"
+#include "signin/session.h"
