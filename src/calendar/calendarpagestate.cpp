@@ -16,27 +16,58 @@ constexpr int sessionLockedMessageMs = 4000;
 } // namespace
 
 CalendarPageState::CalendarPageState(AppServices &services, Workday &workday, QObject *parent)
-    : QObject(parent), m_services(services), m_api(services.attendanceApi),
-      m_calendarApi(services.calendarApi), m_workday(&workday), m_selectedDate(Clock::currentDateTime()),
-      m_currentMonth(m_selectedDate.date()), m_today(m_selectedDate.date())
-{
-    connectWorkday();
-}
+    : CalendarPageState(services, workday, Clock::currentDateTime(), parent)
+{}
 
 CalendarPageState::CalendarPageState(AppServices &services, QObject *parent)
     : CalendarPageState(services, *new Workday(services), parent)
 {
-    m_workday->setParent(this);
+    workday().setParent(this);
+}
+
+CalendarPageState::CalendarPageState(AppServices &services, Workday &workday, const QDateTime &now,
+                                     QObject *parent)
+    : QObject(parent), m_services(services),
+      m_todayAttendance(new TodayAttendance(services, workday, m_account, now.date(), this)),
+      m_monthData(new MonthData(services, m_account, now, this))
+{
+    forwardSignals();
 }
 
 CalendarPageState::~CalendarPageState()
 {
-    if (m_workday)
-        m_workday->detach(this);
+    // Today's part first: it lets go of the Workday before the manager goes.
+    delete m_todayAttendance;
     m_services.attendance.dispose();
     if (m_timer)
         m_timer->stop();
     disconnect(m_connectivitySubscription);
+}
+
+void CalendarPageState::forwardSignals()
+{
+    TodayAttendance *today = m_todayAttendance;
+    connect(today, &TodayAttendance::loadingChanged, this, &CalendarPageState::loadingChanged);
+    connect(today, &TodayAttendance::entriesChanged, this, &CalendarPageState::entriesChanged);
+    connect(today, &TodayAttendance::forgottenCheckOutChanged, this,
+            &CalendarPageState::forgottenCheckOutChanged);
+    connect(today, &TodayAttendance::buttonsChanged, this, &CalendarPageState::buttonsChanged);
+    connect(today, &TodayAttendance::confirmationChanged, this, &CalendarPageState::confirmationChanged);
+    connect(today, &TodayAttendance::timeOutDialogRequested, this,
+            &CalendarPageState::timeOutDialogRequested);
+    connect(today, &TodayAttendance::messageRequested, this, &CalendarPageState::messageRequested);
+    connect(today, &TodayAttendance::syncNotificationRequested, this,
+            &CalendarPageState::syncNotificationRequested);
+    connect(today, &TodayAttendance::lockScreenRequested, this, &CalendarPageState::lockScreenRequested);
+    MonthData *month = m_monthData;
+    // The log list is today's, and the days' verdicts rest on it as on the month's lists.
+    connect(today, &TodayAttendance::logListLoaded, month,
+            [month](bool loaded) { month->setLogListFailed(!loaded); });
+    connect(month, &MonthData::selectionChanged, this, &CalendarPageState::selectionChanged);
+    connect(month, &MonthData::calendarDataChanged, this, &CalendarPageState::calendarDataChanged);
+    connect(month, &MonthData::calendarLoadChanged, this, &CalendarPageState::calendarLoadChanged);
+    connect(month, &MonthData::leaveBalanceChanged, this, &CalendarPageState::leaveBalanceChanged);
+    connect(month, &MonthData::summaryChanged, this, &CalendarPageState::summaryChanged);
 }
 
 void CalendarPageState::initialize()
@@ -59,10 +90,7 @@ void CalendarPageState::initialize()
 QCoro::Task<> CalendarPageState::loadOnStart()
 {
     loadUserInfo();
-    loadButtonState();
-    keepEarlierDayCopy();
-    entriesUpdated();
-    refreshKnownTaps();
+    m_todayAttendance->startLoading();
     // Each starts in this order and runs to its first wait before the next one starts.
     BackgroundWork &background = m_services.background;
     background.start(QStringLiteral("Error loading local attendance"), loadLocalAttendanceData());
@@ -70,26 +98,15 @@ QCoro::Task<> CalendarPageState::loadOnStart()
     background.start(QStringLiteral("Error fetching tble attendance data"), fetchTbleAttendanceData());
     background.start(QStringLiteral("Error fetching monthly summary"), fetchMonthlyAttendanceSummary());
     background.start(QStringLiteral("Error syncing pending records"), syncPendingRecords());
-    background.start(QStringLiteral("Error fetching schedule data"), fetchScheduleData());
-    background.start(QStringLiteral("Error fetching off days data"), fetchDayoffData());
-    background.start(QStringLiteral("Error fetching alternate off days"), fetchalternateoffData());
-    reloadLeave();
+    m_monthData->loadDayLists();
+    m_monthData->reloadLeave();
     co_return;
 }
 
 void CalendarPageState::readLocalDay()
 {
     loadUserInfo();
-    loadButtonState();
-    keepEarlierDayCopy();
-    applyTodayCache(m_today);
-}
-
-void CalendarPageState::reloadLeave()
-{
-    BackgroundWork &background = m_services.background;
-    background.start(QStringLiteral("Error fetching annual leave summary"), fetchAnnualLeaveData());
-    background.start(QStringLiteral("Error fetching annual leave data"), fetchannualleave());
+    m_todayAttendance->readLocalDay();
 }
 
 void CalendarPageState::loadUserInfo()
@@ -103,12 +120,6 @@ QString CalendarPageState::nameChipText() const
     if (!m_account.firstName.isEmpty() && !m_account.lastName.isEmpty())
         return m_account.firstName + u' ' + m_account.lastName;
     return u"ID: " + m_account.employeeId;
-}
-
-AttendanceButtons CalendarPageState::buttons() const
-{
-    return AttendanceButtons::forState(m_workday->buttonState(), m_workday->running(),
-                                       m_workday->isLockPending());
 }
 
 void CalendarPageState::startConnectivityListener()
@@ -125,25 +136,22 @@ void CalendarPageState::onTick()
 {
     // Only what the clock can change: the date, and the end of a too-recent check-in.
     const QDateTime now = Clock::currentDateTime();
-    if (now.date() != m_today) {
+    if (now.date() != today()) {
         startNewDay(now);
         return;
     }
-    if (const auto until = m_workday->tooRecentUntil(); until && now >= *until)
+    if (const auto until = workday().tooRecentUntil(); until && now >= *until)
         loadButtonState();
 }
 
-void CalendarPageState::setLoading(bool loading)
+void CalendarPageState::startNewDay(const QDateTime &now)
 {
-    // Only the first load hides the page behind the progress indicator: a reload after a tap
-    // or a sync keeps what is shown until the new entries arrive.
-    if (loading && m_hasLoaded)
-        return;
-    m_hasLoaded = m_hasLoaded || !loading;
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    emit loadingChanged();
+    const bool followMonth = m_monthData->dayChanged(today(), now);
+    m_todayAttendance->setToday(now.date());
+    emit todayChanged();
+    m_todayAttendance->loadNewDay();
+    if (followMonth)
+        m_monthData->followNewMonth(now.date());
 }
 
 void CalendarPageState::menuItemChosen(const QString &value)
@@ -163,4 +171,15 @@ void CalendarPageState::handleLogout()
     emit lockScreenRequested();
     emit messageRequested(QStringLiteral("Session locked successfully"), Severity::Neutral,
                           sessionLockedMessageMs);
+}
+
+void CalendarPageState::retryCalendarLoad()
+{
+    if (m_monthData->isRetrying())
+        return;
+    if (m_monthData->logListFailed()) {
+        m_monthData->retry(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
+        m_monthData->retry(QStringLiteral("Error fetching tble attendance data"), fetchTbleAttendanceData());
+    }
+    m_monthData->retryFailedLists();
 }

@@ -1,8 +1,7 @@
-// The calendar page's own data: schedules, off days, alternate off days, leave, the leave
-// balance and the monthly summary, which lists did not load; and the month shown.
+#include "calendar/monthdata.h"
+
 #include "account/appservices.h"
 #include "calendar/calendardata.h"
-#include "calendar/calendarpagestate.h"
 #include "core/backgroundwork.h"
 #include "core/clock.h"
 #include "core/diagnostics.h"
@@ -10,8 +9,20 @@
 
 using Diagnostics::print;
 
-QCoro::Task<> CalendarPageState::fetchDayMap(CalendarApi::List list, QMap<QDate, QString> *target,
-                                             QString errorPrefix)
+namespace {
+QDate firstOfMonth(QDate day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+} // namespace
+
+MonthData::MonthData(AppServices &services, const Account &account, const QDateTime &now, QObject *parent)
+    : QObject(parent), m_services(services), m_calendarApi(services.calendarApi), m_account(account),
+      m_selectedDate(now), m_currentMonth(now.date())
+{}
+
+QCoro::Task<> MonthData::fetchDayMap(CalendarApi::List list, QMap<QDate, QString> *target,
+                                     QString errorPrefix)
 {
     if (m_account.employeeId.isEmpty())
         co_return;
@@ -37,7 +48,7 @@ QCoro::Task<> CalendarPageState::fetchDayMap(CalendarApi::List list, QMap<QDate,
     setLoadFailed(source, !map.error.isEmpty());
 }
 
-void CalendarPageState::setLoadFailed(unsigned source, bool failed)
+void MonthData::setLoadFailed(unsigned source, bool failed)
 {
     const unsigned before = m_failedLoads;
     m_failedLoads = failed ? before | source : before & ~source;
@@ -45,19 +56,15 @@ void CalendarPageState::setLoadFailed(unsigned source, bool failed)
         emit calendarLoadChanged();
 }
 
-void CalendarPageState::retryCalendarLoad()
+void MonthData::retry(const QString &errorContext, QCoro::Task<> load)
 {
-    if (m_retryingLoads > 0)
-        return;
+    ++m_retryingLoads;
+    m_services.background.start(errorContext, retryLoad(std::move(load)));
+}
+
+void MonthData::retryFailedLists()
+{
     const unsigned failed = m_failedLoads;
-    const auto retry = [this](const QString &errorContext, QCoro::Task<> load) {
-        ++m_retryingLoads;
-        m_services.background.start(errorContext, retryLoad(std::move(load)));
-    };
-    if (failed & logsSource) {
-        retry(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
-        retry(QStringLiteral("Error fetching tble attendance data"), fetchTbleAttendanceData());
-    }
     const auto listFailed = [failed](CalendarApi::List list) {
         return failed & (1u << static_cast<unsigned>(list));
     };
@@ -72,7 +79,7 @@ void CalendarPageState::retryCalendarLoad()
     emit calendarLoadChanged();
 }
 
-QCoro::Task<> CalendarPageState::retryLoad(QCoro::Task<> load)
+QCoro::Task<> MonthData::retryLoad(QCoro::Task<> load)
 {
     std::exception_ptr failure;
     try {
@@ -88,31 +95,31 @@ QCoro::Task<> CalendarPageState::retryLoad(QCoro::Task<> load)
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<> CalendarPageState::fetchScheduleData()
+QCoro::Task<> MonthData::fetchScheduleData()
 {
     return fetchDayMap(CalendarApi::List::Schedules, &m_schedules,
                        QStringLiteral("Error fetching schedule data: "));
 }
 
-QCoro::Task<> CalendarPageState::fetchDayoffData()
+QCoro::Task<> MonthData::fetchDayoffData()
 {
     return fetchDayMap(CalendarApi::List::OffDays, &m_dayOffs,
                        QStringLiteral("Error fetching off days data: "));
 }
 
-QCoro::Task<> CalendarPageState::fetchalternateoffData()
+QCoro::Task<> MonthData::fetchalternateoffData()
 {
     return fetchDayMap(CalendarApi::List::AlternateOff, &m_alternateOffDays,
                        QStringLiteral("Error fetching alternate off days: "));
 }
 
-QCoro::Task<> CalendarPageState::fetchannualleave()
+QCoro::Task<> MonthData::fetchannualleave()
 {
     return fetchDayMap(CalendarApi::List::AnnualLeave, &m_annualLeaveDays,
                        QStringLiteral("Error fetching annual leave data: "));
 }
 
-QCoro::Task<> CalendarPageState::fetchAnnualLeaveData()
+QCoro::Task<> MonthData::fetchAnnualLeaveData()
 {
     if (m_account.employeeId.isEmpty())
         co_return;
@@ -138,14 +145,29 @@ QCoro::Task<> CalendarPageState::fetchAnnualLeaveData()
     emit leaveBalanceChanged();
 }
 
-QCoro::Task<> CalendarPageState::fetchMonthlyAttendanceSummary()
+void MonthData::reloadLeave()
+{
+    BackgroundWork &background = m_services.background;
+    background.start(QStringLiteral("Error fetching annual leave summary"), fetchAnnualLeaveData());
+    background.start(QStringLiteral("Error fetching annual leave data"), fetchannualleave());
+}
+
+void MonthData::loadDayLists()
+{
+    BackgroundWork &background = m_services.background;
+    background.start(QStringLiteral("Error fetching schedule data"), fetchScheduleData());
+    background.start(QStringLiteral("Error fetching off days data"), fetchDayoffData());
+    background.start(QStringLiteral("Error fetching alternate off days"), fetchalternateoffData());
+}
+
+QCoro::Task<> MonthData::fetchMonthlyAttendanceSummary()
 {
     if (m_account.employeeId.isEmpty())
         co_return;
     const int request = ++m_summaryRequest;
     const QDate today = Clock::currentDateTime().date();
-    const QDate month(m_currentMonth.year(), m_currentMonth.month(), 1);
-    const QDate thisMonth(today.year(), today.month(), 1);
+    const QDate month = firstOfMonth(m_currentMonth);
+    const QDate thisMonth = firstOfMonth(today);
     if (month > thisMonth) {
         m_monthlySummary = {};
         m_isSummaryLoading = false;
@@ -169,61 +191,49 @@ QCoro::Task<> CalendarPageState::fetchMonthlyAttendanceSummary()
     emit summaryChanged();
 }
 
-void CalendarPageState::changeMonth(QDate month)
+void MonthData::changeMonth(QDate month)
 {
-    m_currentMonth = QDate(month.year(), month.month(), 1);
+    m_currentMonth = firstOfMonth(month);
     emit selectionChanged();
     m_services.background.start(QStringLiteral("Error fetching monthly summary"),
                                 fetchMonthlyAttendanceSummary());
 }
 
-void CalendarPageState::startNewDay(const QDateTime &now)
+bool MonthData::dayChanged(QDate before, const QDateTime &now)
 {
-    const QDate before = m_today;
-    const auto monthOf = [](QDate day) { return QDate(day.year(), day.month(), 1); };
     // The current month shown moves on with the date; a month the employee chose stays.
-    const bool followMonth =
-        monthOf(m_currentMonth) == monthOf(before) && monthOf(now.date()) != monthOf(before);
-    const bool followToday = m_selectedDate.date() == before;
-    m_today = now.date();
-    if (followToday)
+    const bool followMonth = firstOfMonth(m_currentMonth) == firstOfMonth(before) &&
+                             firstOfMonth(now.date()) != firstOfMonth(before);
+    if (m_selectedDate.date() == before)
         m_selectedDate = now;
-    emit todayChanged();
-    loadButtonState();
-    // The day just ended is an earlier day now: how it ended counts for the missed check-out.
-    if (!m_serverListRead)
-        keepEarlierDayCopy();
-    entriesUpdated();
-    refreshKnownTaps();
-    BackgroundWork &background = m_services.background;
-    background.start(QStringLiteral("Error fetching attendance data"), fetchAttendanceData());
-    if (!followMonth)
-        return;
-    changeMonth(m_today);
-    background.start(QStringLiteral("Error fetching schedule data"), fetchScheduleData());
-    background.start(QStringLiteral("Error fetching off days data"), fetchDayoffData());
-    background.start(QStringLiteral("Error fetching alternate off days"), fetchalternateoffData());
-    background.start(QStringLiteral("Error fetching annual leave data"), fetchannualleave());
+    return followMonth;
 }
 
-void CalendarPageState::previousMonth()
+void MonthData::followNewMonth(QDate today)
+{
+    changeMonth(today);
+    loadDayLists();
+    m_services.background.start(QStringLiteral("Error fetching annual leave data"), fetchannualleave());
+}
+
+void MonthData::previousMonth()
 {
     changeMonth(m_currentMonth.addMonths(-1));
 }
 
-void CalendarPageState::nextMonth()
+void MonthData::nextMonth()
 {
     changeMonth(m_currentMonth.addMonths(1));
 }
 
-void CalendarPageState::goToToday()
+void MonthData::goToToday()
 {
     const QDateTime now = Clock::currentDateTime();
     m_selectedDate = now;
     changeMonth(now.date());
 }
 
-void CalendarPageState::selectDay(QDate day)
+void MonthData::selectDay(QDate day)
 {
     m_selectedDate = QDateTime(day, QTime(0, 0));
     emit selectionChanged();
