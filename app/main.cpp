@@ -97,13 +97,13 @@ int main(int argc, char *argv[])
     http.setConnectivity(&connectivity);
     BackgroundWork background;
     AttendanceDatabase database(dataDir);
-    Reachability reachability(connectivity, http, config.serverBaseUrl(),
+    const AttendanceApi attendanceApi(http, config.serverBaseUrl());
+    Reachability reachability(connectivity, attendanceApi,
                               config.missingNotice({AppConfig::serverBaseUrlKey}));
     Session session(*settings);
     OfflineLoginQueue offlineLogins(*settings);
     AccountStore accounts(*settings, config.serverBaseUrl());
     const SigninApi signinApi(http, config.serverBaseUrl());
-    const AttendanceApi attendanceApi(http, config.serverBaseUrl());
     const CalendarApi calendarApi(http, config.serverBaseUrl());
     const LeaveApi leaveApi(http, config.serverBaseUrl());
     const AiVerdictApi aiVerdictApi(http, config.aiServiceUrl(), config.aiServiceKey());

@@ -104,9 +104,9 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
     FakeConnectivityService offline(ConnectionKind::None);
     BackgroundWork background;
     AttendanceDatabase database(dir + QStringLiteral("/real"));
-    Reachability reachability(offline, http, unreachable);
-    const AccountStore accounts(settings, unreachable);
     const AttendanceApi api(http, unreachable);
+    Reachability reachability(offline, api);
+    const AccountStore accounts(settings, unreachable);
     NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database, background,
                                           timings);
     QSqlDatabase bare = openBare(dir + QStringLiteral("/bare.db"));
@@ -181,10 +181,10 @@ QCoro::Task<double> syncRate(int records, QString dir, QString baseUrl)
     FakeConnectivityService connectivity(ConnectionKind::Ethernet);
     BackgroundWork background;
     AttendanceDatabase database(dir);
-    Reachability reachability(connectivity, http, baseUrl);
+    const AttendanceApi api(http, baseUrl);
+    Reachability reachability(connectivity, api);
     // Not started: no watch, no timer, only the explicit run below.
     const AccountStore accounts(settings, baseUrl);
-    const AttendanceApi api(http, baseUrl);
     NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database, background,
                                           timings);
     for (int i = 0; i < records; ++i)

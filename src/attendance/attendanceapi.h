@@ -33,6 +33,8 @@ public:
 
     AttendanceApi(HttpClient &http, QString baseUrl);
 
+    bool isConfigured() const { return !m_baseUrl.isEmpty(); }
+
     // POST mark_attendance.php, form fields employee_id, type, timestamp (in that order).
     QCoro::Task<ApiResult<>> markAttendance(QString employeeId, QString type, QString timestampText) const;
     // POST mark_attendance.php for a late check-in: employee_id, type "time_in", description;

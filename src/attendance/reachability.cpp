@@ -2,11 +2,11 @@
 
 #include "core/connectivityservice.h"
 
-Reachability::Reachability(ConnectivityService &connectivity, HttpClient &http, const QString &serverBaseUrl,
+Reachability::Reachability(ConnectivityService &connectivity, const AttendanceApi &api,
                            const QString &notConfigured)
-    : m_connectivity(connectivity), m_api(http, serverBaseUrl)
+    : m_connectivity(connectivity), m_api(api)
 {
-    if (serverBaseUrl.isEmpty())
+    if (!api.isConfigured())
         m_notConfigured = ExchangeFailure::notConfigured(
             notConfigured.isEmpty() ? QStringLiteral("The attendance server's address is not configured.")
                                     : notConfigured);

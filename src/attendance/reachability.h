@@ -8,7 +8,6 @@
 #include <optional>
 
 class ConnectivityService;
-class HttpClient;
 
 // Whether the attendance server can be reached: first the connection kind (none means no,
 // without asking anyone), then a ping of the server. The one home of that rule.
@@ -22,8 +21,8 @@ public:
         std::optional<ExchangeFailure> failure; // why not, when not reachable
     };
 
-    // notConfigured: what to say when serverBaseUrl is empty (which setting, which file).
-    Reachability(ConnectivityService &connectivity, HttpClient &http, const QString &serverBaseUrl,
+    // notConfigured: what to say when the server's address is empty (which setting, which file).
+    Reachability(ConnectivityService &connectivity, const AttendanceApi &api,
                  const QString &notConfigured = {});
 
     ConnectivityService &connectivity() const { return m_connectivity; }
@@ -33,6 +32,6 @@ public:
 
 private:
     ConnectivityService &m_connectivity;
-    AttendanceApi m_api;
+    const AttendanceApi &m_api;
     std::optional<ExchangeFailure> m_notConfigured;
 };

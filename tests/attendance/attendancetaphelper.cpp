@@ -65,9 +65,9 @@ int main(int argc, char *argv[])
     FakeConnectivityService connectivity(sync ? ConnectionKind::Ethernet : ConnectionKind::None);
     BackgroundWork background;
     AttendanceDatabase database(args[1]);
-    Reachability reachability(connectivity, http, serverBaseUrl);
-    const AccountStore accounts(settings, serverBaseUrl);
     const AttendanceApi api(http, serverBaseUrl);
+    Reachability reachability(connectivity, api);
+    const AccountStore accounts(settings, serverBaseUrl);
     NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database, background,
                                           timings);
     if (sync)

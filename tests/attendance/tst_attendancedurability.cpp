@@ -124,9 +124,9 @@ private slots:
         HttpClient http(timings);
         FakeConnectivityService connectivity(ConnectionKind::Ethernet);
         BackgroundWork background;
-        Reachability reachability(connectivity, http, server.baseUrl());
-        const AccountStore accounts(settings, server.baseUrl());
         const AttendanceApi api(http, server.baseUrl());
+        Reachability reachability(connectivity, api);
+        const AccountStore accounts(settings, server.baseUrl());
         NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database,
                                               background, timings);
         const AttendanceResult result = await(manager.syncPendingRecords());
@@ -166,9 +166,9 @@ private slots:
         FakeConnectivityService connectivity(ConnectionKind::Ethernet);
         BackgroundWork background;
         AttendanceDatabase database(dir.filePath(QStringLiteral("data")));
-        Reachability reachability(connectivity, http, server.baseUrl());
-        const AccountStore accounts(settings, server.baseUrl());
         const AttendanceApi api(http, server.baseUrl());
+        Reachability reachability(connectivity, api);
+        const AccountStore accounts(settings, server.baseUrl());
         NetworkAwareAttendanceManager manager(settings, accounts, http, api, reachability, database,
                                               background, timings);
         const AttendanceResult result = await(manager.syncPendingRecords());

@@ -17,12 +17,11 @@ AppConfig configFor(const QString &serverBaseUrl, const QProcessEnvironment &ext
 
 TestServices::TestServices(const QString &serverBaseUrl, const QProcessEnvironment &extraConfig)
     : settings(std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")))),
-      config(configFor(serverBaseUrl, extraConfig)),
-      reachability(connectivity, http, config.serverBaseUrl(),
-                   config.missingNotice({AppConfig::serverBaseUrlKey})),
+      config(configFor(serverBaseUrl, extraConfig)), attendanceApi(http, config.serverBaseUrl()),
+      reachability(connectivity, attendanceApi, config.missingNotice({AppConfig::serverBaseUrlKey})),
       session(*settings), offlineLogins(*settings), accounts(*settings, config.serverBaseUrl()),
-      signinApi(http, config.serverBaseUrl()), attendanceApi(http, config.serverBaseUrl()),
-      calendarApi(http, config.serverBaseUrl()), leaveApi(http, config.serverBaseUrl()),
+      signinApi(http, config.serverBaseUrl()), calendarApi(http, config.serverBaseUrl()),
+      leaveApi(http, config.serverBaseUrl()),
       aiVerdictApi(http, config.aiServiceUrl(), config.aiServiceKey()),
       attendance(*settings, accounts, http, attendanceApi, reachability, database, background, timings)
 {

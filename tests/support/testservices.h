@@ -58,12 +58,12 @@ public:
     BackgroundWork background;
     FaultyAccessGate databaseGate;
     AttendanceDatabase database{dir.filePath(QStringLiteral("data")), &databaseGate};
+    AttendanceApi attendanceApi;
     Reachability reachability;
     Session session;
     OfflineLoginQueue offlineLogins;
     AccountStore accounts;
     SigninApi signinApi;
-    AttendanceApi attendanceApi;
     CalendarApi calendarApi;
     LeaveApi leaveApi;
     AiVerdictApi aiVerdictApi;
