@@ -96,6 +96,31 @@ private slots:
         QCOMPARE(navigator.currentScreen()->objectName(), QStringLiteral("calendarPage"));
     }
 
+    void aNewPaletteBuildsTheTopScreenAgainUnlessOneIsPushed()
+    {
+        Fixture fixture;
+        Navigator navigator(fixture.services);
+        ScreenRoutes::install(navigator, fixture.services);
+        navigator.rebuildTopScreen(); // no top screen yet: nothing to build
+        QCOMPARE(navigator.count(), 0);
+
+        navigator.openLockPage();
+        const QPointer<QWidget> first = navigator.currentScreen();
+        navigator.rebuildTopScreen();
+        QCOMPARE(navigator.count(), 1);
+        QCOMPARE(navigator.currentScreen()->objectName(), QStringLiteral("lockPage"));
+        QVERIFY(navigator.currentScreen() != first.data());
+
+        // A screen over it would be lost: both stay.
+        auto *pushed = new QWidget;
+        navigator.push(pushed);
+        const QPointer<QWidget> beneath = navigator.widget(0);
+        navigator.rebuildTopScreen();
+        QCOMPARE(navigator.count(), 2);
+        QCOMPARE(navigator.currentScreen(), pushed);
+        QCOMPARE(navigator.widget(0), beneath.data());
+    }
+
     void firstWindowFitsTheScreen_data()
     {
         QTest::addColumn<QSize>("available");
