@@ -9,9 +9,14 @@ namespace ScreenRoutes {
 void install(Navigator &navigator, AppServices &services)
 {
     using Route = Navigator::Route;
-    navigator.setRoute(Route::Login, [&navigator, &services] { return new LoginPage(services, navigator); });
-    navigator.setRoute(Route::Lock, [&navigator, &services] { return new LockPage(services, navigator); });
-    navigator.setRoute(Route::Calendar,
-                       [&navigator, &services] { return new CalendarPage(services, navigator); });
+    navigator.setRoute(Route::Login, [&navigator, &services](QWidget *parent) {
+        return new LoginPage(services, navigator, parent);
+    });
+    navigator.setRoute(Route::Lock, [&navigator, &services](QWidget *parent) {
+        return new LockPage(services, navigator, parent);
+    });
+    navigator.setRoute(Route::Calendar, [&navigator, &services](QWidget *parent) {
+        return new CalendarPage(services, navigator, parent);
+    });
 }
 } // namespace ScreenRoutes

@@ -235,8 +235,10 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     // Not a Tab stop of its own: it scrolls to whichever control has the focus.
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #calendarColumn { background: transparent; }"));
-    auto *content = new QWidget(scroll);
+    // Placed before it is filled: placing a filled column would style all of it once more.
+    auto *content = new QWidget;
     content->setObjectName(QStringLiteral("calendarColumn"));
+    scroll->setWidget(content);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
     layout->setSpacing(panelSpacing);
@@ -270,7 +272,6 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     m_todayTable = new TodayTable(*m_state, m_area);
     layout->addWidget(m_area);
     layout->addStretch();
-    scroll->setWidget(content);
     scroll->viewport()->installEventFilter(this);
     outer->addWidget(scroll);
     arrangePanels(false);
@@ -320,8 +321,11 @@ void CalendarPage::arrangePanels(bool wide)
     const QList<QWidget *> panels{m_legend,          m_calendarHeader, m_monthGridCard,
                                   m_dayDetails,      m_absenceWarning, m_summary,
                                   m_taskBoardButton, m_annualLeave,    m_todayTable};
-    for (QWidget *panel : panels)
-        panel->setParent(m_area);
+    for (QWidget *panel : panels) {
+        // Even to the same parent, a move styles the whole panel again.
+        if (panel->parentWidget() != m_area)
+            panel->setParent(m_area);
+    }
     delete m_area->layout();
     qDeleteAll(holders);
 

@@ -25,20 +25,20 @@ Navigator::Navigator(AppServices &services, QWidget *parent)
     m_messageBar->setTimeCap(services.timings.messageTimeCap);
 }
 
-void Navigator::setRoute(Route route, std::function<QWidget *()> makeScreen)
+void Navigator::setRoute(Route route, ScreenFactory makeScreen)
 {
     m_routes.insert(route, std::move(makeScreen));
 }
 
 void Navigator::open(Route route)
 {
-    const std::function<QWidget *()> makeScreen = m_routes.value(route);
+    const ScreenFactory makeScreen = m_routes.value(route);
     if (!makeScreen) {
         Diagnostics::print(QStringLiteral("No screen for route %1").arg(static_cast<int>(route)));
         return;
     }
     m_topRoute = route;
-    replaceAll(makeScreen());
+    replaceAll(makeScreen(this));
 }
 
 void Navigator::rebuildTopScreen()

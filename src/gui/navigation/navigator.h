@@ -28,7 +28,10 @@ public:
     Workday &workday() const { return *m_workday; }
 
     enum class Route { Login, Lock, Calendar };
-    void setRoute(Route route, std::function<QWidget *()> makeScreen);
+    // A route makes its screen inside the parent it is given (the navigator): a screen built in
+    // place is not styled a second time when it is added.
+    using ScreenFactory = std::function<QWidget *(QWidget *parent)>;
+    void setRoute(Route route, ScreenFactory makeScreen);
 
     void openLoginPage() { open(Route::Login); }
     void openLockPage() { open(Route::Lock); }
@@ -63,7 +66,7 @@ private:
 
     MessageBar *m_messageBar;
     Workday *m_workday;
-    QHash<Route, std::function<QWidget *()>> m_routes;
+    QHash<Route, ScreenFactory> m_routes;
     std::optional<Route> m_topRoute;
     std::function<QWidget *()> m_taskBoardFactory;
     // For each pushed screen, the control that had the focus when it came.

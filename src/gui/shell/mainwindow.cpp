@@ -50,7 +50,8 @@ MainWindow::MainWindow(AppServices &services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
-    m_navigator->push(new SplashScreen(services.settings, services.accounts, services.session, *m_navigator));
+    m_navigator->push(
+        new SplashScreen(services.settings, services.accounts, services.session, *m_navigator, m_navigator));
     ProxySignInDialog::showOnRequest(services.http.proxySignIn(), this);
     if (const QStringList missing = services.config.missingKeys(); !missing.isEmpty())
         m_navigator->showMessage(u"Configuration incomplete: " + services.config.missingNotice(missing) +

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -348,6 +349,11 @@ void AppTheme::setRole(QWidget &widget, Role role)
 {
     static constexpr const char *names[] = {"filled", "text", "success", "error", "icon", "tonal"};
     widget.setProperty("role", QString::fromLatin1(names[static_cast<int>(role)]));
+    // The style sheet matched the widget when it was polished: a role given later is matched anew.
+    if (widget.testAttribute(Qt::WA_WState_Polished)) {
+        widget.style()->unpolish(&widget);
+        widget.style()->polish(&widget);
+    }
 }
 
 QString AppTheme::focusRingRules(const QString &selector, const QColor &ring, int width)
