@@ -64,6 +64,9 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
       m_state(new CalendarPageState(services, navigator.workday(), this))
 {
     setObjectName(QStringLiteral("calendarPage"));
+    // The first frame shows what the settings store holds: read before the parts are built, each
+    // is drawn once from it.
+    m_state->readLocalDay();
     auto *network =
         new NetworkStatusState(services.attendance, services.connectivity, services.background, this);
     auto *sync = new SyncStatusState(services.attendance, services.database, services.background,
@@ -145,9 +148,8 @@ CalendarPage::CalendarPage(AppServices &services, Navigator &navigator, QWidget 
     state.workday().setLateReasonOpener(
         [this](LateArrival arrival) { return openLateReasonScreen(std::move(arrival)); });
 
-    // The first frame shows what the settings store holds; the connection watch, the database
-    // and the server follow it.
-    state.readLocalDay();
+    showContentOnceKnown();
+    // The connection watch, the database and the server follow the first frame.
     AfterFirstPaint::run(*this, [this, network, sync] {
         m_state->initialize();
         network->start();
