@@ -395,7 +395,8 @@ void CalendarPage::openLeaveRequest()
 
 QCoro::Task<> CalendarPage::openLateReasonScreen(LateArrival arrival)
 {
-    auto *screen = new LateReasonScreen(m_services, m_navigator, m_state->workday(), std::move(arrival));
+    auto *screen =
+        new LateReasonScreen(m_services, m_navigator, m_state->workday(), std::move(arrival), &m_navigator);
     // Also finished should the screen go without a word (its window torn down).
     QFuture<void> closed = QtFuture::connect(screen, &LateReasonScreen::closed);
     m_navigator.push(screen);
