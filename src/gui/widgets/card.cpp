@@ -18,10 +18,13 @@ void boxBlur(QImage &image, int radius, bool rows)
 {
     const int length = rows ? image.width() : image.height();
     const int lines = rows ? image.height() : image.width();
+    // Pixel by pixel through one pointer: scanLine() checks for sharing on every call.
+    uchar *const alpha = image.bits() + 3;
+    const qsizetype stride = image.bytesPerLine();
     std::vector<int> line(static_cast<size_t>(length));
     for (int l = 0; l < lines; ++l) {
         const auto at = [&](int i) -> uchar & {
-            return rows ? image.scanLine(l)[i * 4 + 3] : image.scanLine(i)[l * 4 + 3];
+            return rows ? alpha[l * stride + i * 4] : alpha[i * stride + l * 4];
         };
         for (int i = 0; i < length; ++i)
             line[static_cast<size_t>(i)] = at(i);
