@@ -1,5 +1,9 @@
 #include "core/connectivityservice.h"
 
+#ifdef Q_OS_LINUX
+#include "core/linkchangewatch.h"
+#endif
+
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QTimer>
@@ -79,6 +83,15 @@ ConnectionKind SystemConnectivityService::currentKind() const
 void SystemConnectivityService::startWatching()
 {
     m_watching = true;
+#ifdef Q_OS_LINUX
+    // The kernel's own notices: the network information backends bring GIO and a system bus
+    // connection, some 4 MB of a running page, for the same news.
+    if (auto *watch = LinkChangeWatch::open(this)) {
+        connect(watch, &LinkChangeWatch::changed, this, &SystemConnectivityService::refresh);
+        m_kind = readKind();
+        return;
+    }
+#endif
     m_useNetworkInformation =
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (m_useNetworkInformation) {

@@ -22,8 +22,9 @@ signals:
     void kindChanged(ConnectionKind kind);
 };
 
-// The operating system's view: QNetworkInformation when a backend loads, otherwise the
-// network interfaces (any up, running and not loopback), looked at again every few seconds.
+// The operating system's view: the network interfaces (any up, running and not loopback), looked
+// at again whenever the kernel tells of a change (Linux); elsewhere QNetworkInformation when a
+// backend loads, otherwise the interfaces every few seconds.
 // It starts watching (and signalling changes) at the first currentKind().
 class SystemConnectivityService final : public ConnectivityService
 {

@@ -1,0 +1,45 @@
+#include "core/linkchangewatch.h"
+
+#include <QSocketNotifier>
+#include <array>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+LinkChangeWatch *LinkChangeWatch::open(QObject *parent)
+{
+    const int socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (socket < 0)
+        return nullptr;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+    if (::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return nullptr;
+    }
+    return new LinkChangeWatch(socket, parent);
+}
+
+LinkChangeWatch::LinkChangeWatch(int socket, QObject *parent)
+    : QObject(parent), m_socket(socket), m_notifier(new QSocketNotifier(socket, QSocketNotifier::Read, this))
+{
+    connect(m_notifier, &QSocketNotifier::activated, this, &LinkChangeWatch::drain);
+}
+
+LinkChangeWatch::~LinkChangeWatch()
+{
+    ::close(m_socket);
+}
+
+void LinkChangeWatch::drain()
+{
+    // What changed is read from the interfaces afterwards: the notices themselves only wake us.
+    std::array<char, 8192> buffer{};
+    bool any = false;
+    while (::recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT) > 0)
+        any = true;
+    if (any)
+        emit changed();
+}
