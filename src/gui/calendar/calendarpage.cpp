@@ -168,9 +168,6 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("calendarHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(
-        QStringLiteral("#calendarHeader { background: %1; border-bottom: 1px solid %2; }")
-            .arg(AppTheme::css(AppTheme::current().card), AppTheme::css(AppTheme::current().divider)));
     header->setFixedHeight(64);
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 8, 16, 8);
@@ -234,7 +231,6 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     scroll->setWidgetResizable(true);
     // Not a Tab stop of its own: it scrolls to whichever control has the focus.
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #calendarColumn { background: transparent; }"));
     auto *content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("calendarColumn"));
     auto *layout = new QVBoxLayout(content);
