@@ -76,8 +76,6 @@ TasksWebViewScreen::TasksWebViewScreen(TaskBoard &board, const QString &employee
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);
         message->setMargin(32);
-        message->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;")
-                                   .arg(AppTheme::css(AppTheme::current().taskBarTitle)));
         m_body->addWidget(message);
         m_refresh->setEnabled(false);
         return;
@@ -128,9 +126,6 @@ QWidget *TasksWebViewScreen::buildTitleBar()
     m_loading->setAccessibleName(QStringLiteral("Loading the task board"));
     m_loading->setTextVisible(false);
     m_loading->setFixedHeight(loadingLineHeight);
-    m_loading->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
-                                            "QProgressBar::chunk { background: %1; }")
-                                 .arg(AppTheme::current().taskBarAction.name()));
     QSizePolicy keepsItsRoom = m_loading->sizePolicy();
     keepsItsRoom.setRetainSizeWhenHidden(true);
     m_loading->setSizePolicy(keepsItsRoom);

@@ -158,10 +158,6 @@ void TaskBoardTest::loadsTheTaskBoard()
     auto *title = screen.findChild<QLabel *>(QStringLiteral("taskBoardTitle"));
     QCOMPARE(title->text(), QStringLiteral("Tasks"));
     QVERIFY(title->font().bold());
-    QCOMPARE(title->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF52728A));
-    QCOMPARE(
-        screen.findChild<QWidget *>(QStringLiteral("taskBoardTitleBar"))->palette().color(QPalette::Window),
-        QColor::fromRgba(0xDFEAD6EE));
     for (const char *name : {"taskBoardBack", "taskBoardTitle", "taskBoardRefresh", "taskBoardProgress",
                              "taskBoardLoading", "taskBoardView"})
         QVERIFY2(!screen.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(), name);
@@ -172,6 +168,11 @@ void TaskBoardTest::loadsTheTaskBoard()
     QPixmap picture;
     QTRY_VERIFY_WITH_TIMEOUT(showsTaskBoardPage(picture = shownOnScreen(screen)), loadLimitMs);
     QVERIFY(saveScreenshot(picture, QStringLiteral("taskboard.png")));
+    // Checked after the picture, which the screenshots script also takes in the high-contrast palette.
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF52728A));
+    QCOMPARE(
+        screen.findChild<QWidget *>(QStringLiteral("taskBoardTitleBar"))->palette().color(QPalette::Window),
+        QColor::fromRgba(0xDFEAD6EE));
 }
 
 void TaskBoardTest::showsThePageWhileItLoads()

@@ -38,8 +38,6 @@ AboutDialog::AboutDialog(AppServices &services, QWidget *window)
     setObjectName(QStringLiteral("aboutDialog"));
     const AppTheme &theme = AppTheme::current();
     card()->setMaximumSize(560, 680);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 20px; }")
-                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 20, 24, 18);
     layout->setSpacing(10);
@@ -47,14 +45,11 @@ AboutDialog::AboutDialog(AppServices &services, QWidget *window)
     titleRow->addWidget(new IconLabel(QStringLiteral("info"), theme.primary, 28, card()));
     auto *title = new QLabel(QStringLiteral("About Vorlane"), card());
     title->setObjectName(QStringLiteral("aboutTitle"));
-    title->setStyleSheet(
-        QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(theme.primary.name()));
     titleRow->addWidget(title, 1);
     layout->addLayout(titleRow);
     layout->addWidget(new FittingScrollArea(buildFacts(), card()), 1);
 
     m_notice->setObjectName(QStringLiteral("aboutNotice"));
-    m_notice->setStyleSheet(QStringLiteral("color: %1;").arg(theme.confirmation.name()));
     m_notice->hide();
     layout->addWidget(m_notice);
 
@@ -96,8 +91,7 @@ QWidget *AboutDialog::buildFacts()
     const QList<AboutFacts::Row> rows = m_facts.rows();
     for (int i = 0; i < rows.size(); ++i) {
         auto *label = new QLabel(rows[i].label, m_factsPanel);
-        label->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::current().secondaryText.name()));
+        label->setObjectName(QStringLiteral("aboutLabel"));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         auto *value = new QLabel(m_factsPanel);
         value->setObjectName(QStringLiteral("aboutValue%1").arg(i));

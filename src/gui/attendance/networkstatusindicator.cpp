@@ -42,8 +42,7 @@ void NetworkStatusIndicator::redraw()
     m_spinner->setColor(m_color);
     m_spinner->setVisible(m_state.isChecking());
     m_text->setText(display.text);
-    m_text->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px; font-weight: bold;").arg(m_color.name()));
+    AppTheme::setLook(*m_text, "severity", static_cast<int>(display.severity));
     setAccessibleName(u"Network: " + display.text);
     setToolTip(display.tooltip);
     setAccessibleDescription(display.tooltip);

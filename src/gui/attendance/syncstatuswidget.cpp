@@ -18,8 +18,6 @@ SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("syncBanner"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#syncBanner { background: %1; border-radius: 12px; }")
-                      .arg(AppTheme::css(AppTheme::current().late.warningFill)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 12, 10);
     layout->setSpacing(12);
@@ -27,13 +25,9 @@ SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
     icon->setAccessibleName(QStringLiteral("Records waiting"));
     layout->addWidget(icon);
     m_text->setObjectName(QStringLiteral("syncBannerText"));
-    m_text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
-                              .arg(AppTheme::css(AppTheme::current().late.warningText)));
     m_diagnostic->setObjectName(QStringLiteral("syncBannerDiagnostic"));
     m_diagnostic->setTextFormat(Qt::PlainText); // may carry a host name or a server's words
     m_diagnostic->setWordWrap(true);
-    m_diagnostic->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
-                                    .arg(AppTheme::css(AppTheme::current().late.warningText)));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_text);
@@ -43,9 +37,6 @@ SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
     m_syncNow->setText(QStringLiteral("SYNC NOW"));
     m_syncNow->setCursor(Qt::PointingHandCursor);
     m_syncNow->setFlat(true);
-    m_syncNow->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; font-weight: bold; border: none; padding: 6px 10px; }")
-            .arg(AppTheme::css(AppTheme::current().late.warningText)));
     layout->addWidget(m_syncNow);
     m_spinner->setObjectName(QStringLiteral("syncBannerSpinner"));
     m_spinner->setColor(AppTheme::current().late.warningText);

@@ -20,13 +20,6 @@ AttendanceButton::AttendanceButton(const QString &iconName, const QColor &color,
     setMinimumHeight(48);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(iconPixels, iconPixels));
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %4; font-weight: bold; font-size: 15px;"
-                       " border-radius: 8px; padding: 0 9px; }"
-                       "QPushButton:disabled { background: %2; color: %3; }")
-            .arg(color.name(), AppTheme::css(AppTheme::current().divider),
-                 AppTheme::css(AppTheme::current().textHint), AppTheme::css(AppTheme::current().onFill)) +
-        AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRingOnFill, 3));
     m_spinner->setColor(AppTheme::current().onFill);
     m_spinner->hide();
 }
@@ -78,8 +71,6 @@ AttendanceButtonsView::AttendanceButtonsView(QWidget *parent)
     layout->addLayout(row);
     m_hint->setObjectName(QStringLiteral("checkOutHint"));
     m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::css(AppTheme::current().textSubtle)));
     layout->addWidget(m_hint);
     connect(m_checkIn, &QPushButton::clicked, this, &AttendanceButtonsView::checkInClicked);
     connect(m_checkOut, &QPushButton::clicked, this, &AttendanceButtonsView::checkOutClicked);

@@ -42,7 +42,6 @@ CalendarHeader::CalendarHeader(CalendarPageState &state, QWidget *parent)
     row->addWidget(previous);
     m_title->setObjectName(QStringLiteral("monthTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
     row->addWidget(m_title, 1);
     auto *today = new QPushButton(MaterialIcons::icon(QStringLiteral("today"), theme.primary, 18),
                                   QStringLiteral("Today"), this);
@@ -65,8 +64,6 @@ CalendarHeader::CalendarHeader(CalendarPageState &state, QWidget *parent)
         name->setAlignment(Qt::AlignCenter);
         // Every column as wide as the next, whatever its name's width.
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;")
-                                .arg(AppTheme::css(AppTheme::current().textSubtle)));
         weekdays->addWidget(name, 0, column);
         weekdays->setColumnStretch(column, 1);
     }

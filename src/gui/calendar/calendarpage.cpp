@@ -170,9 +170,6 @@ QWidget *CalendarPage::buildHeader(NetworkStatusState &network)
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("calendarHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(
-        QStringLiteral("#calendarHeader { background: %1; border-bottom: 1px solid %2; }")
-            .arg(AppTheme::css(AppTheme::current().card), AppTheme::css(AppTheme::current().divider)));
     header->setFixedHeight(64);
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 8, 16, 8);
@@ -236,7 +233,6 @@ QWidget *CalendarPage::buildContent(SyncStatusState &sync)
     scroll->setWidgetResizable(true);
     // Not a Tab stop of its own: it scrolls to whichever control has the focus.
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #calendarColumn { background: transparent; }"));
     // Placed before it is filled: placing a filled column would style all of it once more.
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("calendarColumn"));

@@ -31,8 +31,6 @@ AbsenceWarning::AbsenceWarning(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("absenceWarning"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#absenceWarning { background: %1; border-radius: 12px; }")
-                      .arg(AppTheme::css(AppTheme::current().late.warningFill)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(10);
@@ -60,19 +58,13 @@ TaskBoardButton::TaskBoardButton(QWidget *parent) : QAbstractButton(parent)
     // Sized by its row like the panels around it, not like a push button.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(
-        QStringLiteral("#taskBoardButton { background: %2; border: 1px solid %3; border-radius: 8px; }"
-                       "#taskBoardButton:focus { border: 2px solid %1; }")
-            .arg(AppTheme::current().focusRing.name(), AppTheme::css(AppTheme::current().leave.chipFill),
-                 AppTheme::css(AppTheme::current().leave.chipBorder)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 10, 10);
     layout->setSpacing(8);
     layout->addWidget(
         new IconLabel(QStringLiteral("task_alt"), AppTheme::current().leave.accentDeep, 20, this));
     auto *text = new ElidedLabel(this);
-    text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
-                            .arg(AppTheme::css(AppTheme::current().leave.accentDeep)));
+    text->setObjectName(QStringLiteral("taskBoardText"));
     const QString label = QStringLiteral("Go to Quorvia Application");
     text->setText(label);
     text->setToolTip(label);
@@ -111,7 +103,6 @@ MonthLoadNotice::MonthLoadNotice(CalendarPageState &state, QWidget *parent)
     auto *text = new QLabel(QStringLiteral("This month could not be loaded."), this);
     text->setObjectName(QStringLiteral("monthLoadText"));
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(theme.onSurface.name()));
     layout->addWidget(text, 1);
     m_retry->setObjectName(QStringLiteral("monthRetryButton"));
     m_retry->setAccessibleName(QStringLiteral("Retry loading the month"));
@@ -137,7 +128,7 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
     auto *title = new QLabel(QStringLiteral("Annual Leave"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
+    title->setObjectName(QStringLiteral("annualLeaveTitle"));
     row->addWidget(title, 1);
     auto *request = new QPushButton(
         MaterialIcons::icon(QStringLiteral("edit_calendar"), AppTheme::current().leave.accentDeep, 16),
@@ -145,12 +136,6 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     request->setObjectName(QStringLiteral("leaveRequestButton"));
     request->setCursor(Qt::PointingHandCursor);
     request->setIconSize(QSize(14, 14));
-    request->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2;"
-                       " border-radius: 10px; padding: 1px 4px; font-size: 12px; font-weight: 600; }")
-            .arg(AppTheme::css(AppTheme::current().leave.accentDeep),
-                 AppTheme::css(AppTheme::current().leave.chipFill)) +
-        AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRing, 2));
     // The chip is as wide as its text, so the title keeps its room in the 220-wide column.
     request->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     request->setMinimumWidth(0);
@@ -163,8 +148,6 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     m_stale->setObjectName(QStringLiteral("leaveStale"));
     m_stale->setText(QStringLiteral("Could not update the balance: these are the last figures."));
     m_stale->setWordWrap(true);
-    m_stale->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::current().error.name()));
     layout->addWidget(m_stale);
     connect(request, &QPushButton::clicked, this, &AnnualLeavePanel::requestClicked);
     refresh();

@@ -19,12 +19,12 @@ namespace {
 constexpr int moonSize = 48;
 constexpr int rockMs = 2000;
 
-QLabel *line(const QString &text, const QString &style, QWidget *parent)
+QLabel *line(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(style);
     return label;
 }
 } // namespace
@@ -73,21 +73,17 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
 {
     setObjectName(QStringLiteral("checkOutOverlay"));
     card()->setMaximumWidth(320);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 16px; }")
-                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(20, 20, 20, 16);
     layout->setSpacing(8);
     m_moon->setAccessibleName(QStringLiteral("Bedtime"));
     layout->addWidget(m_moon, 0, Qt::AlignHCenter);
-    layout->addWidget(line(QStringLiteral("Escape Attempt Detected!"),
-                           QStringLiteral("font-size: 18px; font-weight: bold; color: %1;")
-                               .arg(AppTheme::css(AppTheme::current().leave.accent)),
-                           card()));
+    layout->addWidget(
+        line(QStringLiteral("Escape Attempt Detected!"), QStringLiteral("escapeTitle"), card()));
     layout->addWidget(line(QStringLiteral("Are you really trying to abandon your work?\n"
                                           "Your coffee is judging you right now."),
-                           QStringLiteral("font-size: 14px;"), card()));
-    QLabel *coffee = line(QString(), QStringLiteral("font-size: 24px;"), card());
+                           QStringLiteral("escapeMessage"), card()));
+    QLabel *coffee = line(QString(), QStringLiteral("escapeCoffee"), card());
     EmojiText::setText(*coffee, QStringLiteral("☕👀"));
     layout->addWidget(coffee);
 
@@ -95,24 +91,8 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     buttons->setSpacing(10);
     m_stay->setObjectName(QStringLiteral("stayButton"));
     m_stay->setText(QStringLiteral("I'll Stay!"));
-    // The ring is one pixel wider than the grey outline; the padding gives it that pixel.
-    m_stay->setStyleSheet(
-        QStringLiteral("QPushButton { outline: none; border: 1px solid %2; border-radius: 8px; padding: 8px;"
-                       " background: %3; }"
-                       "QPushButton:focus { border: 2px solid %1; padding: 7px; }"
-                       "QPushButton:disabled { color: %4; border-color: %5; }")
-            .arg(AppTheme::current().focusRing.name(), AppTheme::css(AppTheme::current().textHint),
-                 AppTheme::css(AppTheme::current().card), AppTheme::css(AppTheme::current().textFaint),
-                 AppTheme::css(AppTheme::current().divider)));
     m_leave->setObjectName(QStringLiteral("letMeOutButton"));
     m_leave->setLayoutDirection(Qt::RightToLeft); // the icon after the text
-    m_leave->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2;"
-                       " border-radius: 8px; padding: 6px; font-weight: bold; }"
-                       "QPushButton:disabled { background: %3; }")
-            .arg(AppTheme::css(AppTheme::current().leaveNow), AppTheme::css(AppTheme::current().onFill),
-                 AppTheme::css(AppTheme::current().disabledFill)) +
-        AppTheme::focusRingRules(QStringLiteral("QPushButton"), AppTheme::current().focusRingOnFill, 2));
     m_spinner->setColor(AppTheme::current().onFill);
     for (QPushButton *button : {m_stay, m_leave}) {
         button->setCursor(Qt::PointingHandCursor);
@@ -121,9 +101,7 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     }
     layout->addLayout(buttons);
     layout->addWidget(line(QStringLiteral("Productivity level will decrease by 67%"),
-                           QStringLiteral("font-size: 11px; font-style: italic; color: %1;")
-                               .arg(AppTheme::css(AppTheme::current().textHint)),
-                           card()));
+                           QStringLiteral("escapeCost"), card()));
 
     connect(m_stay, &QPushButton::clicked, &m_state, &CalendarPageState::stayAfterConfirmation);
     // Escape means "I'll Stay!" (nothing while the check-out runs and the button is disabled).

@@ -103,17 +103,15 @@ CalendarColorLegend::CalendarColorLegend(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("colourLegend"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#colourLegend { border-radius: 12px; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     auto *heading = new QLabel(QStringLiteral("Calendar Guide"), this);
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: %1;")
-                               .arg(AppTheme::css(AppTheme::current().leave.accent)));
+    heading->setObjectName(QStringLiteral("legendHeading"));
     layout->addWidget(heading);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::current().divider)));
+    divider->setObjectName(QStringLiteral("legendDivider"));
     layout->addWidget(divider);
     for (const LegendRow &row : rows) {
         auto *line = new QHBoxLayout;
@@ -123,7 +121,7 @@ CalendarColorLegend::CalendarColorLegend(QWidget *parent) : QWidget(parent)
         // 12 from the diamond to its label; the shadow's room is part of it.
         line->addSpacing(12 - DiamondMarker::shadowRoom);
         auto *label = new QLabel(QString::fromUtf8(row.label), this);
-        label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 500;"));
+        label->setObjectName(QStringLiteral("legendLabel"));
         line->addWidget(label);
         line->addSpacing(6);
         auto *icon = new IconLabel(QString::fromUtf8(row.icon), colours.legendIcon, 16, this);

@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int pillPadding = 4;
-
 // One coloured note line: icon, then medium-weight text, on a rounded bordered box.
 QWidget *infoBox(const DayDetails::Note &note, QWidget *parent)
 {
@@ -22,9 +20,7 @@ QWidget *infoBox(const DayDetails::Note &note, QWidget *parent)
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("dayNote"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(
-        QStringLiteral("#dayNote { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(AppTheme::css(colours.noteFill), AppTheme::css(colours.noteBorder)));
+    AppTheme::setLook(*box, "day", static_cast<int>(note.state));
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(8);
@@ -33,7 +29,8 @@ QWidget *infoBox(const DayDetails::Note &note, QWidget *parent)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setText(note.text);
-    text->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(AppTheme::css(colours.noteText)));
+    text->setObjectName(QStringLiteral("dayNoteText"));
+    AppTheme::setLook(*text, "day", static_cast<int>(note.state));
     layout->addWidget(text, 1);
     return box;
 }
@@ -44,18 +41,18 @@ QWidget *recordLine(const DayDetails::TimeRecord &record, QWidget *parent)
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("timeRecord"));
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(
-        QStringLiteral("#timeRecord { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(AppTheme::css(colours.fill), AppTheme::css(colours.border)));
+    const QString tap = record.checkIn ? QStringLiteral("in") : QStringLiteral("out");
+    AppTheme::setLook(*line, "tap", tap);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->addWidget(new IconLabel(record.checkIn ? QStringLiteral("login") : QStringLiteral("logout"),
                                     colours.icon, 18, line));
     auto *name = new QLabel(record.checkIn ? QStringLiteral("Check In") : QStringLiteral("Check Out"), line);
-    name->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::css(colours.label)));
+    name->setObjectName(QStringLiteral("timeRecordName"));
+    AppTheme::setLook(*name, "tap", tap);
     layout->addWidget(name, 1);
     auto *time = new QLabel(record.time, line);
-    time->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    time->setObjectName(QStringLiteral("timeRecordTime"));
     layout->addWidget(time);
     line->setAccessibleName(name->text() + u' ' + record.time);
     if (record.waiting)
@@ -74,7 +71,6 @@ DayDetailsCard::DayDetailsCard(CalendarPageState &state, QWidget *parent)
     layout->setSpacing(12);
     auto *row = new QHBoxLayout;
     m_date->setObjectName(QStringLiteral("dayDetailsDate"));
-    m_date->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     row->addWidget(m_date, 1);
     m_status->setObjectName(QStringLiteral("dayStatus"));
     m_status->setTextFormat(Qt::PlainText);
@@ -96,14 +92,10 @@ void DayDetailsCard::redraw()
     const DayDetails details = DayDetails::forSelectedDay(m_state, Clock::currentDateTime());
     m_date->setText(u"Date: " + details.dateText);
     m_status->setText(details.status);
-    m_status->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; font-weight: bold; border-radius: 10px;"
-                       " padding: %3px 12px;")
-            .arg(AppTheme::css(AppTheme::current().day(details.pill).pillText),
-                 AppTheme::css(AppTheme::current().day(details.pill).pillFill))
-            .arg(pillPadding));
+    AppTheme::setLook(*m_status, "day", static_cast<int>(details.pill));
     // An empty status is an empty pill, as tall as one with a text.
-    m_status->setMinimumHeight(m_status->fontMetrics().height() + 2 * pillPadding);
+    m_status->ensurePolished(); // the pill's font comes from the style sheet
+    m_status->setMinimumHeight(m_status->fontMetrics().height() + 2 * AppTheme::pillPadding);
     m_buttons->setVisible(details.showButtons);
     redrawButtons();
 
@@ -118,13 +110,12 @@ void DayDetailsCard::redraw()
     if (details.records.isEmpty()) {
         auto *empty = new QLabel(QStringLiteral("No time entries for this date"), m_records);
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(QStringLiteral("color: %1; font-style: italic;")
-                                 .arg(AppTheme::css(AppTheme::current().textHint)));
+        empty->setObjectName(QStringLiteral("noTimeRecords"));
         m_recordsLayout->addWidget(empty);
         return;
     }
     auto *heading = new QLabel(QStringLiteral("Time Records:"), m_records);
-    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    heading->setObjectName(QStringLiteral("timeRecordsHeading"));
     m_recordsLayout->addWidget(heading);
     for (const DayDetails::TimeRecord &record : details.records)
         m_recordsLayout->addWidget(recordLine(record, m_records));

@@ -8,23 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-QString withAlpha(QColor color, double opacity)
-{
-    color.setAlphaF(opacity);
-    return color.name(QColor::HexArgb);
-}
-} // namespace
-
 ForgottenCheckOutNotice::ForgottenCheckOutNotice(CalendarPageState &state, QWidget *parent)
     : QWidget(parent), m_state(state), m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("forgottenCheckOutNotice"));
     setAttribute(Qt::WA_StyledBackground);
     const AppTheme &theme = AppTheme::current();
-    setStyleSheet(QStringLiteral("#forgottenCheckOutNotice { background: %1; border: 1px solid %2;"
-                                 " border-radius: 12px; }")
-                      .arg(withAlpha(theme.error, 0.06), withAlpha(theme.error, 0.3)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 8, 8, 8);
     layout->setSpacing(10);
@@ -32,7 +21,6 @@ ForgottenCheckOutNotice::ForgottenCheckOutNotice(CalendarPageState &state, QWidg
     m_text->setObjectName(QStringLiteral("forgottenCheckOutText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
-    m_text->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(theme.onSurface.name()));
     layout->addWidget(m_text, 1);
     auto *dismiss = new QPushButton(QStringLiteral("Dismiss"), this);
     dismiss->setObjectName(QStringLiteral("forgottenCheckOutDismiss"));

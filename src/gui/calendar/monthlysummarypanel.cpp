@@ -26,15 +26,13 @@ QWidget *counterRow(const MonthlySummary::Row &row, QWidget *parent)
     auto *badge = new QLabel(box);
     badge->setFixedSize(28, 28);
     badge->setAlignment(Qt::AlignCenter);
-    QColor tint = colour;
-    tint.setAlpha(qRound(255 * 0.10));
-    badge->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 6px;").arg(tint.name(QColor::HexArgb)));
+    badge->setObjectName(QStringLiteral("counterBadge"));
+    AppTheme::setLook(*badge, "counter", static_cast<int>(row.counter));
     badge->setPixmap(MaterialIcons::pixmap(row.icon, colour, 14));
     line->addWidget(badge);
     line->addWidget(new QLabel(row.label, box), 1);
     auto *value = new QLabel(QString::number(row.value) + u" days", box);
-    value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    value->setObjectName(QStringLiteral("counterValue"));
     line->addWidget(value);
     layout->addLayout(line);
     auto *bar = new QProgressBar(box);
@@ -42,9 +40,8 @@ QWidget *counterRow(const MonthlySummary::Row &row, QWidget *parent)
     bar->setValue(qRound(row.fill * 1000));
     bar->setTextVisible(false);
     bar->setFixedHeight(3);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background: %2; border: none; }"
-                                      "QProgressBar::chunk { background: %1; }")
-                           .arg(colour.name(), AppTheme::css(AppTheme::current().track)));
+    bar->setObjectName(QStringLiteral("counterBar"));
+    AppTheme::setLook(*bar, "counter", static_cast<int>(row.counter));
     layout->addWidget(bar);
     return box;
 }
@@ -69,23 +66,17 @@ void MonthlySummaryPanel::refresh()
                            Clock::currentDateTime().date());
     auto *heading = new QLabel(summary.heading, this);
     heading->setObjectName(QStringLiteral("summaryHeading"));
-    heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     m_layout->addWidget(heading);
     switch (summary.form) {
     case MonthlySummary::Form::Loading:
         m_layout->addWidget(new CircularProgressIndicator(this, 28), 0, Qt::AlignHCenter);
         break;
     case MonthlySummary::Form::Message: {
-        const AppTheme &theme = AppTheme::current();
-        const AppTheme::NoticeColours &notice = summary.warning ? theme.summaryWarning : theme.summaryNote;
         auto *message = new QLabel(summary.message, this);
         message->setObjectName(QStringLiteral("summaryMessage"));
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);
-        message->setStyleSheet(
-            QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; color: %3;"
-                           " padding: 12px;")
-                .arg(AppTheme::css(notice.fill), AppTheme::css(notice.border), AppTheme::css(notice.text)));
+        AppTheme::setLook(*message, "warning", summary.warning);
         m_layout->addWidget(message);
         break;
     }
@@ -94,9 +85,6 @@ void MonthlySummaryPanel::refresh()
             m_layout->addWidget(counterRow(row, this));
         auto *footer = new QLabel(u"Total Working Days: " + QString::number(summary.totalWorkingDays), this);
         footer->setObjectName(QStringLiteral("summaryFooter"));
-        footer->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 6px; padding: 8px; font-weight: 600;")
-                .arg(AppTheme::css(AppTheme::current().quietFill)));
         m_layout->addWidget(footer);
         break;
     }

@@ -12,10 +12,6 @@
 namespace {
 QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
 {
-    const AppTheme &theme = AppTheme::current();
-    const QString dot = AppTheme::css(row.muted ? theme.textFaint : theme.tap(row.checkIn).dot);
-    const QString label = AppTheme::css(row.muted ? theme.textHint : theme.tableText);
-    const QString value = AppTheme::css(row.muted ? theme.textFaint : theme.tableText);
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("todayRow"));
     auto *layout = new QHBoxLayout(line);
@@ -23,15 +19,19 @@ QWidget *timeRow(const TodayTableRow &row, QWidget *parent)
     layout->setSpacing(6);
     auto *marker = new QLabel(line);
     marker->setFixedSize(10, 10);
-    marker->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(dot));
+    marker->setObjectName(QStringLiteral("todayMarker"));
+    const QString tap = row.checkIn ? QStringLiteral("in") : QStringLiteral("out");
+    AppTheme::setLook(*marker, "tap", row.muted ? QStringLiteral("muted") : tap);
     layout->addWidget(marker);
     auto *name = new QLabel(row.label, line);
-    name->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(label));
+    name->setObjectName(QStringLiteral("todayLabel"));
+    AppTheme::setLook(*name, "muted", row.muted);
     layout->addWidget(name, 1);
     auto *time = new QLabel(line);
     time->setTextFormat(Qt::PlainText);
     time->setText(row.value);
-    time->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;").arg(value));
+    time->setObjectName(QStringLiteral("todayValue"));
+    AppTheme::setLook(*time, "muted", row.muted);
     layout->addWidget(time);
     line->setAccessibleName(row.label + u' ' + row.value);
     if (row.waiting)
@@ -46,7 +46,7 @@ TodayTable::TodayTable(CalendarPageState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     auto *heading = new QLabel(QStringLiteral("Today's Attendance"), this);
-    heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    heading->setObjectName(QStringLiteral("todayHeading"));
     layout->addWidget(heading);
     m_rows->setSpacing(0);
     layout->addLayout(m_rows);

@@ -105,8 +105,6 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     setAccessibleName(QStringLiteral("Verify your identity to continue"));
     m_card->setObjectName(QStringLiteral("identityCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(QStringLiteral("#identityCard { background: %1; border-radius: 24px; }")
-                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(30);
     shadow->setColor(AppTheme::withAlpha(AppTheme::current().shadow, 80));
@@ -117,11 +115,7 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     layout->setSpacing(10);
     layout->addWidget(m_avatar, 0, Qt::AlignHCenter);
     m_greeting->setObjectName(QStringLiteral("identityGreeting"));
-    m_greeting->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: %1;")
-                                  .arg(AppTheme::css(AppTheme::current().textStrong)));
     m_message->setObjectName(QStringLiteral("identityMessage"));
-    m_message->setStyleSheet(
-        QStringLiteral("font-size: 16px; color: %1;").arg(AppTheme::css(AppTheme::current().textBody)));
     // The greeting holds the username the server gave: one line, cut at its end when long.
     m_greeting->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_greeting);
@@ -131,8 +125,7 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     layout->addWidget(m_message);
     auto *verify = new QLabel(QStringLiteral("Verify your identity to continue"), m_card);
     verify->setAlignment(Qt::AlignCenter);
-    verify->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: %1;").arg(AppTheme::css(AppTheme::current().textHint)));
+    verify->setObjectName(QStringLiteral("identityVerify"));
     layout->addWidget(verify);
     layout->addSpacing(6);
 
@@ -155,8 +148,6 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     layout->addLayout(buttons);
     m_time->setObjectName(QStringLiteral("identityTime"));
     m_time->setAlignment(Qt::AlignCenter);
-    m_time->setStyleSheet(
-        QStringLiteral("font-size: 12px; color: %1;").arg(AppTheme::css(AppTheme::current().textFaint)));
     layout->addWidget(m_time);
 
     connect(no, &QPushButton::clicked, m_state, &CuteAvatarDialogState::noButtonPressed);

@@ -27,12 +27,11 @@ constexpr int clockSize = 40;
 constexpr int errorIconSize = 14;
 constexpr int fieldLines = 2;
 
-QLabel *plainLabel(const QString &text, const QString &objectName, const QString &style, QWidget *parent)
+QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
     return label;
 }
 
@@ -59,7 +58,6 @@ LateReasonScreen::LateReasonScreen(AppServices &services, Navigator &navigator, 
     scroll->setObjectName(QStringLiteral("lateReasonScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #lateReasonColumn { background: transparent; }"));
     auto *column = new QWidget(scroll);
     column->setObjectName(QStringLiteral("lateReasonColumn"));
     auto *centring = new QGridLayout(column);
@@ -106,27 +104,14 @@ QWidget *LateReasonScreen::buildContent()
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(
         MaterialIcons::pixmap(QStringLiteral("access_time_filled"), theme.late.clock, clockSize));
-    badge->setStyleSheet(
-        QStringLiteral("#lateBadge { background: %1; border: 2px solid %2; border-radius: %3px; }")
-            .arg(AppTheme::css(theme.late.badgeFill), AppTheme::css(theme.late.badgeRing))
-            .arg(badgeSize / 2));
     layout->addWidget(badge, 0, Qt::AlignHCenter);
 
-    auto *title = plainLabel(
-        QStringLiteral("You're Running Late!"), QStringLiteral("lateTitle"),
-        QStringLiteral("font-size: 22px; font-weight: bold; color: %1;").arg(theme.onSurface.name()),
-        m_content);
+    auto *title = plainLabel(QStringLiteral("You're Running Late!"), QStringLiteral("lateTitle"), m_content);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     layout->addWidget(title);
 
-    auto *pill = plainLabel(m_state->latenessText(), QStringLiteral("latenessPill"),
-                            QStringLiteral("#latenessPill { background: %1; border: 1px solid %2;"
-                                           " border-radius: 14px; padding: 6px 16px; color: %3;"
-                                           " font-size: 13px; font-weight: 600; }")
-                                .arg(AppTheme::css(theme.late.pillFill), AppTheme::css(theme.late.pillBorder),
-                                     AppTheme::css(theme.late.pillText)),
-                            m_content);
+    auto *pill = plainLabel(m_state->latenessText(), QStringLiteral("latenessPill"), m_content);
     pill->setAlignment(Qt::AlignCenter);
     m_pill = pill;
     m_pillLineWidth = pill->sizeHint().width();
@@ -138,11 +123,8 @@ QWidget *LateReasonScreen::buildContent()
     m_submit = new SubmitReasonButton(m_content);
     layout->addWidget(m_submit);
 
-    auto *note = plainLabel(
-        QStringLiteral("You cannot dismiss this screen without submitting a reason."),
-        QStringLiteral("dismissNote"),
-        QStringLiteral("font-size: 11px; font-style: italic; color: %1;").arg(AppTheme::css(theme.textHint)),
-        m_content);
+    auto *note = plainLabel(QStringLiteral("You cannot dismiss this screen without submitting a reason."),
+                            QStringLiteral("dismissNote"), m_content);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     layout->addWidget(note);
@@ -151,14 +133,12 @@ QWidget *LateReasonScreen::buildContent()
 
 QWidget *LateReasonScreen::buildCard(QWidget *parent)
 {
-    const AppTheme &theme = AppTheme::current();
     auto *card = new Card(QStringLiteral("reasonCard"), parent);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(8);
-    QLabel *label = plainLabel(
-        QStringLiteral("Please explain why you are late:"), QStringLiteral("reasonLabel"),
-        QStringLiteral("font-size: 14px; font-weight: 600; color: %1;").arg(theme.onSurface.name()), card);
+    QLabel *label =
+        plainLabel(QStringLiteral("Please explain why you are late:"), QStringLiteral("reasonLabel"), card);
     label->setWordWrap(true);
     layout->addWidget(label);
 
@@ -169,18 +149,14 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     m_field->setPlaceholderText(QStringLiteral("e.g. Traffic jam, medical appointment..."));
     m_field->setTabChangesFocus(true);
     setFocusProxy(m_field);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid transparent;"
-                                          " border-radius: 8px; padding: 6px; font-size: 14px; }"
-                                          "QPlainTextEdit:focus { border: 2px solid %2; }")
-                               .arg(theme.surfaceContainer.name(), theme.primary.name()));
+    m_field->ensurePolished(); // its font comes from the style sheet
     const int lineHeight = m_field->fontMetrics().lineSpacing();
     m_field->setFixedHeight(fieldLines * lineHeight + 2 * (6 + 2) +
                             2 * int(m_field->document()->documentMargin()));
     layout->addWidget(m_field);
 
-    m_counter = plainLabel(
-        QStringLiteral("0/%1").arg(LateReasonScreenState::maxReasonLength), QStringLiteral("reasonCounter"),
-        QStringLiteral("font-size: 12px; color: %1;").arg(theme.onSurfaceVariant.name()), card);
+    m_counter = plainLabel(QStringLiteral("0/%1").arg(LateReasonScreenState::maxReasonLength),
+                           QStringLiteral("reasonCounter"), card);
     m_counter->setAlignment(Qt::AlignRight);
     layout->addWidget(m_counter);
 
@@ -192,10 +168,7 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     row->addWidget(new IconLabel(QStringLiteral("error_outline"),
                                  AppTheme::current().severity(Severity::Error), errorIconSize, m_errorRow),
                    0, Qt::AlignTop);
-    m_error = plainLabel({}, QStringLiteral("reasonError"),
-                         QStringLiteral("font-size: 12px; color: %1;")
-                             .arg(AppTheme::current().severity(Severity::Error).name()),
-                         m_errorRow);
+    m_error = plainLabel({}, QStringLiteral("reasonError"), m_errorRow);
     m_error->setWordWrap(true);
     row->addWidget(m_error, 1);
     layout->addWidget(m_errorRow);

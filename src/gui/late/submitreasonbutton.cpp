@@ -15,11 +15,11 @@ constexpr int spinnerSize = 18;
 const QString idleText = QStringLiteral("Submit & Check In");
 const QString submittingText = QStringLiteral("Validating...");
 
-QLabel *faceLabel(const QString &text, const QString &style, QWidget *parent)
+QLabel *faceLabel(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
     return label;
 }
 } // namespace
@@ -31,15 +31,10 @@ SubmitReasonButton::SubmitReasonButton(QWidget *parent)
     setAccessibleName(idleText);
     setFixedHeight(buttonHeight);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
-                                 "QPushButton:hover { background: %2; }"
-                                 "QPushButton:disabled { background: %3; }")
-                      .arg(AppTheme::current().primary.name(), AppTheme::current().primary.darker(110).name(),
-                           AppTheme::current().late.submitDisabled.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_faces->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_faces->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_faces->setObjectName(QStringLiteral("submitReasonFaces"));
     m_faces->addWidget(buildIdleFace());
     m_faces->addWidget(buildSubmittingFace());
     layout->addWidget(m_faces);
@@ -53,10 +48,7 @@ QWidget *SubmitReasonButton::buildIdleFace()
     row->setSpacing(8);
     row->addStretch();
     row->addWidget(new IconLabel(QStringLiteral("send"), AppTheme::current().onFill, 20, face));
-    row->addWidget(faceLabel(idleText,
-                             QStringLiteral("color: %1; font-size: 15px; font-weight: 600;")
-                                 .arg(AppTheme::css(AppTheme::current().onFill)),
-                             face));
+    row->addWidget(faceLabel(idleText, QStringLiteral("submitReasonText"), face));
     row->addStretch();
     return face;
 }
@@ -71,12 +63,7 @@ QWidget *SubmitReasonButton::buildSubmittingFace()
     m_spinner->setObjectName(QStringLiteral("submitReasonSpinner"));
     m_spinner->setColor(AppTheme::current().onFill);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    // White at 70 %.
-    QLabel *text = faceLabel(submittingText,
-                             QStringLiteral("color: %1; font-size: 11px;")
-                                 .arg(AppTheme::css(AppTheme::current().late.submittingText)),
-                             face);
-    text->setObjectName(QStringLiteral("submitReasonValidating"));
+    QLabel *text = faceLabel(submittingText, QStringLiteral("submitReasonValidating"), face);
     column->addWidget(text, 0, Qt::AlignHCenter);
     return face;
 }

@@ -32,8 +32,7 @@ QWidget *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1;").arg(AppTheme::css(AppTheme::current().leave.divider)));
+    line->setObjectName(QStringLiteral("leaveDivider"));
     return line;
 }
 } // namespace
@@ -46,11 +45,6 @@ AnnualLeaveRequestModal::AnnualLeaveRequestModal(AppServices &services, Navigato
     setObjectName(QStringLiteral("leaveRequestDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     card()->setMaximumSize(500, 700);
-    card()->setStyleSheet(
-        QStringLiteral("#overlayCard { border-radius: 24px; background: qlineargradient(x1: 0, "
-                       "y1: 0, x2: 1, y2: 1, stop: 0 %1, stop: 1 %2); }")
-            .arg(AppTheme::css(AppTheme::current().leave.gradientTop),
-                 AppTheme::css(AppTheme::current().leave.gradientBottom)));
     auto *shadow = new QGraphicsDropShadowEffect(card());
     shadow->setBlurRadius(30);
     shadow->setOffset(0, 8);
@@ -103,8 +97,6 @@ QWidget *AnnualLeaveRequestModal::buildContent(std::optional<int> remainingDays)
     m_days->setAccessibleName(QStringLiteral("How many days off?"));
     m_days->setPlaceholderText(QStringLiteral("Enter vacation days..."));
     m_days->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_days->setStyleSheet(
-        QStringLiteral("QLineEdit { border: none; background: transparent; font-size: 15px; }"));
     daysColumn->addWidget(m_days);
     layout->addWidget(LeaveForm::fieldBox(QStringLiteral("leaveDaysBox"), QStringLiteral("beach_access"),
                                           daysColumn, content));
@@ -130,7 +122,7 @@ QWidget *AnnualLeaveRequestModal::buildContent(std::optional<int> remainingDays)
         QStringLiteral("Tell us why you need this vacation...\n(Minimum 10 characters)"));
     m_reason->setTabChangesFocus(true);
     m_reason->setFrameShape(QFrame::NoFrame);
-    m_reason->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; font-size: 14px; }"));
+    m_reason->ensurePolished(); // its font comes from the style sheet
     m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 4 + 12);
     reasonColumn->addWidget(m_reason);
     layout->addWidget(LeaveForm::fieldBox(QStringLiteral("leaveReasonBox"),
@@ -160,13 +152,10 @@ QWidget *AnnualLeaveRequestModal::buildHeader(QWidget *parent)
     emoji->setAccessibleName(QStringLiteral("Beach with umbrella"));
     emoji->setAlignment(Qt::AlignCenter);
     emoji->setFixedSize(44, 44);
-    emoji->setStyleSheet(QStringLiteral("font-size: 24px; background: %1; border-radius: 12px;")
-                             .arg(AppTheme::css(AppTheme::current().leave.glassLight)));
+    emoji->setObjectName(QStringLiteral("leaveEmoji"));
     row->addWidget(emoji);
     auto *title = new QLabel(QStringLiteral("Time for a Break!"), header);
     title->setObjectName(QStringLiteral("leaveTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: %1;")
-                             .arg(AppTheme::css(AppTheme::current().leave.ink)));
     row->addWidget(title, 1);
     auto *close = new QToolButton(header);
     close->setObjectName(QStringLiteral("leaveCloseButton"));
@@ -176,10 +165,6 @@ QWidget *AnnualLeaveRequestModal::buildHeader(QWidget *parent)
     close->setIconSize(QSize(22, 22));
     close->setCursor(Qt::PointingHandCursor);
     close->setFocusPolicy(Qt::StrongFocus);
-    close->setStyleSheet(
-        QStringLiteral("QToolButton { outline: none; border: none; border-radius: 18px; padding: 6px; }"
-                       "QToolButton:hover, QToolButton:focus { background: %1; }")
-            .arg(AppTheme::css(AppTheme::current().leave.glass)));
     row->addWidget(close, 0, Qt::AlignTop);
     connect(close, &QToolButton::clicked, this, [this] { finish(false); });
     return header;
@@ -190,10 +175,6 @@ QWidget *AnnualLeaveRequestModal::buildInformation(QWidget *parent)
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("leaveInfoBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#leaveInfoBox { background: %1;"
-                                      " border: 1px solid %2; border-radius: 12px; }")
-                           .arg(AppTheme::css(AppTheme::current().leave.infoFill),
-                                AppTheme::css(AppTheme::current().leave.infoBorder)));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
@@ -202,8 +183,6 @@ QWidget *AnnualLeaveRequestModal::buildInformation(QWidget *parent)
     m_information = new QLabel(box);
     m_information->setObjectName(QStringLiteral("leaveInfoText"));
     m_information->setWordWrap(true);
-    m_information->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px;").arg(AppTheme::css(AppTheme::current().leave.infoText)));
     row->addWidget(m_information, 1);
     return box;
 }
@@ -216,27 +195,9 @@ QWidget *AnnualLeaveRequestModal::buildButtons(QWidget *parent)
     row->setSpacing(12);
     m_later = new QPushButton(QStringLiteral("Maybe Later"), buttons);
     m_later->setObjectName(QStringLiteral("leaveLaterButton"));
-    m_later->setStyleSheet(QStringLiteral("QPushButton { outline: none; color: %1; background: "
-                                          "transparent; border: 2px solid %2; border-radius: 14px;"
-                                          " padding: 12px; font-size: 14px; font-weight: 600; }"
-                                          "QPushButton:focus { border-color: %3; }"
-                                          "QPushButton:disabled { color: %4; }")
-                               .arg(AppTheme::css(AppTheme::current().leave.ink),
-                                    AppTheme::css(AppTheme::current().card),
-                                    AppTheme::css(AppTheme::current().leave.accent),
-                                    AppTheme::css(AppTheme::current().textHint)));
     m_submit = new QPushButton(buttons);
     m_submit->setObjectName(QStringLiteral("leaveSubmitButton"));
     m_submit->setAccessibleName(QStringLiteral("Book My Break!"));
-    m_submit->setStyleSheet(
-        QStringLiteral("QPushButton { outline: none; color: %1; background: %2; border: 2px solid "
-                       "%2; border-radius: 14px;"
-                       " padding: 12px; font-size: 14px; font-weight: bold; }"
-                       "QPushButton:focus { border-color: %3; }"
-                       "QPushButton:disabled { background: %4; border-color: %4; }")
-            .arg(AppTheme::css(AppTheme::current().onFill), AppTheme::css(AppTheme::current().leave.accent),
-                 AppTheme::css(AppTheme::current().leave.accentDeep),
-                 AppTheme::css(AppTheme::current().leave.accentSoft)));
     m_spinner = new CircularProgressIndicator(m_submit, 20);
     m_spinner->setColor(AppTheme::current().onFill);
     m_spinner->hide();

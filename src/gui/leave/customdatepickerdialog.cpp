@@ -18,8 +18,6 @@ QWidget *box(const QString &name, QWidget *parent)
     auto *widget = new QWidget(parent);
     widget->setObjectName(name);
     widget->setAttribute(Qt::WA_StyledBackground);
-    widget->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }")
-                              .arg(name, AppTheme::css(AppTheme::current().leave.glassStrong)));
     return widget;
 }
 
@@ -34,10 +32,6 @@ QToolButton *monthButton(const QString &name, const QString &icon, const QString
     button->setIconSize(QSize(24, 24));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { outline: none; border: none; border-radius: 16px; padding: 4px; }"
-                       "QToolButton:hover, QToolButton:focus { background: %1; }")
-            .arg(AppTheme::css(AppTheme::current().picker.hoverFill)));
     return button;
 }
 } // namespace
@@ -50,11 +44,6 @@ CustomDatePickerDialog::CustomDatePickerDialog(const QDateTime &initialDate, con
     setObjectName(QStringLiteral("datePicker"));
     setAttribute(Qt::WA_DeleteOnClose);
     card()->setMaximumWidth(380);
-    card()->setStyleSheet(
-        QStringLiteral("#overlayCard { border-radius: 20px; background: qlineargradient(x1: 0, "
-                       "y1: 0, x2: 1, y2: 1, stop: 0 %1, stop: 1 %2); }")
-            .arg(AppTheme::css(AppTheme::current().leave.pickerTop),
-                 AppTheme::css(AppTheme::current().leave.pickerBottom)));
     // The buttons always below the days; in a low window the whole card scrolls.
     auto *content = new QWidget(card());
     auto *layout = new QVBoxLayout(content);
@@ -88,19 +77,12 @@ QWidget *CustomDatePickerDialog::buildHeader(const QString &title)
     texts->setSpacing(2);
     auto *caption = new QLabel(title, header);
     caption->setObjectName(QStringLiteral("pickerTitle"));
-    caption->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent;")
-                               .arg(AppTheme::css(AppTheme::current().leave.purpleDeep)));
     texts->addWidget(caption);
     m_selection = new QLabel(header);
     m_selection->setObjectName(QStringLiteral("pickerSelection"));
-    m_selection->setStyleSheet(
-        QStringLiteral("font-size: 20px; font-weight: bold; color: %1; background: transparent;")
-            .arg(AppTheme::css(AppTheme::current().leave.ink)));
     texts->addWidget(m_selection);
     row->addLayout(texts, 1);
     auto *iconBox = box(QStringLiteral("pickerIconBox"), header);
-    iconBox->setStyleSheet(QStringLiteral("#pickerIconBox { background: %1; border-radius: 10px; }")
-                               .arg(AppTheme::css(AppTheme::current().leave.purple)));
     iconBox->setFixedSize(40, 40);
     auto *iconLayout = new QHBoxLayout(iconBox);
     iconLayout->setContentsMargins(8, 8, 8, 8);
@@ -122,9 +104,6 @@ QWidget *CustomDatePickerDialog::buildMonthBar()
     m_month = new QLabel(bar);
     m_month->setObjectName(QStringLiteral("pickerMonth"));
     m_month->setAlignment(Qt::AlignCenter);
-    m_month->setStyleSheet(
-        QStringLiteral("font-size: 18px; font-weight: bold; color: %1; background: transparent;")
-            .arg(AppTheme::css(AppTheme::current().leave.ink)));
     row->addWidget(previous);
     row->addWidget(m_month, 1);
     row->addWidget(next);
@@ -148,8 +127,7 @@ QWidget *CustomDatePickerDialog::buildWeekDays()
     for (const QString &name : CustomDatePickerState::weekDays) {
         auto *label = new QLabel(name, header);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: %1;")
-                                 .arg(AppTheme::css(AppTheme::current().leave.purpleDeep)));
+        label->setObjectName(QStringLiteral("pickerWeekDay"));
         row->addWidget(label, 1);
     }
     return header;
@@ -163,21 +141,8 @@ QWidget *CustomDatePickerDialog::buildButtons()
     row->setSpacing(12);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), buttons);
     cancel->setObjectName(QStringLiteral("pickerCancel"));
-    cancel->setStyleSheet(QStringLiteral("QPushButton { outline: none; color: %1; background: "
-                                         "transparent; border: 1px solid %1; border-radius: 10px;"
-                                         " padding: 10px; font-weight: 600; }"
-                                         "QPushButton:focus { border: 2px solid %2; }")
-                              .arg(AppTheme::css(AppTheme::current().leave.purple),
-                                   AppTheme::css(AppTheme::current().leave.purpleDeep)));
     auto *ok = new QPushButton(QStringLiteral("OK"), buttons);
     ok->setObjectName(QStringLiteral("pickerOk"));
-    ok->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { outline: none; color: %1; background: %2; border: none; border-radius: 10px;"
-            " padding: 10px; font-weight: 600; }"
-            "QPushButton:focus { background: %3; }")
-            .arg(AppTheme::css(AppTheme::current().onFill), AppTheme::css(AppTheme::current().leave.purple),
-                 AppTheme::css(AppTheme::current().leave.accentDeep)));
     for (QPushButton *button : {cancel, ok}) {
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button, 1);

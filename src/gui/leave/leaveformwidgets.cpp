@@ -18,8 +18,7 @@ QWidget *fieldBox(const QString &name, const QString &icon, QVBoxLayout *content
     auto *box = new QWidget(parent);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u'#' + name + u" { background: " + AppTheme::css(AppTheme::current().leave.glass) +
-                       u"; border-radius: 16px; }");
+    box->setProperty("look", QStringLiteral("leaveFieldBox"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
@@ -33,8 +32,7 @@ QWidget *fieldBox(const QString &name, const QString &icon, QVBoxLayout *content
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; background: transparent;")
-                             .arg(AppTheme::css(AppTheme::current().leave.label)));
+    label->setObjectName(QStringLiteral("leaveCaption"));
     return label;
 }
 
@@ -44,8 +42,7 @@ QLabel *fieldError(const QString &name, QWidget *parent)
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; padding-left: 14px;")
-                             .arg(AppTheme::css(AppTheme::current().fieldError)));
+    label->setProperty("look", QStringLiteral("leaveFieldError"));
     label->hide();
     return label;
 }
@@ -60,12 +57,6 @@ DateBox::DateBox(const QString &name, const QString &caption, QWidget *parent)
     setAccessibleName(caption);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(76);
-    setStyleSheet(
-        u"#" + name + u" { outline: none; background: " + AppTheme::css(AppTheme::current().leave.glass) +
-        u"; border: 2px solid transparent;"
-        u" border-radius: 16px; }"
-        u"#" +
-        name + u":focus { border-color: " + AppTheme::css(AppTheme::current().leave.accent) + u"; }");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(4);
@@ -73,8 +64,7 @@ DateBox::DateBox(const QString &name, const QString &caption, QWidget *parent)
     top->setSpacing(8);
     top->addWidget(m_icon);
     QLabel *label = LeaveForm::caption(caption, this);
-    label->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: %1;")
-                             .arg(AppTheme::css(AppTheme::current().leave.ink)));
+    label->setObjectName(QStringLiteral("dateBoxCaption"));
     top->addWidget(label, 1);
     layout->addLayout(top);
     m_text->setObjectName(name + u"Text");
@@ -88,11 +78,7 @@ void DateBox::showDay(const QString &icon, const QColor &iconColor, const QStrin
 {
     m_icon->setIcon(icon, iconColor);
     EmojiText::setText(*m_text, text);
-    m_text->setStyleSheet(
-        placeholder
-            ? QStringLiteral("font-size: 14px; color: %1;").arg(AppTheme::css(AppTheme::current().textHint))
-            : QStringLiteral("font-size: 15px; font-weight: bold; color: %1;")
-                  .arg(AppTheme::css(AppTheme::current().textStrong)));
+    AppTheme::setLook(*m_text, "placeholder", placeholder);
     setAccessibleDescription(text);
 }
 
@@ -102,13 +88,6 @@ RangeBox::RangeBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("leaveRangeBox"));
     setAttribute(Qt::WA_StyledBackground);
-    const AppTheme::LeaveColours &colours = AppTheme::current().leave;
-    setStyleSheet(QStringLiteral("#leaveRangeBox { border-radius: 12px; border: 1px solid %1;"
-                                 " background: %2; }"
-                                 "#leaveRangeBox[mismatch=\"true\"] { border-color: %3;"
-                                 " background: %4; }")
-                      .arg(AppTheme::css(colours.rangeBorder), AppTheme::css(colours.rangeFill),
-                           AppTheme::css(colours.mismatchBorder), AppTheme::css(colours.mismatchFill)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(10);
@@ -122,13 +101,9 @@ RangeBox::RangeBox(QWidget *parent)
 void RangeBox::showRange(const QString &text, bool mismatch)
 {
     const AppTheme::LeaveColours &colours = AppTheme::current().leave;
-    setProperty("mismatch", mismatch);
-    // The style sheet reads the property only when polished again.
-    style()->unpolish(this);
-    style()->polish(this);
+    AppTheme::setLook(*this, "mismatch", mismatch);
     m_icon->setIcon(mismatch ? QStringLiteral("warning") : QStringLiteral("celebration"),
                     mismatch ? colours.mismatchIcon : colours.rangeIcon);
     EmojiText::setText(*m_text, text);
-    m_text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
-                              .arg(AppTheme::css(mismatch ? colours.mismatchText : colours.rangeText)));
+    AppTheme::setLook(*m_text, "mismatch", mismatch);
 }

@@ -37,8 +37,6 @@ public:
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setText(message);
-        text->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 14px;").arg(AppTheme::css(AppTheme::current().onFill)));
         layout->addWidget(text, 1);
         auto *shadow = new QGraphicsDropShadowEffect(this);
         shadow->setBlurRadius(20);

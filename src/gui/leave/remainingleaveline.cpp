@@ -31,6 +31,5 @@ void RemainingLeaveLine::setRemaining(int days)
     m_icon->setIcon(m_warning ? QStringLiteral("warning_amber") : QStringLiteral("check_circle_outline"),
                     m_warning ? theme.warning : theme.balanceLeft);
     m_text->setText(LeaveRules::remainingText(days));
-    m_text->setStyleSheet(m_warning ? QStringLiteral("color: %1; font-weight: 600;").arg(theme.warning.name())
-                                    : QString());
+    AppTheme::setLook(*m_text, "warning", m_warning);
 }

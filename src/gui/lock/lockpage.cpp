@@ -58,15 +58,12 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     m_welcome = new ElidedLabel(card);
     m_welcome->setObjectName(QStringLiteral("welcomeLabel"));
     m_welcome->setAlignment(Qt::AlignCenter);
-    m_welcome->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;")
-                                 .arg(AppTheme::css(theme.textStrong)));
     layout->addWidget(m_welcome);
     auto *explanation =
         new QLabel(QStringLiteral("Your session is locked. Please enter your password to continue."), card);
     explanation->setAlignment(Qt::AlignCenter);
     explanation->setWordWrap(true);
-    explanation->setStyleSheet(
-        QStringLiteral("font-size: 14px; color: %1;").arg(AppTheme::css(theme.secondaryText)));
+    explanation->setObjectName(QStringLiteral("lockExplanation"));
     layout->addWidget(explanation);
     layout->addSpacing(8);
 
@@ -77,8 +74,6 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     m_error->setObjectName(QStringLiteral("errorLabel"));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;")
-                               .arg(AppTheme::current().severity(Severity::Error).name()));
     layout->addWidget(m_error);
 
     m_offlineRow = new QWidget(card);
@@ -89,8 +84,7 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     wifi->setPixmap(MaterialIcons::pixmap(QStringLiteral("wifi_off"),
                                           AppTheme::current().severity(Severity::PartialSuccess), 18));
     auto *offlineText = new QLabel(QStringLiteral("Operating in offline mode"), m_offlineRow);
-    offlineText->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;")
-                                   .arg(AppTheme::current().severity(Severity::PartialSuccess).name()));
+    offlineText->setObjectName(QStringLiteral("offlineText"));
     offline->addStretch();
     offline->addWidget(wifi);
     offline->addWidget(offlineText);
@@ -101,9 +95,6 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     m_connectionProblem->setTextFormat(Qt::PlainText); // may carry a host name or a server's words
     m_connectionProblem->setAlignment(Qt::AlignCenter);
     m_connectionProblem->setWordWrap(true);
-    m_connectionProblem->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;")
-            .arg(AppTheme::current().severity(Severity::PartialSuccess).name()));
     layout->addWidget(m_connectionProblem);
 
     m_unlockButton = new LoadingButton(QStringLiteral("Unlock"), card);

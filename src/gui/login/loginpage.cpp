@@ -37,8 +37,6 @@ QLabel *fieldError(const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; padding-left: 12px;")
-                             .arg(AppTheme::current().error.name()));
     label->hide();
     return label;
 }
@@ -77,10 +75,6 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     auto *topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("loginTopBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
-    QColor barColor = theme.primary;
-    barColor.setAlpha(qRound(255 * 0.12));
-    topBar->setStyleSheet(
-        QStringLiteral("#loginTopBar { background: %1; }").arg(barColor.name(QColor::HexArgb)));
     topBar->setFixedHeight(64);
     auto *barLayout = new QHBoxLayout(topBar);
     barLayout->setContentsMargins(16, 8, 16, 8);
@@ -115,12 +109,10 @@ LoginPage::LoginPage(AppServices &services, Navigator &navigator, QWidget *paren
     clock->setPixmap(MaterialIcons::pixmap(QStringLiteral("access_time_filled"), theme.primary, 70));
     column->addWidget(clock, 0, Qt::AlignHCenter);
     auto *title = new QLabel(QStringLiteral("Employee Attendance"), m_column);
-    title->setStyleSheet(
-        QStringLiteral("font-size: 24px; font-weight: bold; color: %1;").arg(theme.primary.name()));
+    title->setObjectName(QStringLiteral("loginTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *subtitle = new QLabel(QStringLiteral("Sign in to continue"), m_column);
-    subtitle->setStyleSheet(
-        QStringLiteral("font-size: 16px; color: %1;").arg(AppTheme::css(theme.textSubtle)));
+    subtitle->setObjectName(QStringLiteral("loginSubtitle"));
     column->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addSpacing(24);
     column->addWidget(buildCard());
@@ -169,11 +161,6 @@ QWidget *LoginPage::buildCard()
     m_errorBox->setObjectName(QStringLiteral("errorBox"));
     m_errorBox->setTextFormat(Qt::PlainText); // the server's message
     m_errorBox->setWordWrap(true);
-    m_errorBox->setStyleSheet(QStringLiteral("background: %2; color: %1; border: 1px solid %3;"
-                                             " border-radius: 8px; padding: 10px;")
-                                  .arg(AppTheme::current().severity(Severity::Error).name(),
-                                       AppTheme::css(AppTheme::current().errorFill),
-                                       AppTheme::css(AppTheme::current().errorBorder)));
     form->addWidget(m_errorBox);
 
     m_employeeIdField = new FloatingLabelField(

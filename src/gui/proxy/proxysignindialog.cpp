@@ -22,8 +22,6 @@ ProxySignInDialog::ProxySignInDialog(ProxySignIn &signIn, const QString &proxyHo
     setObjectName(QStringLiteral("proxySignInDialog"));
     const AppTheme &theme = AppTheme::current();
     card()->setMaximumWidth(420);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 20px; }")
-                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(10);
@@ -34,8 +32,6 @@ ProxySignInDialog::ProxySignInDialog(ProxySignIn &signIn, const QString &proxyHo
     heading->setTextFormat(Qt::PlainText); // the host name comes from the system's settings
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    heading->setStyleSheet(
-        QStringLiteral("font-size: 17px; font-weight: bold; color: %1;").arg(theme.primary.name()));
     layout->addWidget(heading);
     auto *note = new QLabel(
         QStringLiteral("Your company's network asks for it. Vorlane keeps it until it closes and stores "
@@ -44,7 +40,6 @@ ProxySignInDialog::ProxySignInDialog(ProxySignIn &signIn, const QString &proxyHo
     note->setObjectName(QStringLiteral("proxySignInNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
     layout->addWidget(note);
     layout->addSpacing(6);
     m_user->setObjectName(QStringLiteral("proxyUserField"));

@@ -20,11 +20,11 @@
 namespace {
 constexpr int cardWidth = 460;
 
-QLabel *wrappedText(const QString &text, const QString &style, QWidget *parent)
+QLabel *wrappedText(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
     label->setWordWrap(true);
-    label->setStyleSheet(style);
     return label;
 }
 
@@ -39,18 +39,13 @@ SettingsDialog::SettingsDialog(AppServices &services, QWidget *window)
 {
     setObjectName(QStringLiteral("settingsDialog"));
     setAccessibleName(QStringLiteral("Settings"));
-    const AppTheme &theme = AppTheme::current();
     card()->setMaximumWidth(cardWidth);
-    card()->setStyleSheet(QStringLiteral("#overlayCard { background: %1; border-radius: 20px; }")
-                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
 
     auto *title = new QLabel(QStringLiteral("Settings"), card());
     title->setObjectName(QStringLiteral("settingsTitle"));
-    title->setStyleSheet(
-        QStringLiteral("font-size: 20px; font-weight: bold; color: %1;").arg(theme.primary.name()));
     layout->addWidget(title);
 
     layout->addWidget(section(QStringLiteral("Starting and closing")));
@@ -65,10 +60,9 @@ SettingsDialog::SettingsDialog(AppServices &services, QWidget *window)
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Nothing may hide where the employee cannot reach it.
         m_keepInTray->setEnabled(false);
-        auto *noTray = wrappedText(
-            QStringLiteral("This desktop has no tray: closing the window ends Vorlane."),
-            QStringLiteral("font-size: 12px; color: %1;").arg(theme.onSurfaceVariant.name()), card());
-        noTray->setObjectName(QStringLiteral("noTrayNote"));
+        auto *noTray =
+            wrappedText(QStringLiteral("This desktop has no tray: closing the window ends Vorlane."),
+                        QStringLiteral("noTrayNote"), card());
         layout->addWidget(noTray);
     }
 
@@ -99,9 +93,7 @@ SettingsDialog::SettingsDialog(AppServices &services, QWidget *window)
     m_highContrast->setObjectName(QStringLiteral("highContrast"));
     layout->addWidget(m_highContrast);
 
-    m_error =
-        wrappedText(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(theme.error.name()), card());
-    m_error->setObjectName(QStringLiteral("settingsError"));
+    m_error = wrappedText(QString(), QStringLiteral("settingsError"), card());
     m_error->setTextFormat(Qt::PlainText);
     m_error->hide();
     layout->addWidget(m_error);
@@ -145,8 +137,7 @@ SettingsDialog *SettingsDialog::openOn(AppServices &services, QWidget *window)
 QWidget *SettingsDialog::section(const QString &title)
 {
     auto *label = new QLabel(title, card());
-    label->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold; color: %1; padding-top: 6px;")
-                             .arg(AppTheme::current().onSurfaceVariant.name()));
+    label->setObjectName(QStringLiteral("settingsSection"));
     return label;
 }
 

@@ -365,69 +365,17 @@ QString AppTheme::focusRingRules(const QString &selector, const QColor &ring, in
         .arg(ring.name());
 }
 
-QString AppTheme::styleSheet()
+void AppTheme::setLook(QWidget &widget, const char *property, const QVariant &value)
 {
-    const AppTheme &theme = current();
-    QColor tonal = theme.primary;
-    tonal.setAlpha(qRound(255 * 0.10));
-    // A transparent border of the ring's width in every state keeps the size the same when
-    // the ring appears; the background is drawn beneath the border.
-    QString sheet = QStringLiteral(
-        // The ring replaces the style's own dotted focus rectangle.
-        "QPushButton[role], QToolButton[role], QCheckBox { outline: none; }"
-        "QPushButton[role] { border: 2px solid transparent; }"
-        "QPushButton[role=\"filled\"] { background: {primary}; color: {onFill}; font-weight: bold;"
-        " font-size: 15px; border-radius: 8px; }"
-        "QPushButton[role=\"filled\"]:disabled { background: {disabledPrimary}; }"
-        "QPushButton[role=\"text\"] { color: {primary}; background: transparent; border-radius: 6px;"
-        " padding: 4px 8px; }"
-        "QPushButton[role=\"success\"], QPushButton[role=\"error\"] { color: {onFill}; font-weight: bold;"
-        " font-size: 15px; border-radius: 22px; }"
-        "QPushButton[role=\"success\"] { background: {success}; }"
-        "QPushButton[role=\"error\"] { background: {error}; }"
-        "QPushButton[role=\"filled\"]:focus, QPushButton[role=\"success\"]:focus,"
-        " QPushButton[role=\"error\"]:focus { border: 3px solid {ringOnFill}; }"
-        "QPushButton[role=\"text\"]:focus { border-color: {ring}; }"
-        "QToolButton[role=\"icon\"] { border: 2px solid transparent; border-radius: 6px;"
-        " background: transparent; }"
-        "QToolButton[role=\"icon\"]:focus { border-color: {ring}; }"
-        "QPushButton[role=\"tonal\"], QToolButton[role=\"tonal\"] { color: {primary}; background: {tonal};"
-        " border: 2px solid transparent; border-radius: 14px; padding: 4px 10px; font-weight: 600; }"
-        "QPushButton[role=\"tonal\"]:focus, QToolButton[role=\"tonal\"]:focus { border-color: {ring}; }"
-        "QToolButton[role=\"tonal\"]::menu-indicator { image: none; }"
-        "QCheckBox { padding: 2px 4px; border: 2px solid transparent; border-radius: 6px; }"
-        "QCheckBox:focus { border-color: {ring}; }"
-        "FloatingLabelField { margin-top: {labelRoom}px; border: 1px solid {outline}; border-radius: 8px;"
-        " padding: 0px; background: {card}; font-size: 15px; lineedit-password-character: 8226; }"
-        "FloatingLabelField:focus { border: 2px solid {ring}; }"
-        // Scroll bars: a handle clearly darker than its track.
-        "QScrollBar { background: {track}; border: none; margin: 0px; }"
-        "QScrollBar:vertical { width: 12px; } QScrollBar:horizontal { height: 12px; }"
-        "QScrollBar::handle { background: {handle}; border-radius: 4px; margin: 2px; }"
-        "QScrollBar::handle:vertical { min-height: 24px; } QScrollBar::handle:horizontal { min-width: 24px; }"
-        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: {handleActive}; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: "
-        "none; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
-    const std::pair<QString, QString> values[] = {
-        {QStringLiteral("{primary}"), theme.primary.name()},
-        {QStringLiteral("{disabledPrimary}"), theme.primary.lighter(130).name()},
-        {QStringLiteral("{success}"), theme.severity(Severity::Success).name()},
-        {QStringLiteral("{error}"), theme.severity(Severity::Error).name()},
-        {QStringLiteral("{ring}"), theme.focusRing.name()},
-        {QStringLiteral("{ringOnFill}"), theme.focusRingOnFill.name()},
-        {QStringLiteral("{tonal}"), tonal.name(QColor::HexArgb)},
-        {QStringLiteral("{labelRoom}"), QString::number(fieldLabelRoom)},
-        {QStringLiteral("{outline}"), theme.outline.name()},
-        {QStringLiteral("{onFill}"), theme.onFill.name()},
-        {QStringLiteral("{card}"), theme.card.name()},
-        {QStringLiteral("{track}"), theme.surfaceContainer.name()},
-        {QStringLiteral("{handle}"), theme.outline.name()},
-        {QStringLiteral("{handleActive}"), theme.onSurfaceVariant.name()},
-    };
-    for (const auto &[token, value] : values)
-        sheet.replace(token, value);
-    return sheet;
+    if (widget.property(property) == value)
+        return;
+    widget.setProperty(property, value);
+    // A widget not drawn yet takes its look when it is first polished.
+    if (!widget.testAttribute(Qt::WA_WState_Polished))
+        return;
+    widget.style()->unpolish(&widget);
+    widget.style()->polish(&widget);
+    widget.update();
 }
 
 void AppTheme::apply(QApplication &application, Contrast contrast)

@@ -9,6 +9,7 @@
 #include <array>
 
 class QApplication;
+class QVariant;
 class SettingsStore;
 class QWidget;
 
@@ -23,6 +24,8 @@ struct AppTheme
     static constexpr QRgb seed = 0xFF673AB7;
     // Room above a text field's border for the upper half of its floating label.
     static constexpr int fieldLabelRoom = 8;
+    // Room above and below the words of a day's status pill.
+    static constexpr int pillPadding = 4;
 
     Contrast contrast = Contrast::Standard;
     QColor primary;
@@ -198,6 +201,9 @@ struct AppTheme
     };
     // Set before the widget is first shown.
     static void setRole(QWidget &widget, Role role);
+    // Sets a property the application's style sheet keys a look on (a state, such as a day's
+    // status); a widget already drawn is drawn again in its new look.
+    static void setLook(QWidget &widget, const char *property, const QVariant &value);
     // The focus ring of a button that keeps a look of its own (a colour no role has): rules to
     // add to its style sheet. Its border is always there, transparent until it has the focus,
     // so the ring takes no room of its own.
@@ -213,7 +219,8 @@ struct AppTheme
     // Palette, fonts and the style sheet for the whole application, in the given contrast;
     // screens built afterwards take their colours from it.
     static void apply(QApplication &application, Contrast contrast = Contrast::Standard);
-    // The application's style sheet: the looks of the roles and of the text fields.
+    // The application's one style sheet: the roles, the text fields and every screen's looks,
+    // keyed on object names and on the properties views set (appstylesheet.cpp).
     static QString styleSheet();
     // apply() in the contrast the employee chose in Settings. The system's own contrast setting is
     // not followed: Qt 6.4 reports none.

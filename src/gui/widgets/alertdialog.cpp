@@ -21,8 +21,6 @@ AlertDialog::AlertDialog(const QString &title, const QString &text, QWidget *win
     setAccessibleName(title);
     m_card->setObjectName(QStringLiteral("alertCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(QStringLiteral("#alertCard { background: %1; border-radius: 20px; }")
-                              .arg(AppTheme::css(AppTheme::current().card)));
     auto *shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(24);
     shadow->setColor(AppTheme::withAlpha(AppTheme::current().shadow, 70));
@@ -33,13 +31,9 @@ AlertDialog::AlertDialog(const QString &title, const QString &text, QWidget *win
     layout->setSpacing(12);
     auto *titleLabel = new QLabel(title, m_card);
     titleLabel->setObjectName(QStringLiteral("alertTitle"));
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: %1;")
-                                  .arg(AppTheme::css(AppTheme::current().textStrong)));
     layout->addWidget(titleLabel);
     m_text->setObjectName(QStringLiteral("alertText"));
     m_text->setWordWrap(true);
-    m_text->setStyleSheet(
-        QStringLiteral("font-size: 15px; color: %1;").arg(AppTheme::css(AppTheme::current().textBody)));
     m_text->setContentsMargins(0, 0, 8, 0);
     EmojiText::setText(*m_text, text);
     layout->addWidget(m_text);

@@ -124,8 +124,6 @@ Card::Card(const QString &objectName, QWidget *parent) : QFrame(parent), m_shado
 {
     m_shadow->hide();
     setObjectName(objectName);
-    setStyleSheet(u'#' + objectName + u" { background: " + AppTheme::css(AppTheme::current().card) +
-                  u"; border-radius: 16px; }");
 }
 
 Card::~Card()

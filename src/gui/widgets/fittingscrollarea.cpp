@@ -1,9 +1,9 @@
 #include "gui/widgets/fittingscrollarea.h"
 
-#include "gui/theme/apptheme.h"
-
 #include <QApplication>
 #include <QEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 FittingScrollArea::FittingScrollArea(QWidget *content, QWidget *parent) : QScrollArea(parent)
 {
@@ -11,14 +11,10 @@ FittingScrollArea::FittingScrollArea(QWidget *content, QWidget *parent) : QScrol
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { width: 8px; background: transparent; margin: 12px 2px; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 2px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-            .arg(AppTheme::css(AppTheme::current().scrollHandle)));
+    // The scroll bar took its look while the base class built it, before this was a fitting area;
+    // polished again, it takes the thin look the style sheet gives a fitting area's.
+    style()->unpolish(verticalScrollBar());
+    style()->polish(verticalScrollBar());
     setWidget(content);
     content->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {

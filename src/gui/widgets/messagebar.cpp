@@ -111,8 +111,7 @@ void MessageBar::display(const Message &message)
     // Dark text on the light amber, white on the rest.
     const bool light = message.background.lightnessF() > 0.6;
     const AppTheme &theme = AppTheme::current();
-    m_label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::css(light ? theme.textStrong : theme.onFill)));
+    AppTheme::setLook(*m_label, "light", light);
     m_icon->setIcon(message.icon, theme.onFill);
     m_icon->setVisible(!message.icon.isEmpty());
     m_label->setText(message.text);

@@ -11,6 +11,7 @@
 #include "gui/calendar/monthgridwidget.h"
 #include "gui/identity/cuteavatardialog.h"
 #include "gui/navigation/navigator.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/elidedtoolbutton.h"
 #include "gui/widgets/messagebar.h"
 #include "guifixture.h"
@@ -224,11 +225,14 @@ void CalendarPageTest::detailsAsDrawn()
     // A day to come has no status yet: its pill is there, empty, as tall as a filled one.
     auto *pill = m_gui.find<QLabel>(u"dayStatus"_s);
     const int filledHeight = pill->height();
+    QVERIFY(pill->palette().color(QPalette::WindowText) != AppTheme::current().day(DayState::None).pillText);
     page()->state().selectDay(day.addDays(10));
     QApplication::processEvents();
     QCOMPARE(pill->text(), QString());
     QVERIFY(pill->isVisible());
     QTRY_COMPARE(pill->height(), filledHeight);
+    // ... and it is drawn again in the neutral look.
+    QCOMPARE(pill->palette().color(QPalette::WindowText), AppTheme::current().day(DayState::None).pillText);
 
     // The legend's diamonds cast a blurred shadow: past the diamond it fades out over a few
     // pixels, beyond the tip of the diamond moved by (1, 1).

@@ -7,6 +7,7 @@
 #include "gui/leave/notificationoverlay.h"
 #include "gui/leave/remainingleaveline.h"
 #include "gui/navigation/navigator.h"
+#include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/messagebar.h"
 #include "guifixture.h"
@@ -330,9 +331,13 @@ void LeaveRequestDialogTest::rangeBoxFollowsTheNumberAtOnce()
     auto *days = m_gui.find<QLineEdit>(u"leaveDaysField"_s);
     QTest::keyClicks(days, u"1"_s);
     QVERIFY(!range->property("mismatch").toBool());
+    // The box already shown takes the look of each state as it changes.
+    const AppTheme::LeaveColours &colours = AppTheme::current().leave;
+    QCOMPARE(text->palette().color(QPalette::WindowText), colours.rangeText);
     QTest::keyClick(days, Qt::Key_Backspace);
     QTest::keyClicks(days, u"2"_s);
     QVERIFY(range->property("mismatch").toBool());
+    QCOMPARE(text->palette().color(QPalette::WindowText), colours.mismatchText);
     QCOMPARE(text->accessibleName(), u"Oops! 1 days selected but you entered 2"_s);
     QTest::keyClicks(m_gui.find<QPlainTextEdit>(u"leaveReasonField"_s), u"Cousin's wedding in Accra"_s);
     save(u"leave-dialog-mismatch.png"_s);
@@ -415,9 +420,10 @@ void LeaveRequestDialogTest::goodRequestIsAcceptedEndToEnd()
     QCOMPARE(closed.size(), 1);
     QCOMPARE(closed[0][0].toBool(), true);
     QCOMPARE(m_gui.navigator->messageBar()->text(), u"Leave request submitted successfully"_s);
+    // The picture first: the screenshots script also takes it in the high-contrast palette.
+    save(u"leave-accepted.png"_s);
     QCOMPARE(m_gui.navigator->messageBar()->background(), QColor::fromRgba(0xFF4CAF50));
     QVERIFY(m_gui.navigator->messageBar()->findChild<QWidget *>(u"messageBarIcon"_s)->isVisible());
-    save(u"leave-accepted.png"_s);
     // The page asks for its balance and leave days again.
     QStringList asked;
     QTRY_VERIFY([&] {

@@ -7,6 +7,7 @@
 #include "screenshots.h"
 #include "testproxy.h"
 #include "testservices.h"
+#include "testtheme.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -70,6 +71,7 @@ private:
 private slots:
     void initTestCase()
     {
+        applyTestTheme();
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
         QVERIFY(m_server.seedEmployees(
             {QJsonObject{{"employee_id", employee}, {"username", "e001"}, {"password", "pw"}}}));
