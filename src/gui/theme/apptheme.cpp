@@ -348,12 +348,7 @@ const AppTheme &AppTheme::current()
 void AppTheme::setRole(QWidget &widget, Role role)
 {
     static constexpr const char *names[] = {"filled", "text", "success", "error", "icon", "tonal"};
-    widget.setProperty("role", QString::fromLatin1(names[static_cast<int>(role)]));
-    // The style sheet matched the widget when it was polished: a role given later is matched anew.
-    if (widget.testAttribute(Qt::WA_WState_Polished)) {
-        widget.style()->unpolish(&widget);
-        widget.style()->polish(&widget);
-    }
+    setLook(widget, "role", QString::fromLatin1(names[static_cast<int>(role)]));
 }
 
 QString AppTheme::focusRingRules(const QString &selector, const QColor &ring, int width)
@@ -370,7 +365,7 @@ void AppTheme::setLook(QWidget &widget, const char *property, const QVariant &va
     if (widget.property(property) == value)
         return;
     widget.setProperty(property, value);
-    // A widget not drawn yet takes its look when it is first polished.
+    // A widget not polished yet takes its look when it is; a polished one is matched anew.
     if (!widget.testAttribute(Qt::WA_WState_Polished))
         return;
     widget.style()->unpolish(&widget);
