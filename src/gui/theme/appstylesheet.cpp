@@ -234,7 +234,8 @@ QString dialogRules(const AppTheme &theme)
                "#aboutNotice { color: %7; }"
                "#aboutLabel { color: %8; font-weight: 600; }"
                "#proxySignInTitle { font-size: 17px; font-weight: bold; color: %4; }"
-               "#proxySignInNote { color: %8; }")
+               "#proxySignInNote { color: %8; }"
+               "#proxySignInButton { padding: 8px 22px; }")
         .arg(css(theme.card), css(theme.textStrong), css(theme.textBody), primary,
              theme.onSurfaceVariant.name(), theme.error.name(), theme.confirmation.name(),
              theme.secondaryText.name());
