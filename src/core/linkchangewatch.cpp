@@ -22,10 +22,10 @@ LinkChangeWatch *LinkChangeWatch::open(QObject *parent)
     return new LinkChangeWatch(socket, parent);
 }
 
-LinkChangeWatch::LinkChangeWatch(int socket, QObject *parent)
-    : QObject(parent), m_socket(socket), m_notifier(new QSocketNotifier(socket, QSocketNotifier::Read, this))
+LinkChangeWatch::LinkChangeWatch(int socket, QObject *parent) : QObject(parent), m_socket(socket)
 {
-    connect(m_notifier, &QSocketNotifier::activated, this, &LinkChangeWatch::drain);
+    auto *notifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &LinkChangeWatch::drain);
 }
 
 LinkChangeWatch::~LinkChangeWatch()

@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 // The kernel's notices that a network link or address came, went or changed (Linux: a route
 // netlink socket). What the computer is connected by is then read from the interfaces.
 class LinkChangeWatch : public QObject
@@ -26,5 +24,4 @@ private:
     void drain();
 
     int m_socket;
-    QSocketNotifier *m_notifier;
 };
