@@ -5,6 +5,7 @@
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/namedlabels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,15 +19,6 @@
 namespace {
 constexpr int moonSize = 48;
 constexpr int rockMs = 2000;
-
-QLabel *line(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
 } // namespace
 
 // The moon, rocking once: sin(2 pi t) x 0.1 radians over two seconds.
@@ -78,12 +70,12 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
     layout->setSpacing(8);
     m_moon->setAccessibleName(QStringLiteral("Bedtime"));
     layout->addWidget(m_moon, 0, Qt::AlignHCenter);
-    layout->addWidget(
-        line(QStringLiteral("Escape Attempt Detected!"), QStringLiteral("escapeTitle"), card()));
-    layout->addWidget(line(QStringLiteral("Are you really trying to abandon your work?\n"
-                                          "Your coffee is judging you right now."),
-                           QStringLiteral("escapeMessage"), card()));
-    QLabel *coffee = line(QString(), QStringLiteral("escapeCoffee"), card());
+    layout->addWidget(NamedLabels::centred(QStringLiteral("Escape Attempt Detected!"),
+                                           QStringLiteral("escapeTitle"), card()));
+    layout->addWidget(NamedLabels::centred(QStringLiteral("Are you really trying to abandon your work?\n"
+                                                          "Your coffee is judging you right now."),
+                                           QStringLiteral("escapeMessage"), card()));
+    QLabel *coffee = NamedLabels::centred(QString(), QStringLiteral("escapeCoffee"), card());
     EmojiText::setText(*coffee, QStringLiteral("☕👀"));
     layout->addWidget(coffee);
 
@@ -100,8 +92,8 @@ CheckOutOverlay::CheckOutOverlay(CalendarPageState &state, QWidget *window)
         buttons->addWidget(button, 1);
     }
     layout->addLayout(buttons);
-    layout->addWidget(line(QStringLiteral("Productivity level will decrease by 67%"),
-                           QStringLiteral("escapeCost"), card()));
+    layout->addWidget(NamedLabels::centred(QStringLiteral("Productivity level will decrease by 67%"),
+                                           QStringLiteral("escapeCost"), card()));
 
     connect(m_stay, &QPushButton::clicked, &m_state, &CalendarPageState::stayAfterConfirmation);
     // Escape means "I'll Stay!" (nothing while the check-out runs and the button is disabled).

@@ -3,22 +3,12 @@
 #include "calendar/timeoutcountdown.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/namedlabels.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QLabel *text(const QString &content, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(content, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
-} // namespace
 
 TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSeconds,
                              std::chrono::milliseconds tick, QWidget *window)
@@ -32,11 +22,12 @@ TimeOutDialog::TimeOutDialog(const TimeOutDialogTexts &texts, int remainingSecon
     layout->setSpacing(10);
     layout->addWidget(new IconLabel(QStringLiteral("timer"), AppTheme::current().primary, 50, card()), 0,
                       Qt::AlignHCenter);
-    layout->addWidget(text(texts.title, QStringLiteral("timeOutTitle"), card()));
-    m_remaining = text(QString(), QStringLiteral("timeOutCountdown"), card());
+    layout->addWidget(NamedLabels::centred(texts.title, QStringLiteral("timeOutTitle"), card()));
+    m_remaining = NamedLabels::centred(QString(), QStringLiteral("timeOutCountdown"), card());
     layout->addWidget(m_remaining);
-    layout->addWidget(text(QStringLiteral("before timing out"), QStringLiteral("timeOutBefore"), card()));
-    layout->addWidget(text(texts.message, QStringLiteral("timeOutMessage"), card()));
+    layout->addWidget(
+        NamedLabels::centred(QStringLiteral("before timing out"), QStringLiteral("timeOutBefore"), card()));
+    layout->addWidget(NamedLabels::centred(texts.message, QStringLiteral("timeOutMessage"), card()));
     m_bar->setObjectName(QStringLiteral("timeOutProgress"));
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);

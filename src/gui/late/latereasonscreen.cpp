@@ -7,6 +7,7 @@
 #include "gui/widgets/card.h"
 #include "gui/widgets/limitedplaintextedit.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/namedlabels.h"
 #include "late/latereasonscreenstate.h"
 
 #include <QGridLayout>
@@ -26,14 +27,6 @@ constexpr int badgeSize = 80;
 constexpr int clockSize = 40;
 constexpr int errorIconSize = 14;
 constexpr int fieldLines = 2;
-
-QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 bool isBackRequest(const QKeyEvent *event)
 {
@@ -106,12 +99,13 @@ QWidget *LateReasonScreen::buildContent()
         MaterialIcons::pixmap(QStringLiteral("access_time_filled"), theme.late.clock, clockSize));
     layout->addWidget(badge, 0, Qt::AlignHCenter);
 
-    auto *title = plainLabel(QStringLiteral("You're Running Late!"), QStringLiteral("lateTitle"), m_content);
+    auto *title =
+        NamedLabels::plain(QStringLiteral("You're Running Late!"), QStringLiteral("lateTitle"), m_content);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     layout->addWidget(title);
 
-    auto *pill = plainLabel(m_state->latenessText(), QStringLiteral("latenessPill"), m_content);
+    auto *pill = NamedLabels::plain(m_state->latenessText(), QStringLiteral("latenessPill"), m_content);
     pill->setAlignment(Qt::AlignCenter);
     m_pill = pill;
     m_pillLineWidth = pill->sizeHint().width();
@@ -123,8 +117,9 @@ QWidget *LateReasonScreen::buildContent()
     m_submit = new SubmitReasonButton(m_content);
     layout->addWidget(m_submit);
 
-    auto *note = plainLabel(QStringLiteral("You cannot dismiss this screen without submitting a reason."),
-                            QStringLiteral("dismissNote"), m_content);
+    auto *note =
+        NamedLabels::plain(QStringLiteral("You cannot dismiss this screen without submitting a reason."),
+                           QStringLiteral("dismissNote"), m_content);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     layout->addWidget(note);
@@ -137,8 +132,8 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(8);
-    QLabel *label =
-        plainLabel(QStringLiteral("Please explain why you are late:"), QStringLiteral("reasonLabel"), card);
+    QLabel *label = NamedLabels::plain(QStringLiteral("Please explain why you are late:"),
+                                       QStringLiteral("reasonLabel"), card);
     label->setWordWrap(true);
     layout->addWidget(label);
 
@@ -155,8 +150,8 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
                             2 * int(m_field->document()->documentMargin()));
     layout->addWidget(m_field);
 
-    m_counter = plainLabel(QStringLiteral("0/%1").arg(LateReasonScreenState::maxReasonLength),
-                           QStringLiteral("reasonCounter"), card);
+    m_counter = NamedLabels::plain(QStringLiteral("0/%1").arg(LateReasonScreenState::maxReasonLength),
+                                   QStringLiteral("reasonCounter"), card);
     m_counter->setAlignment(Qt::AlignRight);
     layout->addWidget(m_counter);
 
@@ -168,7 +163,7 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     row->addWidget(new IconLabel(QStringLiteral("error_outline"),
                                  AppTheme::current().severity(Severity::Error), errorIconSize, m_errorRow),
                    0, Qt::AlignTop);
-    m_error = plainLabel({}, QStringLiteral("reasonError"), m_errorRow);
+    m_error = NamedLabels::plain({}, QStringLiteral("reasonError"), m_errorRow);
     m_error->setWordWrap(true);
     row->addWidget(m_error, 1);
     layout->addWidget(m_errorRow);

@@ -3,6 +3,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/namedlabels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,14 +15,6 @@ constexpr int buttonHeight = 50;
 constexpr int spinnerSize = 18;
 const QString idleText = QStringLiteral("Submit & Check In");
 const QString submittingText = QStringLiteral("Validating...");
-
-QLabel *faceLabel(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 } // namespace
 
 SubmitReasonButton::SubmitReasonButton(QWidget *parent)
@@ -48,7 +41,7 @@ QWidget *SubmitReasonButton::buildIdleFace()
     row->setSpacing(8);
     row->addStretch();
     row->addWidget(new IconLabel(QStringLiteral("send"), AppTheme::current().onFill, 20, face));
-    row->addWidget(faceLabel(idleText, QStringLiteral("submitReasonText"), face));
+    row->addWidget(NamedLabels::plain(idleText, QStringLiteral("submitReasonText"), face));
     row->addStretch();
     return face;
 }
@@ -63,7 +56,7 @@ QWidget *SubmitReasonButton::buildSubmittingFace()
     m_spinner->setObjectName(QStringLiteral("submitReasonSpinner"));
     m_spinner->setColor(AppTheme::current().onFill);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    QLabel *text = faceLabel(submittingText, QStringLiteral("submitReasonValidating"), face);
+    QLabel *text = NamedLabels::plain(submittingText, QStringLiteral("submitReasonValidating"), face);
     column->addWidget(text, 0, Qt::AlignHCenter);
     return face;
 }

@@ -4,6 +4,7 @@
 #include "core/autostart.h"
 #include "core/diagnostics.h"
 #include "gui/theme/apptheme.h"
+#include "gui/widgets/namedlabels.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,14 +20,6 @@
 
 namespace {
 constexpr int cardWidth = 460;
-
-QLabel *wrappedText(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    return label;
-}
 
 QTime asTime(int minutes)
 {
@@ -61,8 +54,8 @@ SettingsDialog::SettingsDialog(AppServices &services, QWidget *window)
         // Nothing may hide where the employee cannot reach it.
         m_keepInTray->setEnabled(false);
         auto *noTray =
-            wrappedText(QStringLiteral("This desktop has no tray: closing the window ends Vorlane."),
-                        QStringLiteral("noTrayNote"), card());
+            NamedLabels::wrapped(QStringLiteral("This desktop has no tray: closing the window ends Vorlane."),
+                                 QStringLiteral("noTrayNote"), card());
         layout->addWidget(noTray);
     }
 
@@ -93,7 +86,7 @@ SettingsDialog::SettingsDialog(AppServices &services, QWidget *window)
     m_highContrast->setObjectName(QStringLiteral("highContrast"));
     layout->addWidget(m_highContrast);
 
-    m_error = wrappedText(QString(), QStringLiteral("settingsError"), card());
+    m_error = NamedLabels::wrapped(QString(), QStringLiteral("settingsError"), card());
     m_error->setTextFormat(Qt::PlainText);
     m_error->hide();
     layout->addWidget(m_error);
