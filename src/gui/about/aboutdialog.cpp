@@ -8,6 +8,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/fittingscrollarea.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -93,11 +94,10 @@ QWidget *AboutDialog::buildFacts()
         auto *label = new QLabel(rows[i].label, m_factsPanel);
         label->setObjectName(QStringLiteral("aboutLabel"));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto *value = new QLabel(m_factsPanel);
+        auto *value = new WrappedLabel(m_factsPanel);
         value->setObjectName(QStringLiteral("aboutValue%1").arg(i));
         // Paths and addresses come from the system and the configuration: text, never markup.
         value->setTextFormat(Qt::PlainText);
-        value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setAccessibleName(rows[i].label);
         label->setBuddy(value);

@@ -4,6 +4,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@
 namespace {} // namespace
 
 SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_text(new QLabel(this)), m_diagnostic(new QLabel(this)),
+    : QWidget(parent), m_state(state), m_text(new QLabel(this)), m_diagnostic(new WrappedLabel(this)),
       m_syncNow(new QPushButton(this)), m_spinner(new CircularProgressIndicator(this, 18))
 {
     setObjectName(QStringLiteral("syncBanner"));
@@ -27,7 +28,6 @@ SyncStatusWidget::SyncStatusWidget(SyncStatusState &state, QWidget *parent)
     m_text->setObjectName(QStringLiteral("syncBannerText"));
     m_diagnostic->setObjectName(QStringLiteral("syncBannerDiagnostic"));
     m_diagnostic->setTextFormat(Qt::PlainText); // may carry a host name or a server's words
-    m_diagnostic->setWordWrap(true);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_text);

@@ -5,6 +5,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/elidedlabel.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,9 +38,8 @@ AbsenceWarning::AbsenceWarning(QWidget *parent) : QWidget(parent)
     layout->addWidget(
         new IconLabel(QStringLiteral("warning_amber"), AppTheme::current().late.warningIcon, 22, this), 0,
         Qt::AlignTop);
-    auto *text = new QLabel(this);
+    auto *text = new WrappedLabel(this);
     text->setTextFormat(Qt::RichText);
-    text->setWordWrap(true);
     text->setText(
         QStringLiteral("<span style='color:%1'>If you do not time-out, your attendance will be counted "
                        "as <b>absent</b>. Please make sure to time-out before leaving.</span>")
@@ -100,9 +100,8 @@ MonthLoadNotice::MonthLoadNotice(CalendarPageState &state, QWidget *parent)
     layout->setContentsMargins(8, 4, 4, 4);
     layout->setSpacing(8);
     layout->addWidget(new IconLabel(QStringLiteral("cloud_off"), theme.error, 18, this));
-    auto *text = new QLabel(QStringLiteral("This month could not be loaded."), this);
+    auto *text = new WrappedLabel(QStringLiteral("This month could not be loaded."), this);
     text->setObjectName(QStringLiteral("monthLoadText"));
-    text->setWordWrap(true);
     layout->addWidget(text, 1);
     m_retry->setObjectName(QStringLiteral("monthRetryButton"));
     m_retry->setAccessibleName(QStringLiteral("Retry loading the month"));
@@ -120,7 +119,8 @@ void MonthLoadNotice::refresh()
 
 AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     : Card(QStringLiteral("annualLeavePanel"), parent), m_state(state), m_total(new QLabel(this)),
-      m_remaining(new RemainingLeaveLine(QStringLiteral("leaveRemaining"), this)), m_stale(new QLabel(this))
+      m_remaining(new RemainingLeaveLine(QStringLiteral("leaveRemaining"), this)),
+      m_stale(new WrappedLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -147,7 +147,6 @@ AnnualLeavePanel::AnnualLeavePanel(CalendarPageState &state, QWidget *parent)
     layout->addWidget(m_remaining);
     m_stale->setObjectName(QStringLiteral("leaveStale"));
     m_stale->setText(QStringLiteral("Could not update the balance: these are the last figures."));
-    m_stale->setWordWrap(true);
     layout->addWidget(m_stale);
     connect(request, &QPushButton::clicked, this, &AnnualLeavePanel::requestClicked);
     refresh();

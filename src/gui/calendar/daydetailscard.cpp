@@ -7,6 +7,7 @@
 #include "gui/calendar/waitingmark.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,9 +26,8 @@ QWidget *infoBox(const DayDetails::Note &note, QWidget *parent)
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(8);
     layout->addWidget(new IconLabel(note.icon, colours.noteIcon, 20, box));
-    auto *text = new QLabel(box);
+    auto *text = new WrappedLabel(box);
     text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
     text->setText(note.text);
     text->setObjectName(QStringLiteral("dayNoteText"));
     AppTheme::setLook(*text, "day", static_cast<int>(note.state));

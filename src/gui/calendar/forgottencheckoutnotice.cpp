@@ -3,13 +3,14 @@
 #include "calendar/calendarpagestate.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 ForgottenCheckOutNotice::ForgottenCheckOutNotice(CalendarPageState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_text(new QLabel(this))
+    : QWidget(parent), m_state(state), m_text(new WrappedLabel(this))
 {
     setObjectName(QStringLiteral("forgottenCheckOutNotice"));
     setAttribute(Qt::WA_StyledBackground);
@@ -20,7 +21,6 @@ ForgottenCheckOutNotice::ForgottenCheckOutNotice(CalendarPageState &state, QWidg
     layout->addWidget(new IconLabel(QStringLiteral("history"), theme.error, 22, this));
     m_text->setObjectName(QStringLiteral("forgottenCheckOutText"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
     layout->addWidget(m_text, 1);
     auto *dismiss = new QPushButton(QStringLiteral("Dismiss"), this);
     dismiss->setObjectName(QStringLiteral("forgottenCheckOutDismiss"));

@@ -6,6 +6,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,10 +73,9 @@ void MonthlySummaryPanel::refresh()
         m_layout->addWidget(new CircularProgressIndicator(this, 28), 0, Qt::AlignHCenter);
         break;
     case MonthlySummary::Form::Message: {
-        auto *message = new QLabel(summary.message, this);
+        auto *message = new WrappedLabel(summary.message, this);
         message->setObjectName(QStringLiteral("summaryMessage"));
         message->setAlignment(Qt::AlignCenter);
-        message->setWordWrap(true);
         AppTheme::setLook(*message, "warning", summary.warning);
         m_layout->addWidget(message);
         break;

@@ -4,6 +4,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/elidedlabel.h"
+#include "gui/widgets/wrappedlabel.h"
 #include "signin/cuteavatardialogstate.h"
 #include "signin/identityanswer.h"
 
@@ -99,7 +100,7 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
                                    QWidget *window)
     : ModalOverlay(window), m_state(new CuteAvatarDialogState(username, answerLimit, this)),
       m_card(new QWidget(this)), m_avatar(new AvatarWidget(m_card)), m_greeting(new ElidedLabel(m_card)),
-      m_message(new QLabel(m_card)), m_time(new QLabel(m_card)), m_slide(new QVariantAnimation(this))
+      m_message(new WrappedLabel(m_card)), m_time(new QLabel(m_card)), m_slide(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("identityDialog"));
     setAccessibleName(QStringLiteral("Verify your identity to continue"));
@@ -121,7 +122,6 @@ CuteAvatarDialog::CuteAvatarDialog(const QString &username, std::chrono::millise
     layout->addWidget(m_greeting);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
     layout->addWidget(m_message);
     auto *verify = new QLabel(QStringLiteral("Verify your identity to continue"), m_card);
     verify->setAlignment(Qt::AlignCenter);

@@ -100,9 +100,7 @@ QWidget *LateReasonScreen::buildContent()
     layout->addWidget(badge, 0, Qt::AlignHCenter);
 
     auto *title =
-        NamedLabels::plain(QStringLiteral("You're Running Late!"), QStringLiteral("lateTitle"), m_content);
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
+        NamedLabels::centred(QStringLiteral("You're Running Late!"), QStringLiteral("lateTitle"), m_content);
     layout->addWidget(title);
 
     auto *pill = NamedLabels::plain(m_state->latenessText(), QStringLiteral("latenessPill"), m_content);
@@ -118,10 +116,8 @@ QWidget *LateReasonScreen::buildContent()
     layout->addWidget(m_submit);
 
     auto *note =
-        NamedLabels::plain(QStringLiteral("You cannot dismiss this screen without submitting a reason."),
-                           QStringLiteral("dismissNote"), m_content);
-    note->setAlignment(Qt::AlignCenter);
-    note->setWordWrap(true);
+        NamedLabels::centred(QStringLiteral("You cannot dismiss this screen without submitting a reason."),
+                             QStringLiteral("dismissNote"), m_content);
     layout->addWidget(note);
     return m_content;
 }
@@ -132,9 +128,8 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(8);
-    QLabel *label = NamedLabels::plain(QStringLiteral("Please explain why you are late:"),
-                                       QStringLiteral("reasonLabel"), card);
-    label->setWordWrap(true);
+    QLabel *label = NamedLabels::wrapped(QStringLiteral("Please explain why you are late:"),
+                                         QStringLiteral("reasonLabel"), card);
     layout->addWidget(label);
 
     m_field = new LimitedPlainTextEdit(LateReasonScreenState::maxReasonLength,
@@ -163,8 +158,7 @@ QWidget *LateReasonScreen::buildCard(QWidget *parent)
     row->addWidget(new IconLabel(QStringLiteral("error_outline"),
                                  AppTheme::current().severity(Severity::Error), errorIconSize, m_errorRow),
                    0, Qt::AlignTop);
-    m_error = NamedLabels::plain({}, QStringLiteral("reasonError"), m_errorRow);
-    m_error->setWordWrap(true);
+    m_error = NamedLabels::wrapped({}, QStringLiteral("reasonError"), m_errorRow);
     row->addWidget(m_error, 1);
     layout->addWidget(m_errorRow);
     return card;

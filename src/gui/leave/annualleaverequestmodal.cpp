@@ -13,6 +13,7 @@
 #include "gui/widgets/circularprogressindicator.h"
 #include "gui/widgets/fittingscrollarea.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 #include "leave/annualleaverequeststate.h"
 #include "leave/leaverules.h"
 
@@ -180,9 +181,8 @@ QWidget *AnnualLeaveRequestModal::buildInformation(QWidget *parent)
     row->setSpacing(10);
     row->addWidget(new IconLabel(QStringLiteral("info"), AppTheme::current().leave.infoIcon, 22, box), 0,
                    Qt::AlignTop);
-    m_information = new QLabel(box);
+    m_information = new WrappedLabel(box);
     m_information->setObjectName(QStringLiteral("leaveInfoText"));
-    m_information->setWordWrap(true);
     row->addWidget(m_information, 1);
     return box;
 }

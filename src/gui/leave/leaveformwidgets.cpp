@@ -3,6 +3,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,10 +39,9 @@ QLabel *caption(const QString &text, QWidget *parent)
 
 QLabel *fieldError(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new WrappedLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setProperty("look", QStringLiteral("leaveFieldError"));
     label->hide();
     return label;
@@ -84,7 +84,7 @@ void DateBox::showDay(const QString &icon, const QColor &iconColor, const QStrin
 
 RangeBox::RangeBox(QWidget *parent)
     : QWidget(parent), m_icon(new IconLabel(QString(), AppTheme::current().textHint, 22, this)),
-      m_text(new QLabel(this))
+      m_text(new WrappedLabel(this))
 {
     setObjectName(QStringLiteral("leaveRangeBox"));
     setAttribute(Qt::WA_StyledBackground);
@@ -94,7 +94,6 @@ RangeBox::RangeBox(QWidget *parent)
     layout->addWidget(m_icon);
     m_text->setObjectName(QStringLiteral("leaveRangeText"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
     layout->addWidget(m_text, 1);
 }
 

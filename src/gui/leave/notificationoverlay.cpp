@@ -3,6 +3,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/floatinglayer.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -32,10 +33,9 @@ public:
             new IconLabel(QStringLiteral("sentiment_dissatisfied"), AppTheme::current().onFill, 24, this);
         icon->setAccessibleName(QStringLiteral("Notice"));
         layout->addWidget(icon, 0, Qt::AlignTop);
-        auto *text = new QLabel(this);
+        auto *text = new WrappedLabel(this);
         text->setObjectName(QStringLiteral("notificationText"));
         text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
         text->setText(message);
         layout->addWidget(text, 1);
         auto *shadow = new QGraphicsDropShadowEffect(this);

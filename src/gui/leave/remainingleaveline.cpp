@@ -2,6 +2,7 @@
 
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 #include "leave/leaverules.h"
 
 #include <QHBoxLayout>
@@ -12,10 +13,10 @@ constexpr int iconSize = 18;
 } // namespace
 
 RemainingLeaveLine::RemainingLeaveLine(const QString &textName, QWidget *parent)
-    : QWidget(parent), m_icon(new IconLabel(QString(), QColor(), iconSize, this)), m_text(new QLabel(this))
+    : QWidget(parent), m_icon(new IconLabel(QString(), QColor(), iconSize, this)),
+      m_text(new WrappedLabel(this))
 {
     m_text->setObjectName(textName);
-    m_text->setWordWrap(true);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

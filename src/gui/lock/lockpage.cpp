@@ -11,6 +11,7 @@
 #include "gui/widgets/elidedlabel.h"
 #include "gui/widgets/gradientbackground.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 #include "signin/identityanswer.h"
 #include "signin/lockscreenstate.h"
 
@@ -59,10 +60,9 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     m_welcome->setObjectName(QStringLiteral("welcomeLabel"));
     m_welcome->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_welcome);
-    auto *explanation =
-        new QLabel(QStringLiteral("Your session is locked. Please enter your password to continue."), card);
+    auto *explanation = new WrappedLabel(
+        QStringLiteral("Your session is locked. Please enter your password to continue."), card);
     explanation->setAlignment(Qt::AlignCenter);
-    explanation->setWordWrap(true);
     explanation->setObjectName(QStringLiteral("lockExplanation"));
     layout->addWidget(explanation);
     layout->addSpacing(8);
@@ -70,10 +70,9 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     m_passwordField = new PasswordField(card);
     m_passwordField->setObjectName(QStringLiteral("passwordField"));
     layout->addWidget(m_passwordField);
-    m_error = new QLabel(card);
+    m_error = new WrappedLabel(card);
     m_error->setObjectName(QStringLiteral("errorLabel"));
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
     layout->addWidget(m_error);
 
     m_offlineRow = new QWidget(card);
@@ -90,11 +89,10 @@ LockPage::LockPage(AppServices &services, Navigator &navigator, QWidget *parent)
     offline->addWidget(offlineText);
     offline->addStretch();
     layout->addWidget(m_offlineRow);
-    m_connectionProblem = new QLabel(card);
+    m_connectionProblem = new WrappedLabel(card);
     m_connectionProblem->setObjectName(QStringLiteral("connectionProblemLabel"));
     m_connectionProblem->setTextFormat(Qt::PlainText); // may carry a host name or a server's words
     m_connectionProblem->setAlignment(Qt::AlignCenter);
-    m_connectionProblem->setWordWrap(true);
     layout->addWidget(m_connectionProblem);
 
     m_unlockButton = new LoadingButton(QStringLiteral("Unlock"), card);

@@ -14,6 +14,7 @@
 #include "gui/widgets/gradientbackground.h"
 #include "gui/widgets/materialicons.h"
 #include "gui/widgets/svgpicture.h"
+#include "gui/widgets/wrappedlabel.h"
 #include "signin/identityanswer.h"
 #include "signin/loginpagestate.h"
 
@@ -157,10 +158,9 @@ QWidget *LoginPage::buildCard()
     form->setContentsMargins(24, 24, 24, 24);
     form->setSpacing(6);
 
-    m_errorBox = new QLabel(card);
+    m_errorBox = new WrappedLabel(card);
     m_errorBox->setObjectName(QStringLiteral("errorBox"));
     m_errorBox->setTextFormat(Qt::PlainText); // the server's message
-    m_errorBox->setWordWrap(true);
     form->addWidget(m_errorBox);
 
     m_employeeIdField = new FloatingLabelField(

@@ -4,6 +4,7 @@
 #include "gui/login/signinwidgets.h"
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,19 +28,17 @@ ProxySignInDialog::ProxySignInDialog(ProxySignIn &signIn, const QString &proxyHo
     layout->setSpacing(10);
     layout->addWidget(new IconLabel(QStringLiteral("vpn_lock"), theme.primary, 44, card()), 0,
                       Qt::AlignHCenter);
-    auto *heading = new QLabel(title(proxyHost, port), card());
+    auto *heading = new WrappedLabel(title(proxyHost, port), card());
     heading->setObjectName(QStringLiteral("proxySignInTitle"));
     heading->setTextFormat(Qt::PlainText); // the host name comes from the system's settings
     heading->setAlignment(Qt::AlignCenter);
-    heading->setWordWrap(true);
     layout->addWidget(heading);
-    auto *note = new QLabel(
+    auto *note = new WrappedLabel(
         QStringLiteral("Your company's network asks for it. Vorlane keeps it until it closes and stores "
                        "it nowhere."),
         card());
     note->setObjectName(QStringLiteral("proxySignInNote"));
     note->setAlignment(Qt::AlignCenter);
-    note->setWordWrap(true);
     layout->addWidget(note);
     layout->addSpacing(6);
     m_user->setObjectName(QStringLiteral("proxyUserField"));

@@ -2,6 +2,7 @@
 
 #include "gui/theme/apptheme.h"
 #include "gui/theme/emojitext.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -15,8 +16,8 @@ constexpr int windowMargin = 24;
 } // namespace
 
 AlertDialog::AlertDialog(const QString &title, const QString &text, QWidget *window)
-    : ModalOverlay(window, AppTheme::current().scrim), m_card(new QWidget(this)), m_text(new QLabel(m_card)),
-      m_actions(new QHBoxLayout)
+    : ModalOverlay(window, AppTheme::current().scrim), m_card(new QWidget(this)),
+      m_text(new WrappedLabel(m_card)), m_actions(new QHBoxLayout)
 {
     setAccessibleName(title);
     m_card->setObjectName(QStringLiteral("alertCard"));
@@ -33,7 +34,6 @@ AlertDialog::AlertDialog(const QString &title, const QString &text, QWidget *win
     titleLabel->setObjectName(QStringLiteral("alertTitle"));
     layout->addWidget(titleLabel);
     m_text->setObjectName(QStringLiteral("alertText"));
-    m_text->setWordWrap(true);
     m_text->setContentsMargins(0, 0, 8, 0);
     EmojiText::setText(*m_text, text);
     layout->addWidget(m_text);

@@ -3,6 +3,7 @@
 #include "gui/theme/apptheme.h"
 #include "gui/widgets/floatinglayer.h"
 #include "gui/widgets/materialicons.h"
+#include "gui/widgets/wrappedlabel.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -38,7 +39,7 @@ QAccessibleInterface *messageBarAccessible(const QString &, QObject *object)
 
 MessageBar::MessageBar(QWidget *window)
     : QWidget(window), m_icon(new IconLabel(QString(), AppTheme::current().onFill, 20, this)),
-      m_label(new QLabel(this)), m_hideTimer(new QTimer(this))
+      m_label(new WrappedLabel(this)), m_hideTimer(new QTimer(this))
 {
     static const bool installed = [] {
         QAccessible::installFactory(messageBarAccessible);
@@ -51,7 +52,6 @@ MessageBar::MessageBar(QWidget *window)
     m_label->setObjectName(QStringLiteral("messageBarText"));
     // Messages carry the server's own words: never read as markup.
     m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(margin, 12, margin, 12);
     layout->setSpacing(12);

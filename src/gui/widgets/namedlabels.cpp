@@ -1,5 +1,7 @@
 #include "gui/widgets/namedlabels.h"
 
+#include "gui/widgets/wrappedlabel.h"
+
 #include <QLabel>
 
 namespace NamedLabels {
@@ -13,8 +15,9 @@ QLabel *plain(const QString &text, const QString &objectName, QWidget *parent)
 
 QLabel *wrapped(const QString &text, const QString &objectName, QWidget *parent)
 {
-    QLabel *label = plain(text, objectName, parent);
-    label->setWordWrap(true);
+    auto *label = new WrappedLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
