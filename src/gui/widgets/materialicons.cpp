@@ -16,13 +16,35 @@ namespace {
 // code points. The glyphs are drawn straight from the TrueType file: asking the font database
 // for the family would have fontconfig hand over the package's WOFF2 copy, decompressed at
 // first use, which made the first screen about 10 ms slower.
-const QString fontFile =
+const QString fontPath =
     QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-const QString codepointFile =
+const QString codepointPath =
     QStringLiteral("/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss");
+
+// Mapped rather than read: a screen's icons touch a few pages of the 340 KB font and of the
+// 50 KB table, and reading them whole cost the start a copy of both.
+QByteArray mapped(QFile &file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = file.size();
+    const uchar *data = size > 0 ? file.map(0, size) : nullptr;
+    return data ? QByteArray::fromRawData(reinterpret_cast<const char *>(data), size) : file.readAll();
+}
 
 struct IconFont
 {
+    IconFont()
+    {
+        table = mapped(tableFile);
+        font.loadFromData(mapped(fontFile), 24, QFont::PreferDefaultHinting);
+        if (!font.isValid() || table.isEmpty())
+            Diagnostics::print(u"Icon font not found: " + fontPath + u" or " + codepointPath +
+                               u" (install fonts-material-design-icons-iconfont)");
+    }
+    // Declared first, closed last: the font and the table read from their mappings.
+    QFile fontFile{fontPath};
+    QFile tableFile{codepointPath};
     QByteArray table; // the package's name table, whose lines read: 	"lock": e897,
     QRawFont font;
     QHash<QString, std::optional<char32_t>> found;
@@ -30,15 +52,7 @@ struct IconFont
 
 IconFont &iconFont()
 {
-    static IconFont loaded = [] {
-        QFile file(codepointFile);
-        IconFont icons{
-            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), QRawFont(fontFile, 24), {}};
-        if (!icons.font.isValid() || icons.table.isEmpty())
-            Diagnostics::print(u"Icon font not found: " + fontFile + u" or " + codepointFile +
-                               u" (install fonts-material-design-icons-iconfont)");
-        return icons;
-    }();
+    static IconFont loaded;
     return loaded;
 }
 
