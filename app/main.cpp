@@ -16,6 +16,7 @@
 #include "core/settingsstore.h"
 #include "core/timings.h"
 #include "firstscreenprobe.h"
+#include "fontconfigwarmup.h"
 #include "gui/navigation/navigator.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/taskboardloader.h"
@@ -70,6 +71,9 @@ int main(int argc, char *argv[])
 
     if (!application)
         application = std::make_unique<QApplication>(argc, argv);
+    // Not before the application object: Qt takes the first thread that reaches it for its main
+    // thread (this one never does, but no thread starts earlier).
+    FontconfigWarmUp fonts;
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane"));
     QGuiApplication::setDesktopFileName(QStringLiteral(VORLANE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vorlane.svg")));
@@ -135,6 +139,7 @@ int main(int argc, char *argv[])
     // Before the window, so that it outlives every task board screen.
     TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
     taskBoard.setProxySignIn(http.proxySignIn());
+    fonts.finish(); // the window measures text from here on
     MainWindow window(services);
     ScreenRoutes::install(window.navigator(), services);
     taskBoard.attachTo(window.navigator(), accounts);

@@ -10,7 +10,7 @@ targets=("$@")
 packages=(
     cmake ninja-build g++ pkg-config dpkg-dev desktop-file-utils appstream
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-httpserver-dev qcoro-qt6-dev
-    qt6-webengine-dev libgl-dev libgl1-mesa-dri libsodium-dev
+    qt6-webengine-dev libgl-dev libgl1-mesa-dri libsodium-dev libfontconfig-dev
     fonts-noto-color-emoji fonts-material-design-icons-iconfont xvfb xauth tzdata
     at-spi2-core dbus-daemon openssl trayer
 )
