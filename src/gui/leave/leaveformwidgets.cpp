@@ -19,7 +19,6 @@ QWidget *fieldBox(const QString &name, const QString &icon, QVBoxLayout *content
     auto *box = new QWidget(parent);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setProperty("look", QStringLiteral("leaveFieldBox"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
@@ -42,7 +41,6 @@ QLabel *fieldError(const QString &name, QWidget *parent)
     auto *label = new WrappedLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setProperty("look", QStringLiteral("leaveFieldError"));
     label->hide();
     return label;
 }

@@ -374,22 +374,26 @@ QString leaveRules(const AppTheme &theme)
                  css(leave.ink), css(leave.glass), css(leave.infoFill), css(leave.infoBorder),
                  css(leave.infoText), css(theme.card), css(leave.accent), css(theme.textHint),
                  css(theme.onFill), css(leave.accentDeep), css(leave.accentSoft));
-    // The form's fields; a date box's words are grey until a day is chosen.
+    // The form's fields; a date box's words are grey until a day is chosen. Keyed on names: a
+    // property on a broad type (QWidget, QLabel) is looked up on every widget of that type.
     sheet +=
         QStringLiteral(
-            "QWidget[look=\"leaveFieldBox\"] { background: %1; border-radius: 16px; }"
+            "#leaveDaysBox, #leaveReasonBox { background: %1; border-radius: 16px; }"
             "#leaveCaption { font-size: 12px; color: %2; background: transparent; }"
-            "QLabel[look=\"leaveFieldError\"] { font-size: 12px; color: %3; padding-left: 14px; }"
+            "#leaveDaysError, #leaveReasonError { font-size: 12px; color: %3; padding-left: 14px; }"
             "DateBox { outline: none; background: %1; border: 2px solid transparent; border-radius: 16px; }"
             "DateBox:focus { border-color: %4; }"
             "#dateBoxCaption { font-size: 13px; font-weight: 600; color: %5; }"
-            "DateBox QLabel[placeholder=\"true\"] { font-size: 14px; color: %6; }"
-            "DateBox QLabel[placeholder=\"false\"] { font-size: 15px; font-weight: bold; color: %7; }"
+            "#leaveFromBoxText[placeholder=\"true\"], #leaveToBoxText[placeholder=\"true\"]"
+            " { font-size: 14px; color: %6; }"
+            "#leaveFromBoxText[placeholder=\"false\"], #leaveToBoxText[placeholder=\"false\"]"
+            " { font-size: 15px; font-weight: bold; color: %7; }"
             "#leaveRangeBox { border-radius: 12px; border: 1px solid %8; background: %9; }"
             "#leaveRangeBox[mismatch=\"true\"] { border-color: %10; background: %11; }"
             "#leaveRangeText[mismatch=\"false\"] { color: %12; font-weight: 600; }"
             "#leaveRangeText[mismatch=\"true\"] { color: %13; font-weight: 600; }"
-            "RemainingLeaveLine > QLabel[warning=\"true\"] { color: %14; font-weight: 600; }"
+            "#leaveRemaining[warning=\"true\"], #leaveDialogRemaining[warning=\"true\"]"
+            " { color: %14; font-weight: 600; }"
             "#notificationText { color: %15; font-size: 14px; }")
             .arg(css(leave.glass), css(leave.label), css(theme.fieldError), css(leave.accent), css(leave.ink),
                  css(theme.textHint), css(theme.textStrong), css(leave.rangeBorder), css(leave.rangeFill),
