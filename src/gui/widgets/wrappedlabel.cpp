@@ -9,8 +9,8 @@ WrappedLabel::WrappedLabel(const QString &text, QWidget *parent) : QLabel(text, 
 
 WrappedLabel::Shape WrappedLabel::shape() const
 {
-    return {text(),   font(),          contentsMargins(), margin(),
-            indent(), minimumHeight(), alignment(),       textFormat()};
+    return {text(),          font(),      contentsMargins(), margin(),  indent(),
+            minimumHeight(), alignment(), textFormat(),      wordWrap()};
 }
 
 int WrappedLabel::heightForWidth(int width) const

@@ -29,6 +29,7 @@ private:
         int minimumHeight = 0;
         Qt::Alignment alignment;
         Qt::TextFormat format = Qt::AutoText;
+        bool wrapped = true;
         bool operator==(const Shape &) const = default;
     };
     struct Height

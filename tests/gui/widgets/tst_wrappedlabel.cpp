@@ -9,7 +9,7 @@ namespace {
 int heightOfPlainLabel(const WrappedLabel &like, int width)
 {
     QLabel label(like.text());
-    label.setWordWrap(true);
+    label.setWordWrap(like.wordWrap());
     label.setTextFormat(like.textFormat());
     label.setFont(like.font());
     label.setContentsMargins(like.contentsMargins());
@@ -66,6 +66,9 @@ private slots:
         QCOMPARE(label.heightForWidth(width), heightOfPlainLabel(label, width));
 
         label.setIndent(60);
+        QCOMPARE(label.heightForWidth(width), heightOfPlainLabel(label, width));
+
+        label.setWordWrap(false);
         QCOMPARE(label.heightForWidth(width), heightOfPlainLabel(label, width));
     }
 
