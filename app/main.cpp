@@ -143,7 +143,7 @@ int main(int argc, char *argv[])
     MainWindow window(services);
     ScreenRoutes::install(window.navigator(), services);
     taskBoard.attachTo(window.navigator(), accounts);
-    window.startTrayAndReminders();
+    window.startTrayAndRemindersAfterFirstScreen();
 
     const QString probe = qEnvironmentVariable("VORLANE_EXIT_AFTER_FIRST_SCREEN");
     if (!probe.isEmpty())

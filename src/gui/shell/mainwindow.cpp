@@ -15,6 +15,7 @@
 #include "gui/splash/splashscreen.h"
 #include "gui/theme/apptheme.h"
 #include "gui/tray/trayicon.h"
+#include "gui/widgets/afterfirstpaint.h"
 #include "workday/desktoppreferences.h"
 #include "workday/shiftreminders.h"
 #include "workday/traystate.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -110,11 +112,29 @@ void MainWindow::startTrayAndReminders()
     m_reminders->start();
 }
 
+void MainWindow::startTrayAndRemindersAfterFirstScreen()
+{
+    // The first screen past the splash; should it go unpainted (the lock screen replaced by the
+    // calendar page), the next one.
+    auto *waiting = new QObject(this);
+    connect(m_navigator, &Navigator::screenChanged, waiting, [this, waiting](QWidget *screen) {
+        if (qobject_cast<SplashScreen *>(screen))
+            return;
+        AfterFirstPaint::run(*screen, [this, waiting = QPointer<QObject>(waiting)] {
+            if (!waiting)
+                return;
+            delete waiting;
+            startTrayAndReminders();
+        });
+    });
+}
+
 void MainWindow::showInBackground()
 {
     if (auto *splash = qobject_cast<SplashScreen *>(m_navigator->currentScreen()))
         splash->start();
-    if (!m_tray)
+    // The tray icon itself may come a moment later.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
         showMinimized();
 }
 

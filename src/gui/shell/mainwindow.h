@@ -32,6 +32,9 @@ public:
 
     // The shift reminders, and the tray icon where the desktop has a tray.
     void startTrayAndReminders();
+    // The same once the first screen has been painted (where the window is out of sight, one
+    // pass after it opens): neither is on that frame, so neither holds it up.
+    void startTrayAndRemindersAfterFirstScreen();
     // Starts out of sight (--minimized): in the tray where there is one, else minimized. The
     // first screen is chosen all the same.
     void showInBackground();

@@ -89,10 +89,13 @@ private:
         settings.writeBool(SettingsKeys::sessionActive, true);
         m_window = std::make_unique<MainWindow>(m_env->app());
         ScreenRoutes::install(m_window->navigator(), m_env->app());
-        m_window->startTrayAndReminders();
+        // As main() starts them: after the first screen's frame, which they would hold up.
+        m_window->startTrayAndRemindersAfterFirstScreen();
         m_window->show();
+        QVERIFY(!m_window->reminders());
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_COMPARE(m_window->navigator().currentScreen()->objectName(), u"calendarPage"_s);
+        QTRY_VERIFY(m_window->reminders());
     }
 
     // Closes the window the way the user does, inside a running event loop (only there does the
