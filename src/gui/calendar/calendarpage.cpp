@@ -50,9 +50,10 @@ constexpr int rightColumnWidth = 220;
 constexpr int panelSpacing = 16;
 constexpr int contentMargin = 16;
 
+// A column of panels: on `owner`, or to be placed in another layout.
 QVBoxLayout *column(QWidget *owner)
 {
-    auto *layout = new QVBoxLayout(owner);
+    auto *layout = owner ? new QVBoxLayout(owner) : new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(panelSpacing);
     return layout;
@@ -314,18 +315,20 @@ int CalendarPage::wideMinimumWidth() const
 void CalendarPage::arrangePanels(bool wide)
 {
     m_wide = wide;
-    const QList<QWidget *> holders =
-        m_area->findChildren<QWidget *>(QStringLiteral("panelColumn"), Qt::FindDirectChildrenOnly);
+    // The panels stay children of the area in both arrangements; only the layouts change. Moved
+    // to other parents, styled panels would be styled all over again (a wide first frame paid
+    // for that twice).
+    delete m_area->layout();
+    const QList<QWidget *> left{m_legend, m_summary};
+    const QList<QWidget *> centre{m_calendarHeader, m_monthGridCard, m_dayDetails, m_absenceWarning};
+    const QList<QWidget *> right{m_taskBoardButton, m_annualLeave, m_todayTable};
     const QList<QWidget *> panels{m_legend,          m_calendarHeader, m_monthGridCard,
                                   m_dayDetails,      m_absenceWarning, m_summary,
                                   m_taskBoardButton, m_annualLeave,    m_todayTable};
     for (QWidget *panel : panels) {
-        // Even to the same parent, a move styles the whole panel again.
-        if (panel->parentWidget() != m_area)
-            panel->setParent(m_area);
+        panel->setMinimumWidth(0);
+        panel->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    delete m_area->layout();
-    qDeleteAll(holders);
 
     if (!wide) {
         QVBoxLayout *single = column(m_area);
@@ -335,30 +338,28 @@ void CalendarPage::arrangePanels(bool wide)
         auto *row = new QHBoxLayout(m_area);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        const auto holder = [this](int width, const QList<QWidget *> &members) {
-            auto *box = new QWidget(m_area);
-            box->setObjectName(QStringLiteral("panelColumn"));
-            if (width > 0)
-                box->setFixedWidth(width);
-            else
-                box->setMaximumWidth(centreMaxWidth);
-            QVBoxLayout *layout = column(box);
+        const auto stacked = [](const QList<QWidget *> &members) {
+            QVBoxLayout *layout = column(nullptr);
             for (QWidget *member : members)
                 layout->addWidget(member);
             layout->addStretch();
-            return box;
+            return layout;
         };
-        row->addWidget(holder(leftColumnWidth, {m_legend, m_summary}), 0, Qt::AlignTop);
+        for (QWidget *panel : left)
+            panel->setFixedWidth(leftColumnWidth);
+        for (QWidget *panel : centre)
+            panel->setMaximumWidth(centreMaxWidth);
+        for (QWidget *panel : right)
+            panel->setFixedWidth(rightColumnWidth);
+        row->addLayout(stacked(left));
         row->addSpacing(gapWidth);
-        auto *centre = new QHBoxLayout;
-        centre->addStretch();
-        centre->addWidget(holder(0, {m_calendarHeader, m_monthGridCard, m_dayDetails, m_absenceWarning}),
-                          1000);
-        centre->addStretch();
-        row->addLayout(centre, 1);
+        auto *middle = new QHBoxLayout;
+        middle->addStretch();
+        middle->addLayout(stacked(centre), 1000);
+        middle->addStretch();
+        row->addLayout(middle, 1);
         row->addSpacing(gapWidth);
-        row->addWidget(holder(rightColumnWidth, {m_taskBoardButton, m_annualLeave, m_todayTable}), 0,
-                       Qt::AlignTop);
+        row->addLayout(stacked(right));
     }
     for (QWidget *panel : panels)
         panel->setVisible(panel != m_annualLeave || m_state->hasAnnualLeaveData());
