@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMargins>
 #include <array>
+#include <limits>
 
 // A label wrapped at the width it is given that remembers its heights: while a page settles its
 // layouts ask the same few widths many times over, and each answer would lay the whole text out
@@ -34,7 +35,8 @@ private:
     };
     struct Height
     {
-        int width = -1;
+        // No width asked yet: -1 is one a label may be asked (its height at its natural width).
+        int width = std::numeric_limits<int>::min();
         int height = 0;
     };
     Shape shape() const;

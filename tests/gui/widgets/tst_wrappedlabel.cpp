@@ -41,7 +41,7 @@ private slots:
         label.setTextFormat(format);
         label.setText(format == Qt::RichText ? u"<b>Absent</b> "_s + sentence : sentence);
         // Asked in the order a layout asks: more widths than it remembers, and back again.
-        for (int width : {80, 120, 160, 240, 320, 480, 640, 80, 320, 2000, 120})
+        for (int width : {-1, 80, 120, 160, 240, 320, 480, 640, 80, 320, 2000, 120, -1})
             QCOMPARE(label.heightForWidth(width), heightOfPlainLabel(label, width));
         QVERIFY(label.heightForWidth(120) > label.heightForWidth(640));
     }
