@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 #include <array>
+#include <cerrno>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
@@ -38,8 +39,15 @@ void LinkChangeWatch::drain()
     // What changed is read from the interfaces afterwards: the notices themselves only wake us.
     std::array<char, 8192> buffer{};
     bool any = false;
-    while (::recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT) > 0)
-        any = true;
+    for (;;) {
+        const ssize_t read = ::recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        // Notices that came faster than they were read are dropped (ENOBUFS): something changed
+        // all the same.
+        if (read > 0 || (read < 0 && errno == ENOBUFS))
+            any = true;
+        else
+            break;
+    }
     if (any)
         emit changed();
 }
