@@ -218,6 +218,7 @@ QString calendarRules(const AppTheme &theme)
                  .arg(css(theme.leave.accent), css(theme.divider));
     return sheet;
 }
+
 // Dialogs: the cards of the overlays and the alert, their titles and texts.
 QString dialogRules(const AppTheme &theme)
 {
@@ -272,6 +273,7 @@ QString checkOutRules(const AppTheme &theme)
                     css(theme.disabledFill), css(theme.textHint)) +
            AppTheme::focusRingRules(QStringLiteral("#letMeOutButton"), theme.focusRingOnFill, 2);
 }
+
 // The login page, the lock page and the identity question.
 QString signInRules(const AppTheme &theme)
 {
@@ -299,6 +301,7 @@ QString signInRules(const AppTheme &theme)
              css(theme.errorBorder), css(theme.textStrong), css(theme.secondaryText), partial,
              css(theme.card), css(theme.textBody), css(theme.textHint), css(theme.textFaint));
 }
+
 // The late reason screen and its submit button.
 QString lateRules(const AppTheme &theme)
 {
@@ -342,6 +345,7 @@ QString taskBoardRules(const AppTheme &theme)
                           "#taskBoardLoading::chunk { background: %2; }")
         .arg(css(theme.taskBarTitle), theme.taskBarAction.name());
 }
+
 // The leave request dialog, its form's fields and its date picker.
 QString leaveRules(const AppTheme &theme)
 {
