@@ -30,10 +30,9 @@ public:
     static QSize firstSize(const QSize &available);
     Navigator &navigator() const { return *m_navigator; }
 
-    // The shift reminders, and the tray icon where the desktop has a tray.
-    void startTrayAndReminders();
-    // The same once the first screen has been painted (where the window is out of sight, one
-    // pass after it opens): neither is on that frame, so neither holds it up.
+    // The shift reminders, and the tray icon where the desktop has a tray, once the first screen
+    // has been painted (where the window is out of sight, one pass after it opens): neither is
+    // on that frame, so neither holds it up.
     void startTrayAndRemindersAfterFirstScreen();
     // Starts out of sight (--minimized): in the tray where there is one, else minimized. The
     // first screen is chosen all the same.
@@ -58,6 +57,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void startTrayAndReminders();
     bool isOutOfSight() const;
     // Through the tray while the window is out of sight; else the window says it already.
     void tellOutOfSight(const QString &text);
