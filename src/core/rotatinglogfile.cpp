@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 
+#include <algorithm>
+
 RotatingLogFile::RotatingLogFile(QString path, qint64 maxBytes, int fileCount)
     : m_path(std::move(path)), m_maxBytes(maxBytes), m_fileCount(std::max(1, fileCount)), m_file(m_path)
 {}
@@ -40,18 +42,38 @@ void RotatingLogFile::rotate()
     (void)open();
 }
 
+namespace {
+// The last count non-empty lines of a file, read from its end in growing blocks: a start asks
+// for one line, and the file may hold a megabyte.
+QStringList lastLinesOf(QFile &file, int count)
+{
+    const qint64 size = file.size();
+    for (qint64 block = 4096;; block *= 4) {
+        const qint64 from = std::max<qint64>(0, size - block);
+        if (!file.seek(from))
+            return {};
+        QList<QByteArray> parts = file.read(size - from).split('\n');
+        if (from > 0)
+            parts.removeFirst(); // may start mid-line
+        parts.removeIf([](const QByteArray &part) { return part.isEmpty() || part == "\r"; });
+        if (parts.size() >= count || from == 0) {
+            QStringList lines;
+            for (qsizetype i = std::max<qsizetype>(0, parts.size() - count); i < parts.size(); ++i)
+                lines.append(QString::fromUtf8(parts[i].endsWith('\r') ? parts[i].chopped(1) : parts[i]));
+            return lines;
+        }
+    }
+}
+} // namespace
+
 QStringList RotatingLogFile::lastLines(int count) const
 {
     QStringList lines;
     for (int generation = 0; generation < m_fileCount && lines.size() < count; ++generation) {
         QFile file(pathOf(generation));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (!file.open(QIODevice::ReadOnly))
             break;
-        // The files are at most m_maxBytes each: read whole.
-        QStringList older = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        if (older.size() > count - lines.size())
-            older = older.mid(older.size() - (count - lines.size()));
-        lines = older + lines;
+        lines = lastLinesOf(file, count - static_cast<int>(lines.size())) + lines;
     }
     return lines;
 }

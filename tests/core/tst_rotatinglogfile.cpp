@@ -70,6 +70,52 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList({u"support.log*"_s}, QDir::Files).size(), 3);
     }
 
+    void lastLinesAreReadFromTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("current");
+        QTest::addColumn<QByteArray>("older");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("expected");
+
+        QByteArray many;
+        for (int i = 1; i <= 5000; ++i)
+            many += "line " + QByteArray::number(i) + '\n';
+        const QByteArray longLine(9000, 'x');
+        QTest::newRow("a long file, the last lines")
+            << many << QByteArray() << 3 << QStringList{u"line 4998"_s, u"line 4999"_s, u"line 5000"_s};
+        QTest::newRow("a line longer than a block")
+            << QByteArray("first\n" + longLine + "\nlast\n") << QByteArray() << 2
+            << QStringList{QString::fromLatin1(longLine), u"last"_s};
+        QTest::newRow("no newline at the end, empty lines skipped")
+            << QByteArray("one\n\ntwo\n\nthree") << QByteArray() << 2 << QStringList{u"two"_s, u"three"_s};
+        QTest::newRow("the rest from the older file")
+            << QByteArray("new 1\n") << QByteArray("old 1\nold 2\nold 3\n") << 3
+            << QStringList{u"old 2"_s, u"old 3"_s, u"new 1"_s};
+        QTest::newRow("fewer lines than asked")
+            << QByteArray("only\n") << QByteArray() << 5 << QStringList{u"only"_s};
+        QTest::newRow("text beyond ASCII")
+            << QByteArray("Grüße\nJosé\n") << QByteArray() << 1 << QStringList{u"José"_s};
+    }
+
+    void lastLinesAreReadFromTheEnd()
+    {
+        QFETCH(QByteArray, current);
+        QFETCH(QByteArray, older);
+        QFETCH(int, count);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const RotatingLogFile log(dir.filePath(RotatingLogFile::fileName));
+        const auto put = [](const QString &path, const QByteArray &content) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        };
+        put(log.pathOf(0), current);
+        if (!older.isEmpty())
+            put(log.pathOf(1), older);
+        QCOMPARE(log.lastLines(count), expected);
+    }
+
     void reopenedLogAppendsToWhatIsThere()
     {
         QTemporaryDir dir;
