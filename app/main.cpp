@@ -139,7 +139,6 @@ int main(int argc, char *argv[])
     // Before the window, so that it outlives every task board screen.
     TaskBoardLoader taskBoard(TaskBoardLoader::defaultPath(), config.taskBoardUrl(), dataDir);
     taskBoard.setProxySignIn(http.proxySignIn());
-    fonts.finish(); // the window measures text from here on
     MainWindow window(services);
     ScreenRoutes::install(window.navigator(), services);
     taskBoard.attachTo(window.navigator(), accounts);
@@ -164,6 +163,7 @@ int main(int argc, char *argv[])
     QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(), end);
     QObject::connect(&window, &MainWindow::quitRequested, application.get(), end);
 
+    fonts.finish(); // the window measures its first text once shown
     if (options.minimized)
         window.showInBackground();
     else

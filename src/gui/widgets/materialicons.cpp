@@ -132,5 +132,10 @@ IconLabel::IconLabel(const QString &name, const QColor &color, int size, QWidget
 
 void IconLabel::setIcon(const QString &name, const QColor &color)
 {
+    // No name, no icon: nor the icon font loaded for it.
+    if (name.isEmpty()) {
+        clear();
+        return;
+    }
     setPixmap(MaterialIcons::pixmap(name, color, m_size));
 }

@@ -144,7 +144,8 @@ void MessageBar::mouseReleaseEvent(QMouseEvent *event)
 
 bool MessageBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    // A hidden bar is placed when it shows: measuring its text earlier would load fonts early.
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_showing)
         place();
     return QWidget::eventFilter(watched, event);
 }
