@@ -4,8 +4,8 @@
 
 // Fontconfig reads its configuration (some fifty XML files) and its font caches when the first
 // text is measured: about a sixth of the work before the first frame. Begun on a thread of its
-// own once the application object stands, most of it runs while the main thread sets up the
-// services and the theme, which measure no text.
+// own once the application object stands, it runs while the main thread sets up the services,
+// the theme and the window, none of which measures text before the window shows.
 class FontconfigWarmUp
 {
 public:
