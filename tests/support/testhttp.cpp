@@ -14,8 +14,13 @@ QNetworkAccessManager &manager()
 {
     // One shared manager keeps connections alive between requests, as the client does.
     static QPointer<QNetworkAccessManager> instance;
-    if (!instance)
-        instance = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!instance) {
+        instance = new QNetworkAccessManager;
+        // Gone while the application object still stands: its network thread, stopped by the
+        // manager's destructor, still delivers events, which need the application. As a child of
+        // the application it went after that, and the thread could crash the test at its end.
+        qAddPostRoutine([] { delete instance; });
+    }
     return *instance;
 }
 
