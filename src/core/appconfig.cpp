@@ -1,10 +1,10 @@
 #include "core/appconfig.h"
 
 #include "core/inigroup.h"
+#include "core/ipaddress.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QUrl>
 #include <algorithm>
 
@@ -17,14 +17,6 @@ QString normalised(const QString &key, QString value)
         while (value.endsWith(u'/'))
             value.chop(1);
     return value;
-}
-
-bool isLoopback(const QString &host)
-{
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 // What goes to the address that a stranger on the way could read over plain http, if anything.
@@ -129,7 +121,7 @@ void AppConfig::checkAddress(const QString &key)
                           u" ends in /api, likely by mistake: requests go to " + shown(address) +
                           u"/api/login.php and the like; give the address without /api");
     const QString secret = secretSentTo(key);
-    if (scheme == u"http" && !isLoopback(url.host()) && !secret.isEmpty())
+    if (scheme == u"http" && !IpAddress::isLoopback(url.host()) && !secret.isEmpty())
         m_warnings.append(u"Configuration: " + key + u" is an unencrypted http:// address to " + url.host() +
                           u": " + secret + u" travels unencrypted to it; use https://");
 }

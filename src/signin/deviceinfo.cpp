@@ -3,27 +3,12 @@
 #include "core/deviceidentity.h"
 #include "core/diagnostics.h"
 #include "core/httpclient.h"
-
-#include <QHostAddress>
-#include <QRegularExpression>
+#include "core/ipaddress.h"
 
 namespace {
 constexpr std::chrono::milliseconds ipTimeLimit{3000};
 constexpr std::chrono::milliseconds calendarIpTimeLimit{5000};
 
-// An echo service lies outside our control: only an IPv4 or IPv6 address (white space around
-// it aside) counts as its answer, never any other text it may send.
-bool isIpAddress(const QString &text)
-{
-    static const QRegularExpression dottedQuad(QStringLiteral(R"(^\d{1,3}(\.\d{1,3}){3}$)"));
-    const QString trimmed = text.trimmed();
-    QHostAddress address;
-    if (!address.setAddress(trimmed))
-        return false;
-    if (address.protocol() == QAbstractSocket::IPv4Protocol)
-        return dottedQuad.match(trimmed).hasMatch();
-    return address.protocol() == QAbstractSocket::IPv6Protocol && address.scopeId().isEmpty();
-}
 } // namespace
 
 DeviceInfo::DeviceInfo(Screen screen, HttpClient &http, const DeviceIdentity &device, QStringList ipEchoUrls,
@@ -79,7 +64,8 @@ QCoro::Task<QString> DeviceInfo::firstServiceAddress(bool quiet) const
         print(u"🔴 [IP] Failed — status: " + QString::number(response.statusCode));
         co_return ipFetchFailed;
     }
-    if (!isIpAddress(response.body)) {
+    // An echo service lies outside our control: any other text it sends is not an answer.
+    if (!IpAddress::isPlainAddress(response.body)) {
         print(QStringLiteral("🔴 [IP] Failed — the reply is not an IP address"));
         co_return ipFetchFailed;
     }
@@ -94,7 +80,7 @@ QCoro::Task<QString> DeviceInfo::anyServiceAddress() const
     for (const QString &address : m_ipEchoUrls) {
         const QUrl url(address);
         const HttpResponse response = co_await m_http->get(url, ipTimeLimit);
-        if (!response.failed() && response.statusCode == 200 && isIpAddress(response.body))
+        if (!response.failed() && response.statusCode == 200 && IpAddress::isPlainAddress(response.body))
             co_return response.body.trimmed();
     }
     co_return isOffline() ? offlineDevice : ipFetchFailed;
