@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QString>
 #include <chrono>
@@ -26,7 +25,7 @@ public:
 
     // Takes the lock if nobody holds it (or its holder has died); needs no application object.
     bool tryLock();
-    // Blocks, without an event loop, for at most patience; needs an application object.
+    // Blocks, without an event loop, for at most patience.
     Claim claim(std::chrono::milliseconds patience);
     // After claim() gave First: each later start calls activate.
     void listen(std::function<void()> activate);
@@ -39,11 +38,14 @@ public:
     QString serverName() const { return m_serverName; }
 
 private:
+    class Listener;
+
     bool askRunningToActivate() const;
+    QString socketPath() const;
 
     QString m_lockPath;
     QString m_serverName;
     QLockFile m_lock;
     bool m_tookOverStaleLock = false;
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<Listener> m_listener;
 };
