@@ -8,6 +8,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +125,39 @@ private:
                 open.append(path);
         }
         return open;
+    }
+
+    // Sends the bytes to the running start's socket: what it answered once it closed the
+    // connection, or nothing when it keeps the connection open.
+    static std::optional<QByteArray> talkTo(const QString &socketPath, const QByteArray &sent)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto closePeer = qScopeGuard([peer] { ::close(peer); });
+        if (::connect(peer, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            return std::nullopt;
+        // Cut short where the other side stops reading: what it took so far is what counts.
+        for (qsizetype offset = 0; offset < sent.size();) {
+            const ssize_t count =
+                ::send(peer, sent.constData() + offset, size_t(sent.size() - offset), MSG_NOSIGNAL);
+            if (count <= 0)
+                break;
+            offset += count;
+        }
+        QByteArray received;
+        for (;;) {
+            pollfd watched{peer, POLLIN, 0};
+            if (::poll(&watched, 1, 30000) <= 0)
+                return std::nullopt;
+            char buffer[256];
+            const ssize_t count = ::recv(peer, buffer, sizeof buffer, 0);
+            if (count <= 0)
+                return received;
+            received.append(buffer, count);
+        }
     }
 
     DevServer m_server;
@@ -318,6 +356,36 @@ private slots:
         for (const QString &path : loose)
             QVERIFY2(second.output.contains(path), qPrintable(path));
         QCOMPARE(QFileInfo(settingsDir).permissions() & openFolder, openFolder);
+    }
+
+    void whatIsNotTheRequestActivatesNothing()
+    {
+        const QString dataDir = m_dir.filePath(u"peers"_s);
+        QProcess first;
+        QString firstOutput;
+        connect(&first, &QProcess::readyRead, this,
+                [&] { firstOutput += QString::fromUtf8(first.readAll()); });
+        launch(first, {}, QStringLiteral("offscreen"), {}, dataDir);
+        const auto stopFirst = qScopeGuard([&first] {
+            first.kill();
+            first.waitForFinished();
+        });
+        QTRY_VERIFY2_WITH_TIMEOUT(firstOutput.contains(u"employeeId: null"_s), qPrintable(firstOutput),
+                                  30000);
+        const QString socketPath = QDir(dataDir).filePath(u"vorlane.socket"_s);
+        QVERIFY(QFileInfo::exists(socketPath));
+        QCOMPARE(openToOthers({socketPath}), QStringList());
+
+        // Each is answered with nothing and its connection closed, a flood after 64 bytes.
+        const QList<QByteArray> unanswered{"hello\nactivate\n", "activate \n", QByteArray(1 << 20, 'a')};
+        for (const QByteArray &sent : unanswered)
+            QCOMPARE(talkTo(socketPath, sent).value_or("kept open"), QByteArray());
+        QCOMPARE(first.state(), QProcess::Running);
+        QVERIFY2(!firstOutput.contains(u"A second start asked"_s), qPrintable(firstOutput));
+        // Still listening, and the request alone is answered.
+        QCOMPARE(talkTo(socketPath, "activate\n").value_or("kept open"), QByteArray("activated\n"));
+        QTRY_VERIFY2_WITH_TIMEOUT(firstOutput.contains(u"A second start asked"_s), qPrintable(firstOutput),
+                                  30000);
     }
 
     void secondStartBringsTheFirstToTheFrontAndLeaves()
