@@ -287,6 +287,8 @@ bool SingleInstance::askRunningToActivate() const
 
 void SingleInstance::listen(std::function<void()> activate)
 {
+    // An earlier listener removes the socket file as it goes: gone before this one makes it.
+    m_listener.reset();
     const auto fail = [this](int error) {
         Diagnostics::print(u"Cannot listen for later starts on " + m_serverName + u": " +
                            qt_error_string(error));
