@@ -11,6 +11,7 @@
 #include "core/deviceidentity.h"
 #include "core/diagnostics.h"
 #include "core/httpclient.h"
+#include "core/networkmodule.h"
 #include "core/owneronlyfiles.h"
 #include "core/rotatinglogfile.h"
 #include "core/settingsstore.h"
@@ -35,7 +36,6 @@
 #include <QDir>
 #include <QIcon>
 #include <QLocale>
-#include <QNetworkProxyFactory>
 #include <QScopeGuard>
 #include <memory>
 #include <utility>
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     if (Startup::windowSystemAtHand())
         application = std::make_unique<QApplication>(argc, argv);
     if (!instance->tryLock()) {
-        if (const std::optional<int> exitCode = Startup::deferToRunningInstance(*instance, argc, argv))
+        if (const std::optional<int> exitCode = Startup::deferToRunningInstance(*instance))
             return *exitCode;
     }
 
@@ -78,9 +78,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(VORLANE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vorlane.svg")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    // Every request, and the task board's browser, goes the way the system says (on Linux also
-    // http_proxy, https_proxy and no_proxy; a PAC file where the system names one).
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     const DeviceIdentity device;
     Startup::checkDeviceIdentity(device);
@@ -96,8 +93,12 @@ int main(int argc, char *argv[])
     // Every service of the process, built once and handed down.
     const AppConfig config = Startup::loadConfiguration(options.configFile);
     const Timings timings;
-    HttpClient http(timings);
-    SystemConnectivityService connectivity;
+    // Loaded by the first request or connection check, after the first screen; it turns on the
+    // system's proxy settings for the whole process, the task board's browser included.
+    NetworkModule network(NetworkModule::defaultPath());
+    Startup::checkNetworkModule(network);
+    HttpClient http(network, timings);
+    SystemConnectivityService connectivity(network);
     http.setConnectivity(&connectivity);
     BackgroundWork background;
     AttendanceDatabase database(dataDir);

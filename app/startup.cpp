@@ -3,6 +3,7 @@
 #include "core/appconfig.h"
 #include "core/deviceidentity.h"
 #include "core/diagnostics.h"
+#include "core/networkmodule.h"
 #include "core/owneronlyfiles.h"
 #include "core/rotatinglogfile.h"
 #include "core/settingsstore.h"
@@ -134,11 +135,8 @@ QStringList Options::fileOptions() const
     return options;
 }
 
-std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, char **argv)
+std::optional<int> deferToRunningInstance(SingleInstance &instance)
 {
-    std::optional<QCoreApplication> talking; // the local socket needs an application object
-    if (!QCoreApplication::instance())
-        talking.emplace(argc, argv);
     switch (instance.claim(pendingWorkLimit + lockWaitSlack)) {
     case SingleInstance::Claim::First:
         return std::nullopt;
@@ -235,6 +233,14 @@ bool checkSqliteDriver()
     Diagnostics::print(message);
     QMessageBox::critical(nullptr, QStringLiteral("Vorlane"), message);
     return false;
+}
+
+void checkNetworkModule(const NetworkModule &network)
+{
+    if (QFileInfo::exists(network.path()))
+        Diagnostics::print(u"Network module: " + network.path());
+    else
+        Diagnostics::print(u"Network module not found: " + network.path() + u"; " + network.notice());
 }
 
 } // namespace Startup

@@ -9,6 +9,7 @@ class AppConfig;
 class RotatingLogFile;
 class SettingsStore;
 class DeviceIdentity;
+class NetworkModule;
 class SingleInstance;
 
 // The start-up steps that main() runs before the first window: each reports its own
@@ -43,9 +44,9 @@ bool windowSystemAtHand();
 QStringList withoutToolkitOptions(const QStringList &arguments);
 
 // Another start holds the data folder: asks it to come to the front and gives this process's
-// exit code, or waits for it to end and gives nothing (the folder is then ours). Makes an
-// application object for the while if none exists yet.
-std::optional<int> deferToRunningInstance(SingleInstance &instance, int &argc, char **argv);
+// exit code, or waits for it to end and gives nothing (the folder is then ours). Needs no
+// application object.
+std::optional<int> deferToRunningInstance(SingleInstance &instance);
 
 // Prints a line when the computer's name cannot be read.
 void checkDeviceIdentity(const DeviceIdentity &device);
@@ -70,5 +71,7 @@ void tightenPrivateFiles(const QString &dataDir, const SettingsStore &settings, 
 
 // False, after telling the user, when Qt cannot open SQLite databases.
 bool checkSqliteDriver();
+// Prints where the network module is looked for and whether it is there (it loads later).
+void checkNetworkModule(const NetworkModule &network);
 
 } // namespace Startup

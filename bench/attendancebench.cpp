@@ -22,6 +22,7 @@
 #include "core/timings.h"
 #include "fakeconnectivityservice.h"
 #include "testcertificate.h"
+#include "testnetwork.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -100,7 +101,7 @@ QCoro::Task<void> tapBench(int taps, const QString &dir)
     const QString unreachable = QStringLiteral("http://127.0.0.1:9");
     const Timings timings;
     SettingsStore settings(dir + QStringLiteral("/settings.ini"));
-    HttpClient http(timings);
+    HttpClient http(testNetwork(), timings);
     FakeConnectivityService offline(ConnectionKind::None);
     BackgroundWork background;
     AttendanceDatabase database(dir + QStringLiteral("/real"));
@@ -177,7 +178,7 @@ QCoro::Task<double> syncRate(int records, QString dir, QString baseUrl)
 {
     const Timings timings;
     SettingsStore settings(dir + QStringLiteral("/settings.ini"));
-    HttpClient http(timings);
+    HttpClient http(testNetwork(), timings);
     FakeConnectivityService connectivity(ConnectionKind::Ethernet);
     BackgroundWork background;
     AttendanceDatabase database(dir);
@@ -202,7 +203,7 @@ QCoro::Task<double> syncRate(int records, QString dir, QString baseUrl)
 QCoro::Task<void> syncBench(int records, QString dir, QString baseUrl, QString tlsBaseUrl)
 {
     const Timings timings;
-    HttpClient http(timings);
+    HttpClient http(testNetwork(), timings);
     const QJsonObject seed{
         {"employees",
          QJsonArray{QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}}};

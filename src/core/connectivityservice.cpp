@@ -1,51 +1,18 @@
 #include "core/connectivityservice.h"
 
+#include "core/networkmodule.h"
+#include "core/networkstack.h"
+
 #ifdef Q_OS_LINUX
 #include "core/linkchangewatch.h"
 #endif
 
-#include <QNetworkInformation>
-#include <QNetworkInterface>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
 constexpr int interfacePollMs = 5000;
 
-ConnectionKind kindOfInterface(const QNetworkInterface &interface)
-{
-    switch (interface.type()) {
-    case QNetworkInterface::Ethernet:
-        return ConnectionKind::Ethernet;
-    case QNetworkInterface::Wifi:
-        return ConnectionKind::Wifi;
-    case QNetworkInterface::Phonet:
-    case QNetworkInterface::Ieee802154:
-    case QNetworkInterface::SixLoWPAN:
-        return ConnectionKind::Mobile;
-    case QNetworkInterface::Virtual:
-    case QNetworkInterface::Ppp:
-        return ConnectionKind::Vpn;
-    default:
-        return ConnectionKind::Other;
-    }
-}
-
-ConnectionKind kindOfMedium(QNetworkInformation::TransportMedium medium)
-{
-    switch (medium) {
-    case QNetworkInformation::TransportMedium::Ethernet:
-        return ConnectionKind::Ethernet;
-    case QNetworkInformation::TransportMedium::WiFi:
-        return ConnectionKind::Wifi;
-    case QNetworkInformation::TransportMedium::Cellular:
-        return ConnectionKind::Mobile;
-    case QNetworkInformation::TransportMedium::Bluetooth:
-        return ConnectionKind::Bluetooth;
-    case QNetworkInformation::TransportMedium::Unknown:
-        break;
-    }
-    return ConnectionKind::Other;
-}
 } // namespace
 
 QString connectionKindName(ConnectionKind kind)
@@ -69,7 +36,9 @@ QString connectionKindName(ConnectionKind kind)
     return {};
 }
 
-SystemConnectivityService::SystemConnectivityService(QObject *parent) : ConnectivityService(parent) {}
+SystemConnectivityService::SystemConnectivityService(NetworkModule &network, QObject *parent)
+    : ConnectivityService(parent), m_network(network)
+{}
 
 ConnectionKind SystemConnectivityService::currentKind() const
 {
@@ -92,15 +61,12 @@ void SystemConnectivityService::startWatching()
         return;
     }
 #endif
-    m_useNetworkInformation =
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    if (m_useNetworkInformation) {
-        auto *information = QNetworkInformation::instance();
-        connect(information, &QNetworkInformation::reachabilityChanged, this,
-                &SystemConnectivityService::refresh);
-        connect(information, &QNetworkInformation::transportMediumChanged, this,
-                &SystemConnectivityService::refresh);
-    } else {
+    NetworkStack *stack = m_network.stack();
+    const QPointer<SystemConnectivityService> self(this);
+    if (!stack || !stack->watchNetworkInformation([self] {
+            if (self)
+                self->refresh();
+        })) {
         m_pollTimer = new QTimer(this);
         connect(m_pollTimer, &QTimer::timeout, this, &SystemConnectivityService::refresh);
         m_pollTimer->start(interfacePollMs);
@@ -110,20 +76,10 @@ void SystemConnectivityService::startWatching()
 
 ConnectionKind SystemConnectivityService::readKind() const
 {
-    if (m_useNetworkInformation) {
-        const auto *information = QNetworkInformation::instance();
-        if (information->reachability() == QNetworkInformation::Reachability::Disconnected)
-            return ConnectionKind::None;
-        return kindOfMedium(information->transportMedium());
-    }
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        const auto flags = interface.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
-            !flags.testFlag(QNetworkInterface::IsLoopBack))
-            return kindOfInterface(interface);
-    }
-    return ConnectionKind::None;
+    // Without the network module the connection is unknown: requests go out and say why they
+    // fail rather than waiting for a connection that is never seen.
+    const NetworkStack *stack = m_network.stack();
+    return stack ? stack->connectionKind() : ConnectionKind::Other;
 }
 
 void SystemConnectivityService::refresh()

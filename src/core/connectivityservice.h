@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class NetworkModule;
 class QTimer;
 
 enum class ConnectionKind { None, Wifi, Ethernet, Mobile, Bluetooth, Vpn, Other };
@@ -23,15 +24,16 @@ signals:
 };
 
 // The operating system's view: the network interfaces (any up, running and not loopback), looked
-// at again whenever the kernel tells of a change (Linux); elsewhere QNetworkInformation when a
-// backend loads, otherwise the interfaces every few seconds.
+// at again whenever the kernel tells of a change (Linux); elsewhere the system's network
+// information when there is one, otherwise the interfaces every few seconds. Read through the
+// network module.
 // It starts watching (and signalling changes) at the first currentKind().
 class SystemConnectivityService final : public ConnectivityService
 {
     Q_OBJECT
 
 public:
-    explicit SystemConnectivityService(QObject *parent = nullptr);
+    explicit SystemConnectivityService(NetworkModule &network, QObject *parent = nullptr);
     ConnectionKind currentKind() const override;
 
 private:
@@ -39,8 +41,8 @@ private:
     ConnectionKind readKind() const;
     void refresh();
 
+    NetworkModule &m_network;
     bool m_watching = false;
-    bool m_useNetworkInformation = false;
     ConnectionKind m_kind = ConnectionKind::None;
     QTimer *m_pollTimer = nullptr;
 };

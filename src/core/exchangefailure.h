@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QNetworkReply>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -31,12 +30,6 @@ struct ExchangeFailure
     // certificate is self-signed, and untrusted)."
     QString text() const;
 
-    // A request that ended without a whole reply. certificateProblems: the TLS errors reported
-    // for it, if any; throughProxy: it went by a proxy, whose own refusals Qt reports only as
-    // an unknown network error with the proxy's words.
-    static ExchangeFailure ofTransport(QNetworkReply::NetworkError error, const QString &errorText,
-                                       const QString &host, const QStringList &certificateProblems,
-                                       bool throughProxy = false);
     static ExchangeFailure timedOut(std::chrono::milliseconds limit);
     static ExchangeFailure errorStatus(int statusCode);
     static ExchangeFailure unreadableReply();

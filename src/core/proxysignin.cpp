@@ -1,6 +1,5 @@
 #include "core/proxysignin.h"
 
-#include <QAuthenticator>
 #include <QCoroSignal>
 #include <QMetaMethod>
 
@@ -15,15 +14,6 @@ ProxySignIn::EmployeeAction::~EmployeeAction()
 {
     if (m_signIn)
         --m_signIn->m_employeeActions;
-}
-
-bool ProxySignIn::fill(QAuthenticator &authenticator) const
-{
-    if (!m_credentials)
-        return false;
-    authenticator.setUser(m_credentials->user);
-    authenticator.setPassword(m_credentials->password);
-    return true;
 }
 
 bool ProxySignIn::mayAsk() const

@@ -6,8 +6,6 @@
 #include <QString>
 #include <optional>
 
-class QAuthenticator;
-
 // The sign-in a proxy asks for (407), for this run only: asked of the employee once, kept in
 // memory and never printed, logged or stored, and used by every request and the task board's
 // browser. Only a request the employee started (a tap, SYNC NOW, a sign-in: an EmployeeAction is
@@ -43,8 +41,6 @@ public:
     std::optional<Credentials> credentials() const { return m_credentials; }
     // How many answers were given so far: tells a request whether one came while it was out.
     int answerCount() const { return m_answerCount; }
-    // Fills a proxy's authenticator with the employee's answer; false when there is none.
-    bool fill(QAuthenticator &authenticator) const;
     // Whether a proxy's 407 may open the question now.
     bool mayAsk() const;
     bool isAsking() const { return m_asking; }

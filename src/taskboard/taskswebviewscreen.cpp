@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QNetworkProxyFactory>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -193,8 +194,15 @@ void TasksWebViewScreen::initWebView()
     connect(page, &QWebEnginePage::loadFinished, m_loading, &QProgressBar::hide);
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl &requestUrl, QAuthenticator *authenticator, const QString &proxyHost) {
-                if (m_board.proxySignIn())
-                    m_board.proxySignIn()(requestUrl, proxyHost, authenticator);
+                if (!m_board.proxySignIn())
+                    return;
+                const QList<QNetworkProxy> proxies =
+                    QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(requestUrl));
+                const quint16 port = proxies.isEmpty() ? 0 : proxies.constFirst().port();
+                if (const auto credentials = m_board.proxySignIn()(proxyHost, port)) {
+                    authenticator->setUser(credentials->user);
+                    authenticator->setPassword(credentials->password);
+                }
             });
     m_view->load(m_board.url());
     // The load is under way: from here on the browser shows the page as it comes, its error

@@ -16,6 +16,7 @@
 #include "core/settingsstore.h"
 #include "core/timings.h"
 #include "fakeconnectivityservice.h"
+#include "testnetwork.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
     const QString serverBaseUrl = sync ? args[3] : QStringLiteral("http://127.0.0.1:9");
     const Timings timings;
     SettingsStore settings(args[2]);
-    HttpClient http(timings);
+    HttpClient http(testNetwork(), timings);
     FakeConnectivityService connectivity(sync ? ConnectionKind::Ethernet : ConnectionKind::None);
     BackgroundWork background;
     AttendanceDatabase database(args[1]);

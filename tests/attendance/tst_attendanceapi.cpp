@@ -3,6 +3,7 @@
 #include "core/httpclient.h"
 #include "core/timings.h"
 #include "devserver.h"
+#include "testnetwork.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -34,7 +35,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
-        m_http = std::make_unique<HttpClient>(m_timings);
+        m_http = std::make_unique<HttpClient>(testNetwork(), m_timings);
         m_api = std::make_unique<AttendanceApi>(*m_http, m_server.baseUrl());
         QVERIFY(m_server.seedEmployees({QJsonObject{{"employee_id", "E001"},
                                                     {"username", "e001"},

@@ -11,6 +11,7 @@
 #include "devserver.h"
 #include "fakeconnectivityservice.h"
 #include "testhttp.h"
+#include "testnetwork.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -121,7 +122,7 @@ private slots:
             {QJsonObject{{"employee_id", "E001"}, {"username", "e001"}, {"password", "pw"}}}));
         const Timings timings;
         SettingsStore settings(dir.filePath(QStringLiteral("settings2.ini")));
-        HttpClient http(timings);
+        HttpClient http(testNetwork(), timings);
         FakeConnectivityService connectivity(ConnectionKind::Ethernet);
         BackgroundWork background;
         const AttendanceApi api(http, server.baseUrl());
@@ -162,7 +163,7 @@ private slots:
         // The next run of the program.
         const Timings timings;
         SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
-        HttpClient http(timings);
+        HttpClient http(testNetwork(), timings);
         FakeConnectivityService connectivity(ConnectionKind::Ethernet);
         BackgroundWork background;
         AttendanceDatabase database(dir.filePath(QStringLiteral("data")));

@@ -5,6 +5,7 @@
 #include "devserver.h"
 #include "fakeconnectivityservice.h"
 #include "testcertificate.h"
+#include "testnetwork.h"
 #include "testproxy.h"
 
 #include <QNetworkProxy>
@@ -35,7 +36,7 @@ private:
 
     ApiReply exchange(const QString &url, Timings timings = {})
     {
-        HttpClient http(timings);
+        HttpClient http(testNetwork(), timings);
         http.setConnectivity(&m_connectivity);
         const HttpResponse response = QCoro::waitFor(http.get(QUrl(url), 2s));
         return ApiReply::judge(response, Acceptance::StatusSuccess);

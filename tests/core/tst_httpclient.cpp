@@ -2,6 +2,7 @@
 #include "core/httpclient.h"
 #include "core/timings.h"
 #include "devserver.h"
+#include "testnetwork.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -22,7 +23,7 @@ private:
 
     DevServer m_server;
     Timings m_timings;
-    HttpClient m_http{m_timings};
+    HttpClient m_http{testNetwork(), m_timings};
 
 private slots:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.output())); }
@@ -198,7 +199,7 @@ private slots:
         QFETCH(bool, shared);
         Timings timings;
         timings.freshConnectionAfterIdle = std::chrono::milliseconds(idleLimitMs);
-        HttpClient http(timings);
+        HttpClient http(testNetwork(), timings);
         const QUrl ping = url(QStringLiteral("/api/ping.php"));
         const QUrl mark = url(QStringLiteral("/api/mark_attendance.php"));
         for (int i = 0; i < 2; ++i) {
@@ -285,7 +286,7 @@ private slots:
     {
         Timings shortened;
         shortened.requestTimeLimitCap = 100ms;
-        HttpClient capped(shortened);
+        HttpClient capped(testNetwork(), shortened);
         m_server.setFault(QStringLiteral("/api/ping.php"), {{"hang", true}});
         QElapsedTimer elapsed;
         elapsed.start();

@@ -19,6 +19,7 @@ cmake --install "$build" --prefix "$prefix" --strip >"$tmp/install.log" || {
 }
 
 expected="bin/vorlane
+lib/vorlane/vorlane-network.so
 lib/vorlane/vorlane-taskboard.so
 share/applications/$id.desktop
 share/icons/hicolor/256x256/apps/$id.png
@@ -43,8 +44,10 @@ fi
 # The program as installed under this prefix: no display needed.
 output=$(start_to_first_screen "$prefix/bin/vorlane" "$tmp" 1 env QT_QPA_PLATFORM=offscreen) ||
     fail "the installed program failed: $output"
-grep -qxF "Task board module: $prefix/lib/vorlane/vorlane-taskboard.so" <<<"$output" ||
-    fail "the installed program does not find its module under $prefix: $output"
+for module in "Network module: $prefix/lib/vorlane/vorlane-network.so" \
+    "Task board module: $prefix/lib/vorlane/vorlane-taskboard.so"; do
+    grep -qxF "$module" <<<"$output" || fail "the installed program does not find its modules under $prefix: $output"
+done
 grep -qF "first screen painted: loginPage" <<<"$output" || fail "no first screen: $output"
 
 # The reference server only when asked for.

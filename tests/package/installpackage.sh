@@ -72,15 +72,19 @@ got=$(/usr/bin/vorlane --version)
 [ "$got" = "Vorlane $version" ] || fail "/usr/bin/vorlane --version printed: $got"
 
 module=/usr/lib/vorlane/vorlane-taskboard.so
-if ldd "$module" | grep -q "not found"; then
-    fail "the installed module misses libraries: $(ldd "$module" | grep "not found")"
-fi
+for installed in "$module" /usr/lib/vorlane/vorlane-network.so; do
+    if ldd "$installed" | grep -q "not found"; then
+        fail "the installed module $installed misses libraries: $(ldd "$installed" | grep "not found")"
+    fi
+done
 
 picture=$tmp/first-screen.png
 output=$(start_to_first_screen /usr/bin/vorlane "$tmp" "$picture" \
     env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24") ||
     fail "the installed program failed: $output"
 grep -qxF "Task board module: $module" <<<"$output" || fail "the module is not found at $module: $output"
+grep -qxF "Network module: /usr/lib/vorlane/vorlane-network.so" <<<"$output" ||
+    fail "the network module is not found: $output"
 grep -qF "first screen painted: loginPage" <<<"$output" || fail "no first screen: $output"
 [ -s "$picture" ] || fail "no picture of the first screen"
 

@@ -7,6 +7,7 @@
 #include "core/settingsstore.h"
 #include "core/timings.h"
 #include "signin/offlineloginqueue.h"
+#include "testnetwork.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     }
     const Timings timings;
     SettingsStore settings(args[1]);
-    HttpClient http(timings);
+    HttpClient http(testNetwork(), timings);
     OfflineLoginQueue queue(settings);
     BackgroundWork background;
     background.start(&app, QStringLiteral("Error in sync process"), queue.sync(SigninApi(http, args[2])),

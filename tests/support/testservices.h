@@ -20,6 +20,7 @@
 #include "signin/offlineloginqueue.h"
 #include "signin/session.h"
 #include "signin/signinapi.h"
+#include "testnetwork.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ public:
     Timings timings = shortTimings();
     std::unique_ptr<SettingsStore> settings;
     AppConfig config;
-    HttpClient http{timings};
+    HttpClient http{testNetwork(), timings};
     FakeConnectivityService connectivity{ConnectionKind::Ethernet};
     FixedDeviceIdentity device;
     BackgroundWork background;

@@ -2,14 +2,13 @@
 
 #include "account/accountstore.h"
 #include "core/diagnostics.h"
+#include "core/modulepath.h"
 #include "core/proxysignin.h"
 #include "gui/navigation/navigator.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QNetworkProxyFactory>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <memory>
@@ -38,21 +37,19 @@ TaskBoardModule::ProxySignInFiller fillerFor(ProxySignIn &signIn)
 {
     // The answer already handed to the browser: asked for again, the proxy refused it.
     auto handedOver = std::make_shared<int>(-1);
-    return [signIn = QPointer<ProxySignIn>(&signIn),
-            handedOver](const QUrl &requestUrl, const QString &proxyHost, QAuthenticator *authenticator) {
+    return [signIn = QPointer<ProxySignIn>(&signIn), handedOver](
+               const QString &proxyHost, quint16 proxyPort) -> std::optional<ProxySignIn::Credentials> {
         if (!signIn)
-            return false;
+            return std::nullopt;
         if (signIn->credentials() && signIn->answerCount() != *handedOver) {
             *handedOver = signIn->answerCount();
-            return signIn->fill(*authenticator);
+            return signIn->credentials();
         }
         if (signIn->credentials())
             signIn->forget();
         // The employee opened the task board: a question of their own.
-        const QList<QNetworkProxy> proxies =
-            QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(requestUrl));
-        signIn->askWithoutWaiting(proxyHost, proxies.isEmpty() ? 0 : proxies.constFirst().port());
-        return false;
+        signIn->askWithoutWaiting(proxyHost, proxyPort);
+        return std::nullopt;
     };
 }
 
@@ -72,14 +69,7 @@ TaskBoardLoader::~TaskBoardLoader() = default;
 
 QString TaskBoardLoader::defaultPath()
 {
-#ifdef Q_OS_WIN
-    const QString fileName = QStringLiteral("vorlane-taskboard.dll");
-#else
-    const QString fileName = QStringLiteral("vorlane-taskboard.so");
-#endif
-    // The same place from the program's folder in the build (app/) and installed (bin/), so the
-    // program can be installed under any prefix.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../lib/vorlane/" + fileName);
+    return modulePath(QStringLiteral("vorlane-taskboard"));
 }
 
 void TaskBoardLoader::attachTo(Navigator &navigator, const AccountStore &accounts)

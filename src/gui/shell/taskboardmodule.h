@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/proxysignin.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
-class QAuthenticator;
-class QUrl;
 class QWidget;
 
 // What the app sees of the task board. The task board brings the embedded browser, and the web
@@ -21,11 +22,10 @@ public:
     virtual QWidget *openScreen(const QString &employeeId,
                                 std::function<void(QWidget *screen)> closeRequested) = 0;
 
-    // For a proxy that asks the browser for a sign-in (407): fills in the one the employee gave
-    // the app and answers true, or answers false when there is none (the app then asks for it,
-    // and the next load uses it).
+    // For a proxy that asks the browser for a sign-in (407): the one the employee gave the app, or
+    // nothing when there is none (the app then asks for it, and the next load uses it).
     using ProxySignInFiller =
-        std::function<bool(const QUrl &requestUrl, const QString &proxyHost, QAuthenticator *authenticator)>;
+        std::function<std::optional<ProxySignIn::Credentials>(const QString &proxyHost, quint16 proxyPort)>;
     virtual void setProxySignIn(ProxySignInFiller) {}
 };
 

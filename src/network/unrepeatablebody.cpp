@@ -1,4 +1,4 @@
-#include "core/unrepeatablebody.h"
+#include "network/unrepeatablebody.h"
 
 #include <algorithm>
 #include <cstring>

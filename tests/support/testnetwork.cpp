@@ -1,0 +1,10 @@
+#include "testnetwork.h"
+
+#include "core/networkmodule.h"
+#include "network/systemnetworkstack.h"
+
+NetworkModule &testNetwork()
+{
+    static NetworkModule network(std::make_unique<SystemNetworkStack>());
+    return network;
+}
