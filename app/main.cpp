@@ -93,8 +93,8 @@ int main(int argc, char *argv[])
     // Every service of the process, built once and handed down.
     const AppConfig config = Startup::loadConfiguration(options.configFile);
     const Timings timings;
-    // Loaded by the first request or connection check, after the first screen; it turns on the
-    // system's proxy settings for the whole process, the task board's browser included.
+    // Loaded by the first request or connection check, after the first screen; requests go the
+    // way the system's proxy settings say.
     NetworkModule network(NetworkModule::defaultPath());
     Startup::checkNetworkModule(network);
     HttpClient http(network, timings);

@@ -51,7 +51,7 @@ public:
     virtual bool watchNetworkInformation(std::function<void()> changed) = 0;
 };
 
-// The module's one exported function; it also turns on the system's proxy settings for every
-// request of the process, the task board's browser included.
+// The module's one exported function; it also turns on the system's proxy settings for the
+// requests (the task board module does the same for its browser).
 using CreateNetworkStack = NetworkStack *(*)();
 inline constexpr char createNetworkStackName[] = "vorlaneCreateNetworkStack";
