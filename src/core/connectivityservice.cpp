@@ -12,7 +12,6 @@
 
 namespace {
 constexpr int interfacePollMs = 5000;
-
 } // namespace
 
 QString connectionKindName(ConnectionKind kind)

@@ -29,7 +29,6 @@ QByteArray encodeComponent(const QString &text)
 {
     return QUrl::toPercentEncoding(text);
 }
-
 } // namespace
 
 QString HttpResponse::errorKind() const

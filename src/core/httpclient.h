@@ -30,12 +30,12 @@ struct Timings;
 // once it has sat idle (Timings::freshConnectionAfterIdle), before a server would close it.
 // TLS sessions are resumed on fresh connections. Certificate errors are never ignored.
 //
-// The wire is the network module's (NetworkModule), loaded at the first request; without it every
-// request fails, saying so.
+// The wire is the network module's (NetworkModule), loaded at the first request; without it
+// every request fails, saying so.
 //
-// Proxies: the system's (the network module turns that on). A proxy that asks for a sign-in (407) refused the
-// request before it went anywhere; it goes out once more when the employee has given one
-// (ProxySignIn), else it fails as such.
+// Proxies: the system's (the network module turns that on). A proxy that asks for a sign-in
+// (407) refused the request before it went anywhere; it goes out once more when the employee
+// has given one (ProxySignIn), else it fails as such.
 class HttpClient : public QObject
 {
     Q_OBJECT

@@ -30,7 +30,7 @@ public:
 };
 
 // What the app reaches the network with: Qt Network and the proxy and Kerberos libraries it
-// brings, a tenth of a start's time before main(). A module of its own (NetworkModule), loaded
+// brings, some 4 ms of every start before main(). A module of its own (NetworkModule), loaded
 // when the first request or connection check needs it, after the first screen. Only plain
 // C++ crosses its edge: the module carries its own copy of the code it uses below it.
 class NetworkStack
