@@ -8,23 +8,8 @@
 
 #include <QJsonDocument>
 #include <QPointer>
-#include <QStringDecoder>
 
 namespace {
-QByteArray charsetOf(const QByteArray &contentType)
-{
-    for (const QByteArray &parameter : contentType.split(';')) {
-        const QByteArray trimmed = parameter.trimmed();
-        if (trimmed.toLower().startsWith("charset=")) {
-            QByteArray name = trimmed.mid(8).trimmed();
-            if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
-                name = name.mid(1, name.size() - 2);
-            return name;
-        }
-    }
-    return {};
-}
-
 QByteArray encodeComponent(const QString &text)
 {
     return QUrl::toPercentEncoding(text);
@@ -184,21 +169,4 @@ QByteArray HttpClient::formEncode(const HttpFields &fields)
         encoded += encodeComponent(name) + '=' + encodeComponent(value);
     }
     return encoded;
-}
-
-QString HttpClient::decodeBody(const QByteArray &bytes, const QByteArray &contentType)
-{
-    const QByteArray charset = charsetOf(contentType);
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
-        if (decoder.isValid())
-            return decoder.decode(bytes);
-    }
-    // No charset named, or one we cannot decode. JSON is UTF-8 (RFC 8259) and servers often
-    // leave the charset out; bytes that are not UTF-8 fall back to the HTTP default.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
 }

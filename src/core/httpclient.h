@@ -66,7 +66,6 @@ public:
     // a value holding '&', '=', '#' or '+' cannot change the query.
     static QUrl buildUrl(const QString &base, const QString &path, const HttpFields &query = {});
     static QByteArray formEncode(const HttpFields &fields);
-    static QString decodeBody(const QByteArray &bytes, const QByteArray &contentType);
 
 signals:
     // Each request as it leaves, with the time limit its caller gave (before the timings' cap).

@@ -16,9 +16,41 @@
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QStringDecoder>
 #include <QTimer>
 
 namespace {
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    for (const QByteArray &parameter : contentType.split(';')) {
+        const QByteArray trimmed = parameter.trimmed();
+        if (trimmed.toLower().startsWith("charset=")) {
+            QByteArray name = trimmed.mid(8).trimmed();
+            if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
+                name = name.mid(1, name.size() - 2);
+            return name;
+        }
+    }
+    return {};
+}
+
+QString decodeBody(const QByteArray &bytes, const QByteArray &contentType)
+{
+    const QByteArray charset = charsetOf(contentType);
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    // No charset named, or one we cannot decode. JSON is UTF-8 (RFC 8259) and servers often
+    // leave the charset out; bytes that are not UTF-8 fall back to the HTTP default.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
 // Errors of the connection itself (connection, proxy, a broken reply, a refused resend), as
 // opposed to those Qt derives from an HTTP status, which still mean a whole reply arrived.
 bool isTransportError(QNetworkReply::NetworkError error)
@@ -220,7 +252,7 @@ QCoro::Task<HttpResponse> QtHttpTransport::exchange(HttpRequest request, std::ch
         response.statusCode = status;
         response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         response.headers = reply->rawHeaderPairs();
-        response.body = HttpClient::decodeBody(reply->readAll(), response.contentType);
+        response.body = decodeBody(reply->readAll(), response.contentType);
         if (request.url.scheme() == u"https") {
             const QByteArray session = reply->sslConfiguration().sessionTicket();
             if (!session.isEmpty())
