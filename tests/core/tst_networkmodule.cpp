@@ -23,11 +23,20 @@ private slots:
         const Timings timings;
         HttpClient http(network, timings);
 
-        const HttpResponse response = QCoro::waitFor(
+        const HttpResponse read = QCoro::waitFor(
             http.get(HttpClient::buildUrl(server.baseUrl(), QStringLiteral("/api/ping.php")), 5s));
+        // One that changes data goes on the module's connections of its own.
+        const HttpResponse change = QCoro::waitFor(
+            http.postForm(HttpClient::buildUrl(server.baseUrl(), QStringLiteral("/api/login.php")),
+                          {{QStringLiteral("username"), QStringLiteral("alice")},
+                           {QStringLiteral("password"), QStringLiteral("alice123")}},
+                          5s));
 
-        QVERIFY2(!response.failed(), qPrintable(response.errorText));
-        QCOMPARE(response.statusCode, 200);
+        QVERIFY2(!read.failed(), qPrintable(read.errorText));
+        QCOMPARE(read.statusCode, 200);
+        // The server's answer to these fields does not matter here: a whole reply came back.
+        QVERIFY2(!change.failed(), qPrintable(change.errorText));
+        QVERIFY(change.statusCode >= 200);
         QVERIFY(network.stack());
     }
 
