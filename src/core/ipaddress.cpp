@@ -7,60 +7,26 @@
 #include <optional>
 
 namespace {
-constexpr quint64 largestIpv4 = 0xffffffff;
-
-// What the character counts for as a digit; 16 when it is none in any base used here.
-int digitValue(QChar c)
+// The C library reads ASCII up to a NUL, and inet_aton stops at white space, taking what comes
+// after for nothing: text holding either is no address.
+std::optional<QByteArray> plainAscii(QStringView text)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return 16;
-}
-
-// One number of an IPv4 address: decimal, octal after a leading 0, hexadecimal after 0x.
-std::optional<quint64> ipv4Number(QStringView text)
-{
-    int base = 10;
-    if (text.size() > 1 && text.front() == u'0') {
-        const bool hex = text[1] == u'x' || text[1] == u'X';
-        base = hex ? 16 : 8;
-        text = text.sliced(hex ? 2 : 1);
-    }
-    if (text.isEmpty())
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(),
+                                      [](QChar c) { return c.unicode() <= u' ' || c.unicode() >= 0x7f; }))
         return std::nullopt;
-    quint64 value = 0;
-    for (const QChar c : text) {
-        const int digit = digitValue(c);
-        if (digit >= base)
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > largestIpv4)
-            return std::nullopt;
-    }
-    return value;
+    return text.toLatin1();
 }
 
-// IPv4 as inet_aton reads it: up to four numbers, the last one filling the bytes left, so
-// "127.1" is 127.0.0.1 and "2130706433" is too.
+// IPv4 as inet_aton reads it: up to four numbers, decimal, octal after a leading 0 or
+// hexadecimal after 0x, the last one filling the bytes left, so "127.1" is 127.0.0.1 and
+// "2130706433" is too.
 std::optional<quint32> ipv4(QStringView text)
 {
-    const auto parts = text.split(u'.');
-    if (parts.size() > 4)
+    const std::optional<QByteArray> ascii = plainAscii(text);
+    in_addr address{};
+    if (!ascii || inet_aton(ascii->constData(), &address) == 0)
         return std::nullopt;
-    quint64 address = 0;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const std::optional<quint64> number = ipv4Number(parts[i]);
-        const int bits = i == parts.size() - 1 ? 8 * int(4 - i) : 8;
-        if (!number || *number >> bits)
-            return std::nullopt;
-        address = (address << bits) | *number;
-    }
-    return quint32(address);
+    return ntohl(address.s_addr);
 }
 
 bool isDottedQuad(QStringView text)
@@ -74,12 +40,9 @@ bool isDottedQuad(QStringView text)
 
 std::optional<in6_addr> ipv6(QStringView text)
 {
-    // inet_pton reads up to a NUL and knows only ASCII.
-    if (std::any_of(text.begin(), text.end(),
-                    [](QChar c) { return c.unicode() == 0 || c.unicode() >= 0x80; }))
-        return std::nullopt;
+    const std::optional<QByteArray> ascii = plainAscii(text);
     in6_addr address{};
-    if (inet_pton(AF_INET6, text.toLatin1().constData(), &address) != 1)
+    if (!ascii || inet_pton(AF_INET6, ascii->constData(), &address) != 1)
         return std::nullopt;
     return address;
 }
