@@ -1,13 +1,13 @@
 #include "network/qthttptransport.h"
 
 #include "core/httpclient.h"
+#include "core/ipaddress.h"
 #include "core/timings.h"
 #include "network/transportfailure.h"
 #include "network/unrepeatablebody.h"
 
 #include <QAuthenticator>
 #include <QCoroNetworkReply>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -110,8 +110,7 @@ private:
 // Whether the system names a proxy for the address (Qt itself never takes one for this computer).
 bool goesByProxy(const QUrl &url)
 {
-    const QHostAddress address(url.host());
-    if (url.host().compare(u"localhost", Qt::CaseInsensitive) == 0 || address.isLoopback())
+    if (IpAddress::isLoopback(url.host()))
         return false;
     const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
     return !proxies.isEmpty() && proxies.constFirst().type() != QNetworkProxy::NoProxy &&
