@@ -29,14 +29,14 @@ constexpr qsizetype longestLine = 64;
 // Unix socket paths are limited to about a hundred bytes.
 constexpr qsizetype longestSocketPath = 100;
 
-QString serverNameFor(const QString &dataDir)
+QString socketPathFor(const QString &dataDir)
 {
     // A socket inside the user's own data folder: no other user can take its name first.
     const QString inside = QDir(dataDir).filePath(QStringLiteral("vorlane.socket"));
     if (inside.toLocal8Bit().size() <= longestSocketPath)
         return inside;
     const QByteArray digest = QCryptographicHash::hash(dataDir.toUtf8(), QCryptographicHash::Sha256);
-    return u"vorlane-" + QString::fromLatin1(digest.toHex().left(24));
+    return QDir(QDir::tempPath()).filePath(u"vorlane-" + QString::fromLatin1(digest.toHex().left(24)));
 }
 
 // Repeats a system call a signal cut short.
@@ -197,19 +197,13 @@ private:
 
 SingleInstance::SingleInstance(const QString &dataDir)
     : m_lockPath(QDir(dataDir).filePath(QStringLiteral("vorlane.lock"))),
-      m_serverName(serverNameFor(dataDir)), m_lock(m_lockPath)
+      m_socketPath(socketPathFor(dataDir)), m_lock(m_lockPath)
 {
     // Only a lock whose process has gone is stale: a long-running app holds it for days.
     m_lock.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() = default;
-
-QString SingleInstance::socketPath() const
-{
-    // A name alone lives in the temporary folder.
-    return m_serverName.contains(u'/') ? m_serverName : QDir(QDir::tempPath()).filePath(m_serverName);
-}
 
 bool SingleInstance::tryLock()
 {
@@ -251,7 +245,7 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
 bool SingleInstance::askRunningToActivate() const
 {
     sockaddr_un address;
-    if (!fillAddress(address, QFile::encodeName(socketPath())))
+    if (!fillAddress(address, QFile::encodeName(m_socketPath)))
         return false;
     const Descriptor peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!peer.isValid())
@@ -290,10 +284,10 @@ void SingleInstance::listen(std::function<void()> activate)
     // An earlier listener removes the socket file as it goes: gone before this one makes it.
     m_listener.reset();
     const auto fail = [this](int error) {
-        Diagnostics::print(u"Cannot listen for later starts on " + m_serverName + u": " +
+        Diagnostics::print(u"Cannot listen for later starts on " + m_socketPath + u": " +
                            qt_error_string(error));
     };
-    const QByteArray path = QFile::encodeName(socketPath());
+    const QByteArray path = QFile::encodeName(m_socketPath);
     sockaddr_un address;
     if (!fillAddress(address, path))
         return fail(errno);

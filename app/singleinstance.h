@@ -35,16 +35,14 @@ public:
     QString lockPath() const { return m_lockPath; }
     // The lock was taken over from a run that ended without closing (killed, crashed, power lost).
     bool tookOverStaleLock() const { return m_tookOverStaleLock; }
-    QString serverName() const { return m_serverName; }
 
 private:
     class Listener;
 
     bool askRunningToActivate() const;
-    QString socketPath() const;
 
     QString m_lockPath;
-    QString m_serverName;
+    QString m_socketPath;
     QLockFile m_lock;
     bool m_tookOverStaleLock = false;
     std::unique_ptr<Listener> m_listener;
