@@ -13,3 +13,18 @@ function(vorlane_add_layer name)
     target_include_directories(vorlane_${name} PUBLIC ${root})
     target_link_libraries(vorlane_${name} PUBLIC ${LAYER_LINKS} PRIVATE vorlane_build_settings)
 endfunction()
+
+# vorlane_add_module(NAME OUTPUT file SOURCE entry.cpp LAYER layer)
+#
+# A layer as a module the program loads when it first needs it, from lib/vorlane/ beside its
+# folder (the file OUTPUT.so). The module carries, hidden, its own copy of what it uses from the
+# layers below, so it needs nothing from the program but the one entry point it exports.
+function(vorlane_add_module name)
+    cmake_parse_arguments(MODULE "" "OUTPUT;SOURCE;LAYER" "" ${ARGN})
+    add_library(${name} MODULE ${MODULE_SOURCE})
+    target_link_libraries(${name} PRIVATE ${MODULE_LAYER} vorlane_build_settings)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+    set_target_properties(${name} PROPERTIES
+        PREFIX "" OUTPUT_NAME ${MODULE_OUTPUT} LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${VORLANE_MODULE_DIR}
+        CXX_VISIBILITY_PRESET hidden)
+endfunction()
